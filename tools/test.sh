@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: once plain, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors under CI.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/deps.sh"
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+jobs=$(nproc)
+status=0
+
+echo "== build (plain)"
+"$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror
+echo "== tests (plain)"
+(cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== build (sanitizers)"
+"$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF
+echo "== tests (sanitizers)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
+
+exit $status
