@@ -286,26 +286,7 @@ Log::Stream Log::getStream(int32_t level) noexcept {
     return validLevel(level) ? state().getLevel(level) : nullptr;
 }
 
-std::string Log::getShortName(const std::type_info& type) {
-    const std::string name = typeName(type);
-    // The last "::" outside template arguments, parameter lists and the like; so
-    // "kq::util::Vector<kq::core::Object>" gives "Vector<kq::core::Object>" and
-    // "(anonymous namespace)::Probe" gives "Probe".
-    std::size_t cut = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == '<' || c == '(' || c == '[' || c == '{') {
-            ++depth;
-        } else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            cut = i + 2;
-            ++i;
-        }
-    }
-    return name.substr(cut);
-}
+std::string Log::getShortName(const std::type_info& type) { return shortTypeName(type); }
 
 std::string Log::getShortName(const Object& object) { return getShortName(typeid(object)); }
 

@@ -19,10 +19,27 @@ std::string Object::toString() const {
     return shortName() + "@" + buf;
 }
 
-std::string Object::shortName() const {
-    std::string name = typeName(typeid(*this));
-    const auto cut = name.rfind("::");
-    return cut == std::string::npos ? name : name.substr(cut + 2);
+std::string Object::shortName() const { return shortTypeName(typeid(*this)); }
+
+std::string shortTypeName(const std::type_info& type) {
+    const std::string name = typeName(type);
+    // The last "::" outside template arguments, parameter lists and the like; so
+    // "kq::util::Vector<kq::core::Object>" gives "Vector<kq::core::Object>" and
+    // "(anonymous namespace)::Probe" gives "Probe".
+    std::size_t cut = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<' || c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            cut = i + 2;
+            ++i;
+        }
+    }
+    return name.substr(cut);
 }
 
 std::string typeName(const std::type_info& type) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace kq::core {
 
@@ -31,5 +32,7 @@ using ObjectWeak = std::weak_ptr<Object>;
 
 // Demangled type name of an object's dynamic type, with its namespaces.
 std::string typeName(const std::type_info& type);
+// The same without its namespaces (template arguments keep theirs).
+std::string shortTypeName(const std::type_info& type);
 
 }  // namespace kq::core

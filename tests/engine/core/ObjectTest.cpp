@@ -19,3 +19,13 @@ TEST(Object, IdentityEqualityAndStableHash) {
     EXPECT_EQ(a.hashCode(), a.hashCode());
     EXPECT_EQ(a.toString().rfind("Sample@", 0), 0u);
 }
+
+namespace kq::test {
+template <typename T>
+struct Holder : core::Object {};
+}  // namespace kq::test
+
+TEST(Object, ShortNameKeepsTemplateArguments) {
+    kq::test::Holder<kq::test::Sample> h;
+    EXPECT_EQ(h.shortName(), "Holder<kq::test::Sample>");
+}
