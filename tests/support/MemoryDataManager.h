@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "engine/engine/DataManager.h"
+
+namespace kq::test {
+
+// An in-memory resource service: files and images by their exact name. The scopes do the
+// searching; this records every name asked for, so tests can check the search order.
+class MemoryDataManager : public engine::DataManager {
+public:
+    // A new service installed as the engine's DataManager (DataManager::Reset removes it).
+    static std::shared_ptr<MemoryDataManager> install();
+
+    void addFile(const std::string& name, const std::string& content);
+    void addImage(const std::string& name, std::shared_ptr<core::Image> image);
+    void remove(const std::string& name);
+
+    // Every name asked for through getResource/getImage, in order.
+    std::vector<std::string> requests() const;
+    void clearRequests();
+    // How many times getImage found `name`.
+    int imageLoads(const std::string& name) const;
+
+    std::shared_ptr<core::Image> getImage(const std::string& name) override;
+    engine::ResourcePtr getResource(const std::string& name) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> files_;
+    std::map<std::string, std::shared_ptr<core::Image>> images_;
+    std::map<std::string, int> loads_;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace kq::test
