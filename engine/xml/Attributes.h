@@ -103,7 +103,7 @@ public:
     Lock lock() const { return Lock(mutex_); }
 
 private:
-    std::string textLocked() const;
+    std::string text(std::vector<const Attributes*>& path) const;
 
     mutable std::recursive_mutex mutex_;
     Values values_;

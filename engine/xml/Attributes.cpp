@@ -1,0 +1,236 @@
+#include "engine/xml/Attributes.h"
+
+#include <algorithm>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/util/Numbers.h"
+#include "engine/util/StringUtil.h"
+
+namespace kq::xml {
+
+namespace {
+
+// Room a new child list starts with; reference definitions rarely have more children.
+constexpr std::size_t kChildCapacity = 10;
+
+[[noreturn]] void badNumber(std::string_view name, const std::exception& e) {
+    throw kq::core::NumberFormatException("attribute " + std::string(name) + ": " + e.what());
+}
+
+}  // namespace
+
+Attributes::Attributes(const Attributes& other) : kq::core::Object(other) {
+    const Lock source = other.lock();
+    values_ = other.values_;
+    childs_ = other.childs_;
+}
+
+Attributes& Attributes::operator=(const Attributes& other) {
+    if (this == &other) return *this;
+    const std::scoped_lock both(mutex_, other.mutex_);
+    values_ = other.values_;
+    childs_ = other.childs_;
+    return *this;
+}
+
+float Attributes::get(std::string_view name, float def) const {
+    const auto value = getValue(name);
+    if (!value) return def;
+    try {
+        return kq::util::Numbers::parseFloat(*value);
+    } catch (const std::exception& e) {
+        badNumber(name, e);
+    }
+}
+
+int32_t Attributes::get(std::string_view name, int32_t def) const {
+    const auto value = getValue(name);
+    if (!value) return def;
+    try {
+        return kq::util::StringUtil::parseInt(*value);
+    } catch (const std::exception& e) {
+        badNumber(name, e);
+    }
+}
+
+int64_t Attributes::get(std::string_view name, int64_t def) const {
+    const auto value = getValue(name);
+    if (!value) return def;
+    try {
+        return kq::util::StringUtil::parseLong(*value);
+    } catch (const std::exception& e) {
+        badNumber(name, e);
+    }
+}
+
+std::string Attributes::get(std::string_view name, const std::string& def) const {
+    auto value = getValue(name);
+    return value ? std::move(*value) : def;
+}
+
+std::string Attributes::get(std::string_view name, const char* def) const {
+    auto value = getValue(name);
+    if (value) return std::move(*value);
+    return def ? std::string(def) : std::string();
+}
+
+bool Attributes::get(std::string_view name, bool def) const {
+    const auto value = getValue(name);
+    if (!value) return def;
+    return kq::util::StringUtil::parseBoolean(*value);
+}
+
+void Attributes::set(std::string_view name, float value) { set(name, kq::util::Numbers::floatToText(value)); }
+
+void Attributes::set(std::string_view name, int32_t value) { set(name, std::to_string(value)); }
+
+void Attributes::set(std::string_view name, int64_t value) { set(name, std::to_string(value)); }
+
+void Attributes::set(std::string_view name, std::string_view value) {
+    const Lock guard = lock();
+    const auto it = values_.find(name);
+    if (it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(name), std::string(value));
+    }
+}
+
+void Attributes::set(std::string_view name, const std::string& value) { set(name, std::string_view(value)); }
+
+void Attributes::set(std::string_view name, const char* value) { set(name, std::string_view(value ? value : "")); }
+
+void Attributes::set(std::string_view name, bool value) { set(name, std::string_view(value ? "true" : "false")); }
+
+std::optional<std::string> Attributes::getValue(std::string_view name) const {
+    const Lock guard = lock();
+    const auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Attributes::hasValue(std::string_view name) const {
+    const Lock guard = lock();
+    return values_.find(name) != values_.end();
+}
+
+bool Attributes::remove(std::string_view name) {
+    const Lock guard = lock();
+    const auto it = values_.find(name);
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    return true;
+}
+
+std::size_t Attributes::size() const {
+    const Lock guard = lock();
+    return values_.size();
+}
+
+bool Attributes::isEmpty() const {
+    const Lock guard = lock();
+    return values_.empty();
+}
+
+Attributes::Values Attributes::values() const {
+    const Lock guard = lock();
+    return values_;
+}
+
+void Attributes::addChild(const AttributesPtr& child) {
+    if (!child) return;
+    if (child.get() == this) {
+        // A record inside itself would make its text endless and keep itself alive forever.
+        kq::core::Log::error("Attributes", "a record cannot be its own child");
+        return;
+    }
+    const Lock guard = lock();
+    if (!childs_) {
+        childs_.emplace();
+        childs_->reserve(kChildCapacity);
+    }
+    childs_->push_back(child);
+}
+
+bool Attributes::hasChilds() const {
+    const Lock guard = lock();
+    return childs_ && !childs_->empty();
+}
+
+Attributes::Childs Attributes::getChilds() const {
+    const Lock guard = lock();
+    return childs_ ? *childs_ : Childs();
+}
+
+void Attributes::putAll(const Values& table) {
+    const Lock guard = lock();
+    for (const auto& [name, value] : table) values_.insert_or_assign(name, value);
+}
+
+void Attributes::putAll(const Attributes& table) {
+    // Every value and child of a record is already its own.
+    if (this == &table) return;
+    const std::scoped_lock both(mutex_, table.mutex_);
+    for (const auto& [name, value] : table.values_) values_.insert_or_assign(name, value);
+    if (!table.childs_ || table.childs_->empty()) return;
+    if (!childs_) {
+        childs_.emplace();
+        childs_->reserve(std::max(kChildCapacity, table.childs_->size()));
+    }
+    auto& list = *childs_;
+    for (const auto& child : *table.childs_) {
+        list.erase(std::remove(list.begin(), list.end(), child), list.end());
+    }
+    for (const auto& child : *table.childs_) {
+        if (child.get() != this) list.push_back(child);
+    }
+}
+
+void Attributes::clear() {
+    const Lock guard = lock();
+    values_.clear();
+    childs_.reset();
+}
+
+std::string Attributes::toString() const {
+    std::vector<const Attributes*> path;
+    return text(path);
+}
+
+std::string Attributes::text(std::vector<const Attributes*>& path) const {
+    // Copy under the lock and write the children outside it: only one record's lock is held
+    // at a time, so texts of records that share children never wait on each other.
+    Values values;
+    Childs childs;
+    {
+        const Lock guard = lock();
+        values = values_;
+        if (childs_) childs = *childs_;
+    }
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [name, value] : values) {
+        if (!first) out += ", ";
+        first = false;
+        out += name;
+        out += '=';
+        out += value;
+    }
+    out += '}';
+    path.push_back(this);
+    for (const auto& child : childs) {
+        out += " +[";
+        if (std::find(path.begin(), path.end(), child.get()) != path.end()) {
+            // A record that contains itself further down: written once, not endlessly.
+            out += "(this record)";
+        } else {
+            out += child->text(path);
+        }
+        out += ']';
+    }
+    path.pop_back();
+    return out;
+}
+
+}  // namespace kq::xml

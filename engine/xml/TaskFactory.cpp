@@ -1,0 +1,51 @@
+#include "engine/xml/TaskFactory.h"
+
+#include <mutex>
+
+#include "engine/xml/Attributes.h"
+
+namespace kq::xml {
+
+namespace {
+
+constexpr std::string_view kSource = "TaskFactory";
+
+// The effects' creators, in the order of BUILTIN_NAMES, once the effect types supply them.
+void registerBuiltins(TaskFactory::Registry& table) {
+    (void)table;
+}
+
+}  // namespace
+
+TaskFactory::Registry& TaskFactory::registry() {
+    static Registry table;
+    static std::once_flag builtins;
+    std::call_once(builtins, [] { registerBuiltins(table); });
+    return table;
+}
+
+void TaskFactory::Init() { registry(); }
+
+void TaskFactory::add(std::string_view name, Creator creator) { registry().add(name, std::move(creator)); }
+
+TaskFactory::Creator TaskFactory::get(std::string_view name) { return registry().get(name); }
+
+std::vector<std::string> TaskFactory::names() { return registry().names(); }
+
+TaskFactory::TaskPtr TaskFactory::Create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
+    return registry().create(tag, a, res, kSource);
+}
+
+TaskFactory::TaskPtr TaskFactory::Create(const Attributes& a, const DataResPtr& res) {
+    const auto type = a.getValue("class");
+    if (!type) return nullptr;
+    return Create(*type, a, res);
+}
+
+TaskFactory::TaskPtr TaskFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
+    return Create(tag, a, res);
+}
+
+TaskFactory::TaskPtr TaskFactory::create(const Attributes& a, const DataResPtr& res) { return Create(a, res); }
+
+}  // namespace kq::xml

@@ -1,0 +1,370 @@
+#include "engine/xml/Attributes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Exception.h"
+#include "engine/util/Utf16.h"
+
+namespace kq::xml {
+namespace {
+
+// The typed reads take the default's type: other types must not compile, so that a double
+// or unsigned default cannot silently pick another read.
+template <class T>
+concept Readable = requires(const Attributes& a, T def) { a.get("w", def); };
+template <class T>
+concept Writable = requires(Attributes& a, T value) { a.set("w", value); };
+static_assert(!Readable<double> && !Readable<unsigned> && !Readable<long long>);
+static_assert(!Writable<double> && !Writable<unsigned>);
+static_assert(Readable<float> && Readable<int32_t> && Readable<int64_t> && Readable<bool>);
+static_assert(Readable<const char*> && Readable<std::string> && Writable<std::string_view>);
+static_assert(std::is_same_v<decltype(std::declval<const Attributes&>().get("w", "x")), std::string>);
+
+Attributes with(const std::string& name, const std::string& value) {
+    Attributes a;
+    a.set(name, value);
+    return a;
+}
+
+struct IntCase {
+    const char* text;
+    int32_t asInt;
+    int64_t asLong;
+};
+
+TEST(AttributesTest, IntegerReadsDecimalAndLowerCaseHexThroughSixtyFourBits) {
+    const IntCase cases[] = {
+        {"0", 0, 0},
+        {"-12", -12, -12},
+        {"2147483647", 2147483647, 2147483647},
+        {"0x10", 16, 16},
+        {"0xff", 255, 255},
+        {"0xFFFFFFFF", -1, 0xFFFFFFFFLL},
+        {"0xFF000000", -16777216, 0xFF000000LL},  // opaque black ARGB
+        {"0x80FF8000", static_cast<int32_t>(0x80FF8000u), 0x80FF8000LL},
+        {"4294967297", 1, 4294967297LL},  // decimal beyond 32 bits wraps
+        {"-2147483649", 2147483647, -2147483649LL},
+        {"9223372036854775807", -1, std::numeric_limits<int64_t>::max()},
+    };
+    for (const auto& c : cases) {
+        const Attributes a = with("v", c.text);
+        EXPECT_EQ(a.get("v", 7), c.asInt) << c.text;
+        EXPECT_EQ(a.get("v", int64_t{7}), c.asLong) << c.text;
+    }
+}
+
+TEST(AttributesTest, MalformedNumbersFailToTheCaller) {
+    // Upper-case X is not hexadecimal and fails as a decimal number; integers take no fraction.
+    for (const char* text : {"0XFF", "0x", "", "abc", "0.9", "1.5", "12px", "0xFG"}) {
+        const Attributes a = with("v", text);
+        EXPECT_THROW(a.get("v", 3), kq::core::NumberFormatException) << '"' << text << '"';
+        EXPECT_THROW(a.get("v", int64_t{3}), kq::core::NumberFormatException) << '"' << text << '"';
+    }
+    for (const char* text : {"0x10", "", "abc", "1.5.2", "2,5"}) {
+        const Attributes a = with("v", text);
+        EXPECT_THROW(a.get("v", 1.0f), kq::core::NumberFormatException) << '"' << text << '"';
+    }
+}
+
+TEST(AttributesTest, MalformedNumberErrorNamesTheAttribute) {
+    const Attributes a = with("alpha", "half");
+    try {
+        a.get("alpha", 1.0f);
+        FAIL() << "no error";
+    } catch (const kq::core::NumberFormatException& e) {
+        EXPECT_NE(std::string(e.what()).find("alpha"), std::string::npos) << e.what();
+    }
+}
+
+TEST(AttributesTest, FloatReadIsDecimalWithBlanksAround) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"2.5", 2.5f}, {" 2.5 ", 2.5f}, {"-0.25", -0.25f}, {".5", 0.5f}, {"1e3", 1000.0f},
+        {"1.0E-4", 1.0e-4f}, {"3", 3.0f}, {"0.1", 0.1f}, {"Infinity", INFINITY}, {"-Infinity", -INFINITY},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(with("v", c.text).get("v", 9.0f), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isnan(with("v", "NaN").get("v", 9.0f)));
+}
+
+TEST(AttributesTest, BooleanIsTrueOnlyForTrueInAnyCase) {
+    const struct {
+        const char* text;
+        bool value;
+    } cases[] = {
+        {"true", true}, {"TRUE", true}, {"True", true}, {"tRuE", true}, {"false", false}, {"False", false},
+        {"yes", false}, {"1", false},   {"", false},    {" true", false}, {"truee", false},
+    };
+    for (const auto& c : cases) {
+        // Both defaults: a present value decides by itself.
+        EXPECT_EQ(with("v", c.text).get("v", true), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(with("v", c.text).get("v", false), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(AttributesTest, AbsentNamesGiveTheDefaultAndNamesAreCaseSensitive) {
+    Attributes a;
+    a.set("W", "0.5");
+    a.set("empty", "");
+    EXPECT_EQ(a.get("w", 0.25f), 0.25f);
+    EXPECT_EQ(a.get("w", -3), -3);
+    EXPECT_EQ(a.get("w", int64_t{-4}), -4);
+    EXPECT_TRUE(a.get("w", true));
+    EXPECT_FALSE(a.get("w", false));
+    EXPECT_EQ(a.get("w", "dflt"), "dflt");
+    EXPECT_EQ(a.get("w", std::string("s")), "s");
+    EXPECT_FALSE(a.getValue("w").has_value());
+    EXPECT_FALSE(a.hasValue("w"));
+
+    EXPECT_EQ(a.get("W", 0.25f), 0.5f);
+    // An empty value is present: the text read gives it, not the default.
+    EXPECT_TRUE(a.hasValue("empty"));
+    EXPECT_EQ(a.get("empty", "dflt"), "");
+    EXPECT_EQ(a.getValue("empty"), std::optional<std::string>(""));
+}
+
+TEST(AttributesTest, TextValuesAreKeptExactly) {
+    // Lists ("0;1;2", "1, 2") and blanks reach their readers unchanged.
+    for (const char* text : {"0;1;2", " 1, 2 ", "a\tb", "stra\xc3\x9f" "e", "0xFF"}) {
+        EXPECT_EQ(with("v", text).get("v", ""), text);
+    }
+}
+
+TEST(AttributesTest, SetStoresTheTextForms) {
+    Attributes a;
+    a.set("i", -5);
+    a.set("l", int64_t{1} << 40);
+    a.set("t", true);
+    a.set("f", false);
+    a.set("x", 0.1f);
+    a.set("big", 1.0e7f);
+    a.set("small", 1.0e-4f);
+    a.set("whole", 3.0f);
+    a.set("s", std::string_view("text"));
+    EXPECT_EQ(a.getValue("i"), "-5");
+    EXPECT_EQ(a.getValue("l"), "1099511627776");
+    EXPECT_EQ(a.getValue("t"), "true");
+    EXPECT_EQ(a.getValue("f"), "false");
+    EXPECT_EQ(a.getValue("x"), "0.1");
+    EXPECT_EQ(a.getValue("big"), "1.0E7");
+    EXPECT_EQ(a.getValue("small"), "1.0E-4");
+    EXPECT_EQ(a.getValue("whole"), "3.0");
+    EXPECT_EQ(a.getValue("s"), "text");
+
+    // Each typed write reads back as the same value.
+    for (float v : {0.1f, 1.0f / 3.0f, -2.5e-8f, 123456.79f, 3.4028235e38f, 1.4e-45f}) {
+        a.set("v", v);
+        EXPECT_EQ(a.get("v", 0.0f), v) << *a.getValue("v");
+    }
+    a.set("v", std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(a.get("v", 0), std::numeric_limits<int32_t>::min());
+    a.set("v", "later");  // replaces
+    EXPECT_EQ(a.get("v", ""), "later");
+    EXPECT_EQ(a.size(), 10u);
+}
+
+TEST(AttributesTest, RemoveAndClear) {
+    Attributes a;
+    a.set("a", 1);
+    a.set("b", 2);
+    a.addChild(std::make_shared<Attributes>());
+    EXPECT_TRUE(a.remove("a"));
+    EXPECT_FALSE(a.remove("a"));
+    EXPECT_EQ(a.size(), 1u);
+    a.clear();
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_FALSE(a.hasChilds());
+    EXPECT_TRUE(a.getChilds().empty());
+    EXPECT_EQ(a.toString(), "{}");
+}
+
+class AttributesChildTest : public ::testing::Test {
+protected:
+    static AttributesPtr record(const std::string& id) {
+        auto r = std::make_shared<Attributes>();
+        r->set("id", id);
+        return r;
+    }
+    static std::vector<std::string> ids(const Attributes& a) {
+        std::vector<std::string> out;
+        for (const auto& c : a.getChilds()) out.push_back(c->get("id", "?"));
+        return out;
+    }
+    using Ids = std::vector<std::string>;
+};
+
+TEST_F(AttributesChildTest, ChildrenKeepTheirOrderAndAreShared) {
+    Attributes a;
+    EXPECT_FALSE(a.hasChilds());
+    auto c1 = record("1");
+    a.addChild(c1);
+    a.addChild(record("2"));
+    a.addChild(nullptr);  // ignored
+    EXPECT_TRUE(a.hasChilds());
+    EXPECT_EQ(ids(a), (Ids{"1", "2"}));
+    EXPECT_EQ(a.getChilds()[0], c1);
+
+    // A copy has its own list of the same child records.
+    Attributes copy(a);
+    copy.addChild(record("3"));
+    EXPECT_EQ(ids(a), (Ids{"1", "2"}));
+    EXPECT_EQ(ids(copy), (Ids{"1", "2", "3"}));
+    EXPECT_EQ(copy.getChilds()[0], c1);
+    c1->set("x", 5);
+    EXPECT_EQ(copy.getChilds()[0]->get("x", 0), 5);
+
+    Attributes assigned;
+    assigned.set("gone", 1);
+    assigned = a;
+    EXPECT_FALSE(assigned.hasValue("gone"));
+    EXPECT_EQ(ids(assigned), (Ids{"1", "2"}));
+}
+
+TEST_F(AttributesChildTest, PutAllCopiesValuesOverAndMovesChildrenToTheEnd) {
+    auto shared = record("shared");
+    Attributes target;
+    target.set("a", "target");
+    target.set("keep", "yes");
+    target.addChild(shared);
+    target.addChild(record("own"));
+
+    Attributes source;
+    source.set("a", "source");
+    source.set("b", "new");
+    source.addChild(shared);
+    source.addChild(record("extra"));
+
+    target.putAll(source);
+    EXPECT_EQ(target.get("a", ""), "source");
+    EXPECT_EQ(target.get("b", ""), "new");
+    EXPECT_EQ(target.get("keep", ""), "yes");
+    EXPECT_EQ(ids(target), (Ids{"own", "shared", "extra"}));
+    EXPECT_EQ(target.getChilds()[1], shared);  // the record itself, not a copy
+    // The source keeps its children.
+    EXPECT_EQ(ids(source), (Ids{"shared", "extra"}));
+
+    // Merging again lists nothing twice.
+    target.putAll(source);
+    EXPECT_EQ(ids(target), (Ids{"own", "shared", "extra"}));
+}
+
+TEST_F(AttributesChildTest, MergingIntoItselfKeepsOneCopyOfEachChild) {
+    Attributes a;
+    a.set("v", 1);
+    a.addChild(record("1"));
+    a.addChild(record("2"));
+    a.putAll(a);
+    EXPECT_EQ(ids(a), (Ids{"1", "2"}));
+    EXPECT_EQ(a.get("v", 0), 1);
+}
+
+TEST_F(AttributesChildTest, ReferenceMergeOrdersDefinitionChildrenBeforeTheElementsOwn) {
+    // How the screen builder applies a definition to an element: scratch = definition, then
+    // the element over it, then the scratch back into the element.
+    Attributes def;
+    def.set("class", "button");
+    def.set("w", "0.2");
+    def.addChild(record("fromDef"));
+    Attributes element;
+    element.set("w", "0.5");
+    element.addChild(record("own"));
+    Attributes scratch;
+    scratch.putAll(def);
+    scratch.putAll(element);
+    element.putAll(scratch);
+    EXPECT_EQ(element.get("w", 0.0f), 0.5f);
+    EXPECT_EQ(element.get("class", ""), "button");
+    EXPECT_EQ(ids(element), (Ids{"fromDef", "own"}));
+    EXPECT_EQ(ids(def), (Ids{"fromDef"}));
+}
+
+TEST_F(AttributesChildTest, PutAllOfAPlainTable) {
+    Attributes a;
+    a.set("a", "old");
+    a.putAll(Attributes::Values{{"a", "new"}, {"b", "2"}});
+    EXPECT_EQ(a.get("a", ""), "new");
+    EXPECT_EQ(a.get("b", 0), 2);
+    EXPECT_FALSE(a.hasChilds());
+}
+
+TEST_F(AttributesChildTest, TextFormIsDeterministic) {
+    Attributes a;
+    a.set("z", "1");
+    a.set("a", "2");
+    a.set("m", "x y");
+    Attributes b;
+    b.set("m", "x y");
+    b.set("a", "2");
+    b.set("z", "1");
+    EXPECT_EQ(a.toString(), "{a=2, m=x y, z=1}");
+    EXPECT_EQ(a.toString(), b.toString());
+
+    auto child = std::make_shared<Attributes>();
+    child->set("k", "v");
+    auto grandChild = std::make_shared<Attributes>();
+    child->addChild(grandChild);
+    a.addChild(child);
+    a.addChild(std::make_shared<Attributes>());
+    EXPECT_EQ(a.toString(), "{a=2, m=x y, z=1} +[{k=v} +[{}]] +[{}]");
+
+    // Equal records (children equal, not the same objects) give equal texts and so the same
+    // id hash for an anonymous child.
+    auto child2 = std::make_shared<Attributes>(*child);
+    b.addChild(child2);
+    b.addChild(std::make_shared<Attributes>());
+    EXPECT_EQ(a.toString(), b.toString());
+    EXPECT_EQ(kq::util::Utf16::hash(a.toString()), kq::util::Utf16::hash(b.toString()));
+    b.set("a", "3");
+    EXPECT_NE(a.toString(), b.toString());
+}
+
+TEST_F(AttributesChildTest, ARecordCannotContainItself) {
+    auto a = std::make_shared<Attributes>();
+    a->addChild(a);
+    EXPECT_FALSE(a->hasChilds());
+
+    // A cycle through another record still gives a finite text.
+    auto b = std::make_shared<Attributes>();
+    a->addChild(b);
+    b->addChild(a);
+    EXPECT_EQ(a->toString(), "{} +[{} +[(this record)]]");
+    b->clear();  // break the cycle so that both are freed
+}
+
+TEST(AttributesConcurrencyTest, CrossMergesFromTwoThreadsDoNotDeadlock) {
+    Attributes a;
+    Attributes b;
+    a.set("a", 1);
+    b.set("b", 2);
+    a.addChild(std::make_shared<Attributes>());
+    b.addChild(std::make_shared<Attributes>());
+    std::thread t1([&] {
+        for (int i = 0; i < 2000; ++i) a.putAll(b);
+    });
+    std::thread t2([&] {
+        for (int i = 0; i < 2000; ++i) {
+            b.putAll(a);
+            (void)b.toString();
+        }
+    });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a.get("b", 0), 2);
+    EXPECT_EQ(b.get("a", 0), 1);
+    EXPECT_EQ(a.getChilds().size(), 2u);
+    EXPECT_EQ(b.getChilds().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kq::xml
