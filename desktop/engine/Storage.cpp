@@ -1,0 +1,569 @@
+#include "desktop/engine/Storage.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/engine/Application.h"
+
+namespace kq::desktop::engine {
+
+namespace fs = std::filesystem;
+using core::Log;
+
+namespace {
+
+constexpr std::string_view HEADER = "USER CONFIG";
+
+std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// ---- files --------------------------------------------------------------------------------
+
+enum class ReadStatus { Read, Damaged, Missing, Failed };
+
+// The whole file; false with `error` set when it cannot be opened or read.
+bool readAll(const std::string& path, std::string& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errnoText(errno);
+        return false;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Syncs a folder so that a rename in it survives a crash; failures only cost durability.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes `data` to a temporary file beside `path`, syncs it and renames it over `path`, so
+// the old file stays whole until the new one is complete. Creates missing folders.
+bool writeAtomic(const std::string& path, std::string_view data, std::string& error) {
+    const fs::path target(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create folder " + folder.string() + " : " + ec.message();
+        return false;
+    }
+    // Temporaries start with a dot: never taken for a profile, and independent of the length
+    // of the target's name.
+    std::string temp = (folder / ".tmp-XXXXXX").string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot create a file in " + folder.string() + " : " + errnoText(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what, int err) {
+        error = what + " : " + errnoText(err);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fail("cannot write " + temp, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("cannot sync " + temp, err);
+    }
+    if (::close(fd) != 0) {
+        return fail("cannot close " + temp, errno);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return fail("cannot replace " + path, errno);
+    }
+    syncFolder(folder);
+    return true;
+}
+
+// Reads a properties file into `table`: every valid entry of a damaged file too, and then a
+// copy of the damaged file is kept beside it, since the next save drops what was unreadable.
+ReadStatus readProperties(const std::string& path, Properties& table) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        return ReadStatus::Missing;
+    }
+    if (ec) {
+        Log::error("PROFILE : load: " + path + " : " + ec.message());
+        return ReadStatus::Failed;
+    }
+    if (status.type() != fs::file_type::regular) {
+        Log::error("PROFILE : load: " + path + " : not a file");
+        return ReadStatus::Failed;
+    }
+    std::string bytes;
+    std::string error;
+    if (!readAll(path, bytes, error)) {
+        Log::error("PROFILE : load: " + path + " : " + error);
+        return ReadStatus::Failed;
+    }
+    std::vector<Properties::Problem> problems;
+    table.putAll(Properties::parse(bytes, &problems));
+    if (problems.empty()) {
+        return ReadStatus::Read;
+    }
+    for (const auto& problem : problems) {
+        Log::warning("PROFILE : load: " + path + " line " + std::to_string(problem.line) + " : " +
+                     problem.message);
+    }
+    const std::string copy = path + std::string(Storage::DAMAGED_SUFFIX);
+    if (writeAtomic(copy, bytes, error)) {
+        Log::warning("PROFILE : damaged file " + path + " kept as " + copy);
+    } else {
+        Log::error("PROFILE : damaged file " + path + " could not be kept : " + error);
+    }
+    return ReadStatus::Damaged;
+}
+
+// ---- folders ------------------------------------------------------------------------------
+
+std::optional<std::string> nonEmpty(const Storage::Lookup& lookup, const std::string& name) {
+    if (!lookup) {
+        return std::nullopt;
+    }
+    auto value = lookup(name);
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The folder name under the base: nested parts are allowed, but nothing that climbs out of
+// the base or that a file name cannot hold.
+std::string folderName(const std::string& given) {
+    std::string out;
+    std::string part;
+    auto flush = [&] {
+        if (!part.empty() && part != "." && part != "..") {
+            if (!out.empty()) out += '/';
+            out += part;
+        }
+        part.clear();
+    };
+    for (const char c : given) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\') {
+            flush();
+        } else if (u < 0x20 || u == 0x7F) {
+            part += '_';
+        } else {
+            part += c;
+        }
+    }
+    flush();
+    if (out.empty()) {
+        out = Storage::DEFAULT_FOLDER;
+    }
+    if (out != given) {
+        Log::warning("PROFILE : user folder name '" + given + "' used as '" + out + "'");
+    }
+    return out;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::optional<std::string> processEnv(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value != nullptr && *value != '\0') {
+        return std::string(value);
+    }
+    if (name == "HOME") {
+        // A process started without HOME still has a home in the password database.
+        struct passwd entry{};
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0') {
+            return std::string(found->pw_dir);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> hostParam(const std::string& name) {
+    const auto host = ::kq::engine::Application::getInstance();
+    return host ? host->getParam(name) : std::nullopt;
+}
+
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+// ---- construction and folders -----------------------------------------------------------------
+
+Storage::Storage(std::string userDir) : userDir_(withoutTrailingSlash(std::move(userDir))) {}
+
+std::shared_ptr<Storage> Storage::init() { return init(userDir()); }
+
+std::shared_ptr<Storage> Storage::init(std::string userDir) {
+    auto storage = std::make_shared<Storage>(std::move(userDir));
+    install(storage);
+    Log::note(storage, "USER DIR : " + storage->getUserDir());
+    Log::note(storage, "PROFILE DIR : " + storage->getProfileDir());
+    return storage;
+}
+
+void Storage::shutdown() { uninstall(); }
+
+std::string Storage::userDir() { return userDir(processEnv, hostParam); }
+
+std::string Storage::userDir(const Lookup& env, const Lookup& param) {
+    std::string base;
+    if (auto appData = nonEmpty(env, "APPDATA")) {
+        base = *appData;
+    } else if (auto xdg = nonEmpty(env, "XDG_DATA_HOME"); xdg && xdg->front() == '/') {
+        base = *xdg;
+    } else if (auto home = nonEmpty(env, "HOME")) {
+        base = withoutTrailingSlash(*home) + "/.local/share";
+    } else {
+        Log::warning("PROFILE : no home folder, the user folder is below the working folder");
+        base = ".local/share";
+    }
+    auto name = nonEmpty(param, "profile.dir");
+    if (!name) {
+        name = nonEmpty(param, "title");
+    }
+    return withoutTrailingSlash(base) + "/" + folderName(name ? *name : std::string(DEFAULT_FOLDER));
+}
+
+std::string Storage::profileDir() { return userDir() + "/" + std::string(PROFILE_FOLDER); }
+
+std::string Storage::getProfileDir() const { return userDir_ + "/" + std::string(PROFILE_FOLDER); }
+
+std::string Storage::getProfileFile(const std::string& name) const {
+    return getProfileDir() + "/" + IDtoFN(name);
+}
+
+// ---- files ------------------------------------------------------------------------------------
+
+bool Storage::load(const std::string& name, Properties& table) {
+    return loadFile(userDir() + "/" + name, table);
+}
+
+bool Storage::save(const std::string& name, const Properties& table) {
+    return saveFile(userDir() + "/" + name, table);
+}
+
+bool Storage::loadFile(const std::string& path, Properties& table) {
+    Log::note("PROFILE : load: " + path);
+    const ReadStatus status = readProperties(path, table);
+    return status == ReadStatus::Read || status == ReadStatus::Damaged;
+}
+
+bool Storage::saveFile(const std::string& path, const Properties& table) {
+    Log::note("PROFILE : save: " + path);
+    const std::string text = table.format(HEADER, std::time(nullptr));
+    std::string error;
+    if (!writeAtomic(path, text, error)) {
+        Log::error("PROFILE : save: " + path + " : " + error);
+        return false;
+    }
+    return true;
+}
+
+// ---- names ------------------------------------------------------------------------------------
+
+std::string Storage::toHEX(const Bytes& bytes) {
+    return toHEX(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string Storage::toHEX(std::string_view bytes) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += HEX[b >> 4];
+        out += HEX[b & 0xF];
+    }
+    return out;
+}
+
+std::optional<Storage::Bytes> Storage::fromHEX(std::string_view text) {
+    Bytes out;
+    out.reserve(text.size() / 2);
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return out;
+}
+
+std::string Storage::IDtoFN(const std::string& name) { return toHEX(std::string_view(name)); }
+
+std::optional<std::string> Storage::FNtoID(std::string_view fileName) {
+    if (fileName.empty() || fileName.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    for (const char c : fileName) {
+        if (!isLowerHex(c)) {
+            return std::nullopt;
+        }
+    }
+    const auto bytes = fromHEX(fileName);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string Storage::getKey(const std::string& section, const std::string& key) {
+    return section + "." + key;
+}
+
+// ---- entries ----------------------------------------------------------------------------------
+
+Properties Storage::entries() const {
+    std::lock_guard lock(mutex_);
+    return table_;
+}
+
+std::optional<std::string> Storage::readObj(const std::string& section, const std::string& key) {
+    const std::string name = getKey(section, key);
+    std::lock_guard lock(mutex_);
+    return table_.get(name);
+}
+
+void Storage::writeObj(const std::string& section, const std::string& key,
+                       const std::optional<std::string>& value) {
+    std::string name = getKey(section, key);
+    std::lock_guard lock(mutex_);
+    if (value) {
+        table_.set(name, *value);
+    } else {
+        table_.remove(name);
+    }
+}
+
+std::optional<std::string> Storage::read(const std::string& section, const std::string& key) {
+    return readObj(section, key);
+}
+
+void Storage::write(const std::string& section, const std::string& key,
+                    const std::optional<std::string>& text) {
+    writeObj(section, key, text);
+}
+
+std::optional<Storage::Bytes> Storage::readBytes(const std::string& section,
+                                                 const std::string& key) {
+    const auto text = readObj(section, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto bytes = fromHEX(*text);
+    if (!bytes) {
+        Log::warning(this, "stored value is not hexadecimal : " + getKey(section, key));
+    }
+    return bytes;
+}
+
+void Storage::writeBytes(const std::string& section, const std::string& key,
+                         const std::optional<Bytes>& bytes) {
+    writeObj(section, key, bytes ? std::optional<std::string>(toHEX(*bytes)) : std::nullopt);
+}
+
+void Storage::deleteValue(const std::string& section, const std::string& key) {
+    writeObj(section, key, std::nullopt);
+}
+
+// ---- profiles ---------------------------------------------------------------------------------
+
+std::optional<std::string> Storage::getProfile() {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+bool Storage::setProfile(const std::string& name) { return loadProfile(name); }
+
+bool Storage::loadProfile(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return loadProfileLocked(name);
+}
+
+bool Storage::loadProfileLocked(const std::string& name) {
+    if (name.empty()) {
+        // Its file name would be the profile folder itself.
+        Log::warning(this, "load profile : an empty profile name is refused");
+        return false;
+    }
+    closeLocked();
+    Log::note(this, "load profile : " + name);
+    profile_ = name;
+    open_ = true;
+    const std::string file = getProfileFile(name);
+    Log::note("PROFILE : load: " + file);
+    switch (readProperties(file, table_)) {
+        case ReadStatus::Read:
+        case ReadStatus::Damaged:
+            return true;
+        case ReadStatus::Missing:
+            return saveFile(file, table_);
+        case ReadStatus::Failed:
+            break;
+    }
+    // The file is there but unreadable: keeping the profile open would save over it.
+    Log::warning(this, "load profile : " + name + " is not opened, its file is left as it is");
+    profile_.reset();
+    open_ = false;
+    return false;
+}
+
+void Storage::load() {
+    std::lock_guard lock(mutex_);
+    if (profile_) {
+        const std::string name = *profile_;
+        loadProfileLocked(name);
+    }
+}
+
+void Storage::save() {
+    std::lock_guard lock(mutex_);
+    saveLocked();
+}
+
+void Storage::saveLocked() {
+    if (!profile_ || !open_) {
+        return;
+    }
+    Log::note(this, "save profile : " + *profile_);
+    saveFile(getProfileFile(*profile_), table_);
+}
+
+void Storage::close() {
+    std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void Storage::closeLocked() {
+    if (!profile_ || !open_) {
+        return;
+    }
+    Log::note(this, "save&close profile : " + *profile_);
+    saveLocked();
+    table_.clear();
+    open_ = false;
+}
+
+std::vector<std::string> Storage::getProfiles() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    const fs::path folder(getProfileDir());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Log::error(this, "getProfiles : cannot create " + folder.string() + " : " + ec.message());
+        return names;
+    }
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        Log::error(this, "getProfiles : cannot list " + folder.string() + " : " + ec.message());
+        return names;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        // Temporaries of a save and copies of damaged files are ours, not profiles.
+        if (entry.empty() || entry.front() == '.' || endsWith(entry, DAMAGED_SUFFIX)) {
+            continue;
+        }
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) {
+            continue;
+        }
+        if (auto name = FNtoID(entry)) {
+            names.push_back(std::move(*name));
+        } else {
+            Log::warning(this, "getProfiles : not a profile file : " + entry);
+        }
+    }
+    if (ec) {
+        Log::error(this, "getProfiles : cannot list " + folder.string() + " : " + ec.message());
+    }
+    return names;
+}
+
+bool Storage::removeProfile(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (name.empty()) {
+        Log::warning(this, "removeProfile : an empty profile name is refused");
+        return false;
+    }
+    if (profile_ == name) {
+        table_.clear();
+        profile_.reset();
+        open_ = false;
+    }
+    const std::string file = getProfileFile(name);
+    std::error_code ec;
+    const auto type = fs::symlink_status(file, ec).type();
+    if (type == fs::file_type::not_found) {
+        return false;
+    }
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) {
+        Log::warning(this, "removeProfile : not a profile file : " + file);
+        return false;
+    }
+    if (!fs::remove(file, ec) || ec) {
+        Log::error(this, "removeProfile : cannot delete " + file + " : " + ec.message());
+        return false;
+    }
+    fs::remove(file + std::string(DAMAGED_SUFFIX), ec);
+    return true;
+}
+
+}  // namespace kq::desktop::engine

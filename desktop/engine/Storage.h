@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/engine/Properties.h"
+#include "engine/engine/Storage.h"
+
+namespace kq::desktop::engine {
+
+// The profile storage on disk. The entries of the one open profile live in memory, keyed
+// section + "." + name; profiles are files of properties text in the profile folder, named
+// by two lower-case hexadecimal digits per byte of the (UTF-8) profile name, so a name can
+// never reach outside that folder.
+//
+// Folders: the user folder is $APPDATA, else $XDG_DATA_HOME, else ~/.local/share, followed
+// by the host parameter "profile.dir", else "title", else "KQ-App". The profile folder is
+// user folder + "/profile". The user settings are user folder + "/config.ini".
+//
+// Safety:
+// - every file is written to a temporary file in its own folder, synced, then renamed over
+//   the old one, so a crash or a full disk never leaves a truncated file;
+// - a damaged file is read as far as it is valid (warning), and a copy of it is kept beside
+//   it as <file>.damaged before anything can save over it;
+// - a profile file that exists but cannot be read is never opened, so nothing saves over it.
+//
+// Threads: every operation holds the storage's lock for its whole run, so an entry written
+// from the text-entry thread is never lost between a save and the emptying of the table.
+class Storage : public ::kq::engine::Storage {
+public:
+    using Bytes = ::kq::engine::Storage::Bytes;
+    // Looks a name up (an environment variable or a host parameter); nothing when unset.
+    using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+    // The folder name used when the host gives neither "profile.dir" nor "title".
+    static constexpr std::string_view DEFAULT_FOLDER = "KQ-App";
+    static constexpr std::string_view PROFILE_FOLDER = "profile";
+    // Suffix of the copy kept of a damaged file.
+    static constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+
+    // A storage over `userDir` with an empty table and no open profile. Creates no folder.
+    explicit Storage(std::string userDir);
+
+    // Creates the storage over userDir(), installs it as the engine's storage and logs
+    // "USER DIR : " and "PROFILE DIR : ". Creates no folder.
+    static std::shared_ptr<Storage> init();
+    // The same over a given user folder.
+    static std::shared_ptr<Storage> init(std::string userDir);
+    // Removes the installed storage (a host tearing down, tests). Saves nothing.
+    static void shutdown();
+
+    // The user folder from the process environment and the installed host's parameters.
+    static std::string userDir();
+    // The user folder from the given lookups (`env` for environment variables, `param` for
+    // host parameters). "profile.dir" may name nested folders ("Maker/Game"); empty, "." and
+    // ".." parts and control characters are dropped (with a warning).
+    static std::string userDir(const Lookup& env, const Lookup& param);
+    static std::string profileDir();
+
+    // Reads the properties file user folder + "/" + name into `table` (equal keys replaced,
+    // others kept). False when it is missing (no error) or cannot be read (error; `table`
+    // unchanged). A damaged file gives its valid entries and true, with a warning.
+    static bool load(const std::string& name, Properties& table);
+    // Writes `table` to user folder + "/" + name (header "USER CONFIG"), creating folders as
+    // needed; false (error logged, old file intact) on failure.
+    static bool save(const std::string& name, const Properties& table);
+    // The same on a full path.
+    static bool loadFile(const std::string& path, Properties& table);
+    static bool saveFile(const std::string& path, const Properties& table);
+
+    // Two lower-case hexadecimal digits per byte ({0x0A, 0xFF} gives "0aff").
+    static std::string toHEX(const Bytes& bytes);
+    static std::string toHEX(std::string_view bytes);
+    // One byte per pair of hexadecimal digits (either case); a trailing single character is
+    // ignored. Nothing when a pair is not hexadecimal.
+    static std::optional<Bytes> fromHEX(std::string_view text);
+    // Profile name <-> file name. FNtoID gives nothing for a name that IDtoFN cannot make
+    // (not lower-case hexadecimal pairs, or empty).
+    static std::string IDtoFN(const std::string& name);
+    static std::optional<std::string> FNtoID(std::string_view fileName);
+    static std::string getKey(const std::string& section, const std::string& key);
+
+    // This storage's folders.
+    const std::string& getUserDir() const { return userDir_; }
+    std::string getProfileDir() const;
+    // The profile file of a name.
+    std::string getProfileFile(const std::string& name) const;
+    // A copy of the open entries.
+    Properties entries() const;
+
+    // The storage contract. close() saves the open profile and empties the table; the name
+    // stays (getProfile), but until the profile is opened again nothing is saved over its
+    // file: entries written meanwhile stay in the table and go with the next opened profile.
+    void close() override;
+    void deleteValue(const std::string& section, const std::string& key) override;
+    std::optional<std::string> getProfile() override;
+    std::vector<std::string> getProfiles() override;
+    void load() override;
+    std::optional<std::string> read(const std::string& section, const std::string& key) override;
+    std::optional<Bytes> readBytes(const std::string& section, const std::string& key) override;
+    bool removeProfile(const std::string& name) override;
+    void save() override;
+    bool setProfile(const std::string& name) override;
+    void write(const std::string& section, const std::string& key,
+               const std::optional<std::string>& text) override;
+    void writeBytes(const std::string& section, const std::string& key,
+                    const std::optional<Bytes>& bytes) override;
+
+    // Saves and closes the open profile, then opens `name`: its file's entries are merged
+    // over the table, or a missing file is created. An empty name is refused; a file that
+    // exists but cannot be read leaves no profile open. False on failure.
+    bool loadProfile(const std::string& name);
+    std::optional<std::string> readObj(const std::string& section, const std::string& key);
+    // Nothing removes the entry.
+    void writeObj(const std::string& section, const std::string& key,
+                  const std::optional<std::string>& value);
+
+private:
+    void saveLocked();
+    void closeLocked();
+    bool loadProfileLocked(const std::string& name);
+
+    const std::string userDir_;
+    mutable std::mutex mutex_;
+    Properties table_;
+    std::optional<std::string> profile_;
+    // The table holds the profile's entries. After close() the name stays but the profile
+    // is no longer open: saving the emptied table then would wipe its file.
+    bool open_ = false;
+};
+
+}  // namespace kq::desktop::engine

@@ -1,0 +1,511 @@
+#include "desktop/engine/Storage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/engine/Application.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+namespace kq::desktop::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+using test::TempFolder;
+using Map = Properties::Map;
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// A host whose only part the storage uses: its parameters.
+class ParamHost : public core::Application {
+public:
+    explicit ParamHost(std::map<std::string, std::string> params) : params_(std::move(params)) {}
+    bool edit(const std::shared_ptr<ivo::VOEditBox>&) override { return false; }
+    void gc() override {}
+    std::optional<std::string> getParam(const std::string& name) override {
+        const auto it = params_.find(name);
+        return it == params_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::string getVersion() override { return "test"; }
+    bool isFullScreen() override { return false; }
+    bool isFullScreenSupported() override { return false; }
+    bool isSwitchScreenModeSupported() override { return false; }
+    bool isWindowModeSupported() override { return true; }
+    void openURL(const std::string&) override {}
+    void quit() override {}
+    bool setFullScreen(bool) override { return false; }
+    void setLoadProgress(float) override {}
+    void startLoader() override {}
+    void stopLoader() override {}
+    bool switchFullScreenMode() override { return false; }
+
+private:
+    std::map<std::string, std::string> params_;
+};
+
+// Each test gets its own folder; the environment and the host are given back afterwards.
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", tmp / "appdata");
+        env.set("XDG_DATA_HOME", std::nullopt);
+    }
+    void TearDown() override {
+        ::kq::engine::Application::Reset();
+        Storage::shutdown();
+    }
+
+    std::string userDir() const { return tmp / "user"; }
+    std::string profileFile(const std::string& fileName) const {
+        return userDir() + "/profile/" + fileName;
+    }
+
+    TempFolder tmp;
+    test::ScopedEnv env;
+    test::LogCapture log;
+};
+
+// ---- user folder ----
+
+struct FolderCase {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::map<std::string, std::string> params;
+    std::string expected;
+};
+
+Storage::Lookup lookupIn(const std::map<std::string, std::string>& values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+        const auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+}
+
+TEST(StorageUserDir, FolderRules) {
+    const std::map<std::string, std::string> all = {
+        {"APPDATA", "/a"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}};
+    const std::vector<FolderCase> cases = {
+        {"APPDATA first, profile.dir over title", all, {{"profile.dir", "pd"}, {"title", "T"}}, "/a/pd"},
+        {"empty APPDATA counts as unset", {{"APPDATA", ""}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
+         {{"title", "T"}}, "/x/T"},
+        {"relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h/"}},
+         {{"title", "T"}}, "/h/.local/share/T"},
+        {"home fallback and default name", {{"HOME", "/h"}}, {}, "/h/.local/share/KQ-App"},
+        {"empty profile.dir gives title", all, {{"profile.dir", ""}, {"title", "My Club"}}, "/a/My Club"},
+        {"nested profile.dir", {{"APPDATA", "/a/"}}, {{"profile.dir", "Maker/Game"}}, "/a/Maker/Game"},
+        {"no climbing out", {{"APPDATA", "/a"}}, {{"profile.dir", "../../etc/./x"}}, "/a/etc/x"},
+        {"only dots", {{"APPDATA", "/a"}}, {{"title", ".."}}, "/a/KQ-App"},
+        {"control characters", {{"APPDATA", "/a"}}, {{"title", "x\ny"}}, "/a/x_y"},
+        {"nothing at all", {}, {}, ".local/share/KQ-App"},
+    };
+    test::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Storage::userDir(lookupIn(c.env), lookupIn(c.params)), c.expected);
+    }
+    EXPECT_TRUE(anyLineHas(log.lines('W'), "'../../etc/./x' used as 'etc/x'"));
+}
+
+TEST_F(StorageTest, UserDirComesFromTheEnvironmentAndTheHost) {
+    EXPECT_EQ(Storage::userDir(), tmp / "appdata/KQ-App");
+    ::kq::engine::Application::Init(std::make_shared<ParamHost>(
+        std::map<std::string, std::string>{{"profile.dir", "pd"}, {"title", "T"}}));
+    EXPECT_EQ(Storage::userDir(), tmp / "appdata/pd");
+    EXPECT_EQ(Storage::profileDir(), tmp / "appdata/pd/profile");
+
+    env.set("APPDATA", std::nullopt);
+    env.set("XDG_DATA_HOME", tmp / "xdg");
+    EXPECT_EQ(Storage::userDir(), tmp / "xdg/pd");
+    env.set("XDG_DATA_HOME", std::nullopt);
+    env.set("HOME", tmp / "home");
+    EXPECT_EQ(Storage::userDir(), tmp / "home/.local/share/pd");
+}
+
+TEST_F(StorageTest, InitInstallsAndLogsTheFoldersWithoutCreatingThem) {
+    const auto storage = Storage::init(userDir());
+    EXPECT_EQ(::kq::engine::Storage::getInstance(), storage);
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "[N] : Storage : USER DIR : " + userDir()));
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "[N] : Storage : PROFILE DIR : " + userDir() + "/profile"));
+    EXPECT_FALSE(fs::exists(userDir()));
+
+    // The facade reaches it.
+    ::kq::engine::Storage::set("Media", "volume", 0.5f);
+    EXPECT_EQ(storage->read("Media", "volume"), "0.5");
+}
+
+// ---- names ----
+
+TEST(StorageNames, ProfileNamesAreTwoHexDigitsPerByte) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ab", "6162"},
+        {"Bob", "426f62"},
+        {std::string("\x01\x0f\x00", 3), "010f00"},
+        {"\xC3\xA9t\xC3\xA9", "c3a974c3a9"},  // UTF-8 bytes
+        {"../x/", "2e2e2f782f"},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Storage::IDtoFN(name), file);
+        EXPECT_EQ(Storage::FNtoID(file), name);
+    }
+    for (const char* bad : {"", "616", "6G62", "4F62", ".tmp-abc", "426f62.damaged"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Storage::FNtoID(bad), std::nullopt);
+    }
+}
+
+TEST(StorageNames, HexBytes) {
+    EXPECT_EQ(Storage::toHEX(Storage::Bytes{0x0A, 0xFF, 0x00}), "0aff00");
+    EXPECT_EQ(Storage::fromHEX("0aff00"), (Storage::Bytes{0x0A, 0xFF, 0x00}));
+    EXPECT_EQ(Storage::fromHEX("4F"), (Storage::Bytes{0x4F}));
+    EXPECT_EQ(Storage::fromHEX("616"), (Storage::Bytes{0x61}));  // the odd digit is ignored
+    EXPECT_EQ(Storage::fromHEX(""), Storage::Bytes{});
+    EXPECT_EQ(Storage::fromHEX("zz"), std::nullopt);
+    EXPECT_EQ(Storage::getKey("hof", ""), "hof.");
+}
+
+// ---- entries ----
+
+TEST_F(StorageTest, EntriesAndBytes) {
+    Storage storage(userDir());
+    EXPECT_EQ(storage.read("User", "name"), std::nullopt);
+    storage.write("User", "name", "B\xC3\xB3" "b");
+    EXPECT_EQ(storage.read("User", "name"), "B\xC3\xB3" "b");
+    storage.write("User", "name", std::nullopt);
+    EXPECT_EQ(storage.read("User", "name"), std::nullopt);
+
+    EXPECT_EQ(storage.readBytes("hof", "data"), std::nullopt);
+    storage.writeBytes("hof", "data", Storage::Bytes{0x0A, 0xFF});
+    EXPECT_EQ(storage.read("hof", "data"), "0aff");
+    EXPECT_EQ(storage.readBytes("hof", "data"), (Storage::Bytes{0x0A, 0xFF}));
+    storage.writeBytes("hof", "data", std::nullopt);
+    EXPECT_EQ(storage.read("hof", "data"), std::nullopt);
+
+    storage.write("hof", "text", "not hex");
+    EXPECT_EQ(storage.readBytes("hof", "text"), std::nullopt);
+    EXPECT_TRUE(anyLineHas(log.lines('W'), "not hexadecimal : hof.text"));
+    storage.deleteValue("hof", "text");
+    EXPECT_TRUE(storage.entries().empty());
+}
+
+// ---- profiles ----
+
+TEST_F(StorageTest, OpenWriteCloseAndReopen) {
+    Storage storage(userDir());
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    EXPECT_TRUE(storage.getProfiles().empty());
+    EXPECT_TRUE(fs::is_directory(userDir() + "/profile"));
+
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_TRUE(fs::is_regular_file(profileFile("426f62")));
+    EXPECT_EQ(storage.getProfile(), "Bob");
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "[N] : Storage : load profile : Bob"));
+
+    storage.write("User", "name", "\xC3\xA9 = :#!\\ x");
+    storage.write("Media", "volume", "0.35");
+    storage.close();
+    EXPECT_EQ(storage.getProfile(), "Bob");
+    EXPECT_EQ(storage.read("Media", "volume"), std::nullopt);
+    EXPECT_THAT(TempFolder::readFile(profileFile("426f62")),
+                HasSubstr("User.name=\\u00E9 \\= \\:\\#\\!\\\\ x"));
+    // A closed profile is not saved over: neither the emptied table nor later entries.
+    const std::string saved = TempFolder::readFile(profileFile("426f62"));
+    storage.write("User", "typed", "later");
+    storage.save();
+    storage.close();
+    EXPECT_EQ(TempFolder::readFile(profileFile("426f62")), saved);
+
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.read("User", "name"), "\xC3\xA9 = :#!\\ x");
+    EXPECT_EQ(storage.read("Media", "volume"), "0.35");
+    EXPECT_EQ(storage.read("User", "typed"), "later");
+
+    // A plain load keeps what the profile holds.
+    storage.load();
+    EXPECT_EQ(storage.read("Media", "volume"), "0.35");
+}
+
+TEST_F(StorageTest, SwitchingSavesTheOldProfileAndStartsTheNewOneEmpty) {
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    storage.write("play", "level", "3");
+    ASSERT_TRUE(storage.setProfile("\xC3\x89lise"));
+    EXPECT_EQ(storage.read("play", "level"), std::nullopt);
+    storage.write("play", "level", "7");
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    EXPECT_EQ(storage.read("play", "level"), "3");
+    EXPECT_THAT(storage.getProfiles(), UnorderedElementsAre("Ann", "\xC3\x89lise"));
+
+    Storage other(userDir());
+    ASSERT_TRUE(other.setProfile("\xC3\x89lise"));
+    EXPECT_EQ(other.read("play", "level"), "7");
+}
+
+TEST_F(StorageTest, EntriesWrittenBeforeAnyProfileMergeUnderTheFilesValues) {
+    TempFolder::writeFile(profileFile(Storage::IDtoFN("Carl")), "Media.volume=9\n");
+    Storage storage(userDir());
+    storage.write("Media", "volume", "5");
+    storage.write("Locale", "id", "en");
+    ASSERT_TRUE(storage.setProfile("Carl"));
+    EXPECT_EQ(storage.read("Media", "volume"), "9");
+    EXPECT_EQ(storage.read("Locale", "id"), "en");
+}
+
+TEST_F(StorageTest, RemoveProfile) {
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    storage.write("User", "name", "Bob");
+
+    EXPECT_TRUE(storage.removeProfile("Bob"));
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    EXPECT_EQ(storage.read("User", "name"), std::nullopt);
+    EXPECT_FALSE(fs::exists(profileFile("426f62")));
+    EXPECT_THAT(storage.getProfiles(), ElementsAre("Ann"));
+
+    EXPECT_FALSE(storage.removeProfile("Bob"));
+    // The empty name would be the profile folder itself.
+    EXPECT_FALSE(storage.removeProfile(""));
+    EXPECT_FALSE(storage.setProfile(""));
+    EXPECT_TRUE(fs::is_regular_file(profileFile("416e6e")));
+
+    // Nothing is saved over the removed profile later.
+    storage.close();
+    EXPECT_FALSE(fs::exists(profileFile("426f62")));
+}
+
+TEST_F(StorageTest, ListingSkipsWhatIsNoProfile) {
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    TempFolder::writeFile(profileFile(".tmp-AbC123"), "");
+    TempFolder::writeFile(profileFile("416e6e.damaged"), "");
+    TempFolder::writeFile(profileFile("notes.txt"), "");
+    TempFolder::writeFile(profileFile("416E6E"), "");
+    fs::create_directories(profileFile("426f62"));
+    EXPECT_THAT(storage.getProfiles(), ElementsAre("Ann"));
+    EXPECT_TRUE(anyLineHas(log.lines('W'), "not a profile file : notes.txt"));
+}
+
+// ---- static files ----
+
+TEST_F(StorageTest, UserSettingsGoToTheUserFolder) {
+    Properties settings{{"profile", "Bob"}, {"fullscreen", "false"}};
+    ASSERT_TRUE(Storage::save("config.ini", settings));
+    const std::string file = tmp / "appdata/KQ-App/config.ini";
+    const std::string text = TempFolder::readFile(file);
+    EXPECT_EQ(text.rfind("#USER CONFIG\n#", 0), 0U) << text;
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "[N] : PROFILE : save: " + file));
+
+    Properties read{{"w", "1024"}, {"profile", "old"}};
+    log.clear();
+    ASSERT_TRUE(Storage::load("config.ini", read));
+    EXPECT_EQ(read.entries(), (Map{{"w", "1024"}, {"profile", "Bob"}, {"fullscreen", "false"}}));
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "[N] : PROFILE : load: " + file));
+
+    EXPECT_FALSE(Storage::load("missing.ini", read));
+    EXPECT_TRUE(log.lines('E').empty());
+    EXPECT_EQ(read.size(), 3U);
+}
+
+// Lets the process write no more than `bytes` into any file while alive.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(StorageTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+    const std::string folder = tmp / "cfg";
+    const std::string file = folder + "/config.ini";
+    ASSERT_TRUE(Storage::saveFile(file, Properties{{"k", "old"}}));
+    const std::string before = TempFolder::readFile(file);
+
+    Properties big;
+    for (int i = 0; i < 100; ++i) {
+        big.set("key" + std::to_string(i), std::string(50, 'v'));
+    }
+    bool saved = true;
+    {
+        FileSizeLimit limit(before.size() + 10);
+        ASSERT_TRUE(limit.ok());
+        saved = Storage::saveFile(file, big);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TempFolder::readFile(file), before);
+    EXPECT_THAT(folderEntries(folder), ElementsAre("config.ini"));
+    EXPECT_TRUE(anyLineHas(log.lines('E'), "PROFILE : save: " + file));
+}
+
+TEST_F(StorageTest, ReadOnlyFolderLeavesTheOldFileWhole) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    const std::string folder = tmp / "ro";
+    const std::string file = folder + "/config.ini";
+    ASSERT_TRUE(Storage::saveFile(file, Properties{{"k", "old"}}));
+    const std::string before = TempFolder::readFile(file);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_FALSE(Storage::saveFile(file, Properties{{"k", "new"}}));
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(TempFolder::readFile(file), before);
+    EXPECT_THAT(folderEntries(folder), ElementsAre("config.ini"));
+}
+
+TEST_F(StorageTest, FolderThatCannotBeCreatedIsAnError) {
+    TempFolder::writeFile(tmp / "blocker", "a file, not a folder");
+    EXPECT_FALSE(Storage::saveFile(tmp / "blocker/sub/config.ini", Properties{{"k", "v"}}));
+    EXPECT_TRUE(anyLineHas(log.lines('E'), "cannot create folder"));
+
+    Storage storage(tmp / "blocker");
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_TRUE(storage.getProfiles().empty());
+}
+
+// ---- damaged and unreadable files ----
+
+TEST_F(StorageTest, DamagedProfileIsReadAsFarAsValidAndKeptAside) {
+    const std::string file = profileFile("426f62");
+    const std::string damaged = "a=1\nb=\\u00\nc=3\n";
+    TempFolder::writeFile(file, damaged);
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.entries().entries(), (Map{{"a", "1"}, {"c", "3"}}));
+    EXPECT_TRUE(anyLineHas(log.lines('W'), file + " line 2 : malformed"));
+    // Opening it rewrote nothing; a copy of what was there is kept beside it.
+    EXPECT_EQ(TempFolder::readFile(file), damaged);
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged"), damaged);
+    EXPECT_THAT(storage.getProfiles(), ElementsAre("Bob"));
+
+    storage.close();
+    EXPECT_EQ(Properties::parse(TempFolder::readFile(file)).entries(), (Map{{"a", "1"}, {"c", "3"}}));
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged"), damaged);
+}
+
+TEST_F(StorageTest, DamagedUserSettingsGiveTheirValidEntries) {
+    const std::string file = tmp / "appdata/KQ-App/config.ini";
+    TempFolder::writeFile(file, "w=800\nbad\\uXYZW=1\nh=600");
+    Properties read;
+    EXPECT_TRUE(Storage::load("config.ini", read));
+    EXPECT_EQ(read.entries(), (Map{{"w", "800"}, {"h", "600"}}));
+    EXPECT_EQ(log.lines('W').size(), 2U);  // the line, and the copy kept
+}
+
+TEST_F(StorageTest, UnreadableProfileIsNotOpenedAndNeverSavedOver) {
+    // A folder where the profile file should be: it exists, and reading it fails.
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file + "/inside", "precious");
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    storage.write("User", "name", "Ann");
+
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    EXPECT_FALSE(log.lines('E').empty());
+    storage.write("User", "name", "typed after");
+    storage.save();
+    storage.close();
+    EXPECT_EQ(TempFolder::readFile(file + "/inside"), "precious");
+    // The profile open before was saved when it was left.
+    Storage other(userDir());
+    ASSERT_TRUE(other.setProfile("Ann"));
+    EXPECT_EQ(other.read("User", "name"), "Ann");
+}
+
+TEST_F(StorageTest, UnreadablePermissionsLeaveTheFileAlone) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file, "a=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    Storage storage(userDir());
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    storage.close();
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(TempFolder::readFile(file), "a=1\n");
+}
+
+// ---- threads ----
+
+TEST_F(StorageTest, ConcurrentWritesAreAllKept) {
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    constexpr int THREADS = 4;
+    constexpr int WRITES = 300;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < THREADS; ++t) {
+        writers.emplace_back([&storage, t] {
+            for (int i = 0; i < WRITES; ++i) {
+                const std::string key = std::to_string(t) + "-" + std::to_string(i);
+                storage.write("User", key, "v" + key);
+                if (i % 3 == 0) {
+                    storage.write("User", key + "-gone", "x");
+                    storage.deleteValue("User", key + "-gone");
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 20; ++i) {
+        storage.save();
+        (void)storage.read("User", "0-0");
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    storage.close();
+
+    Storage reopened(userDir());
+    ASSERT_TRUE(reopened.setProfile("Bob"));
+    const Properties entries = reopened.entries();
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(THREADS * WRITES));
+    for (int t = 0; t < THREADS; ++t) {
+        for (int i = 0; i < WRITES; ++i) {
+            const std::string key = std::to_string(t) + "-" + std::to_string(i);
+            ASSERT_EQ(entries.get("User." + key), "v" + key);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kq::desktop::engine
