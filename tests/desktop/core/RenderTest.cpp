@@ -322,6 +322,17 @@ TEST_F(RenderTest, ColourRestoreDoesNotLeaveAStaleCache) {
     EXPECT_EQ(px(3, 0), GREEN);
 }
 
+TEST_F(RenderTest, ANewContextStartsWithFreshCaches) {
+    render_->setColor(RED);
+    auto other = RenderImage::CreateImage(2, 2);
+    auto g = std::make_shared<Graphics>(other->image()->getSurface());
+    render_->setGraphics(g);
+    EXPECT_EQ(render_->getGraphics(), g);
+    render_->setColor(RED);  // the new context draws white until told otherwise
+    render_->fillRect(0, 0, 1, 1);
+    EXPECT_EQ(other->getRGB(0, 0), RED);
+}
+
 TEST_F(RenderTest, ResetMakesColourAndPaintTransparent) {
     render_->setColor(RED);
     render_->translate(4, 4);
