@@ -1,5 +1,6 @@
 #include "desktop/core/Render.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,17 @@
 
 namespace kq::desktop::core {
 namespace {
+
+// Text drawing loads fonts through fontconfig; its caches are released at the end, so that
+// the leak checker sees only what the program itself loses.
+class FontCaches : public testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const testing::Environment* const kFontCaches = testing::AddGlobalTestEnvironment(new FontCaches);
 
 using State = kq::core::Render::State;
 using Pixels = std::set<std::pair<int, int>>;
