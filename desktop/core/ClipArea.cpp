@@ -187,7 +187,9 @@ ClipArea::Outline ClipArea::clipTo(const Outline& subject, const Outline& clip) 
 
 ClipArea::Outline ClipArea::convexHull(Outline points) {
     std::sort(points.begin(), points.end(),
-              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+              [](const Point& a, const Point& b) {
+                  return a.x < b.x || (a.x == b.x && a.y < b.y);
+              });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     if (points.size() < 3) {
         return points;

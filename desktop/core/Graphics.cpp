@@ -47,7 +47,8 @@ std::optional<geom::Rectangle> uprightRectangle(const ClipArea::Outline& outline
         const auto& prev = outline[(i + n - 1) % n];
         const auto& cur = outline[i];
         const auto& next = outline[(i + 1) % n];
-        const double turn = (cur.x - prev.x) * (next.y - cur.y) - (cur.y - prev.y) * (next.x - cur.x);
+        const double turn =
+            (cur.x - prev.x) * (next.y - cur.y) - (cur.y - prev.y) * (next.x - cur.x);
         if (std::abs(turn) > 1e-9) {
             corners.push_back(cur);
         }
@@ -592,7 +593,8 @@ void Graphics::checkStatus() {
     const cairo_status_t status = cairo_status(cr_);
     if (status != CAIRO_STATUS_SUCCESS) {
         statusLogged_ = true;
-        kq::core::Log::error("Graphics", std::string("drawing stopped: ") + cairo_status_to_string(status));
+        kq::core::Log::error("Graphics",
+                             std::string("drawing stopped: ") + cairo_status_to_string(status));
     }
 }
 

@@ -60,7 +60,9 @@ void expectPixels(const std::shared_ptr<Image>& image) {
     EXPECT_EQ(back[2], 0u);
 }
 
-TEST(PngDecoderTest, DecodesMemoryWithAlpha) { expectPixels(PngDecoder::decode(encode(kPixels, 3, 2))); }
+TEST(PngDecoderTest, DecodesMemoryWithAlpha) {
+    expectPixels(PngDecoder::decode(encode(kPixels, 3, 2)));
+}
 
 TEST(PngDecoderTest, DecodesAStream) {
     const auto bytes = encode(kPixels, 3, 2);

@@ -505,7 +505,8 @@ TEST_F(RenderTest, ImagesOfOtherKindsAreDrawnFromTheirPixels) {
 }
 
 TEST_F(RenderTest, TexturePaintRepeatsFromTheOrigin) {
-    auto texture = std::shared_ptr<kq::core::Image>(Image::CreateImage(std::vector<uint32_t>{RED, BLUE}, 2, 1));
+    std::shared_ptr<kq::core::Image> texture =
+        Image::CreateImage(std::vector<uint32_t>{RED, BLUE}, 2, 1);
     render_->setPaint(texture);
     render_->fillRect(1, 0, 4, 2);
     EXPECT_EQ(px(1, 0), BLUE);
