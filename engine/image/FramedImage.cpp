@@ -250,8 +250,8 @@ void FramedImage::tileRect3x3(core::Render& render, int x, int y, int w, int h, 
     tileRect3x3(render, x, y, w, h, first, add(first, 3), add(first, 6));
 }
 
-void FramedImage::tileRect3x3(core::Render& render, int x, int y, int w, int h, int top,
-                              int middle, int bottom) {
+void FramedImage::tileRect3x3(core::Render& render, int x, int y, int w, int h, int top, int middle,
+                              int bottom) {
     const int fh = size_.height;
     if (fh <= 0) {
         return;

@@ -51,7 +51,9 @@ void ImageProcessor::colorOverlay(std::span<uint32_t> pixels, uint32_t argb) {
     const int tg = static_cast<int>(channel(argb, 8));
     const int tb = static_cast<int>(channel(argb, 0));
     // >> of a negative int floors (C++20), as the tint's rounding needs.
-    const auto move = [a](int c, int t) { return static_cast<uint32_t>((c + (((t - c) * a) >> 8)) & 0xFF); };
+    const auto move = [a](int c, int t) {
+        return static_cast<uint32_t>((c + (((t - c) * a) >> 8)) & 0xFF);
+    };
     for (auto& p : pixels) {
         const uint32_t r = move(static_cast<int>(channel(p, 16)), tr);
         const uint32_t g = move(static_cast<int>(channel(p, 8)), tg);
@@ -73,8 +75,7 @@ void ImageProcessor::maskOverlay(std::span<uint32_t> pixels, int width, const co
     const int mh = mask.getHeight();
     if (width < 1 || mw < 1 || mh < 1) {
         core::Log::error(kSource, "ImageProcessor : invalid mask " + std::to_string(mw) + "x" +
-                                      std::to_string(mh) + " for rows of " +
-                                      std::to_string(width));
+                                      std::to_string(mh) + " for rows of " + std::to_string(width));
         return;
     }
     const std::vector<uint32_t> m = mask.getRGB(0, 0, mw, mh);
@@ -200,8 +201,8 @@ std::vector<uint32_t> ImageProcessor::scale2ARGBup(const core::Image& image, int
     return out;
 }
 
-std::vector<uint32_t> ImageProcessor::scale2ARGBdownF(const core::Image& image, int x, int y,
-                                                      int w, int h, int newW, int newH) {
+std::vector<uint32_t> ImageProcessor::scale2ARGBdownF(const core::Image& image, int x, int y, int w,
+                                                      int h, int newW, int newH) {
     std::vector<uint32_t> out(area(newW, newH), 0u);
     const float xs = static_cast<float>(newW) / static_cast<float>(w);
     const float ys = static_cast<float>(newH) / static_cast<float>(h);
@@ -239,7 +240,8 @@ std::vector<uint32_t> ImageProcessor::scale2ARGBdownF(const core::Image& image, 
                 if (a != 0) {
                     const int dx0 = Numbers::toInt(fx);
                     const int dx1 = Numbers::toInt(fx1);
-                    const float wx1 = static_cast<float>(dx1 - dx0) * (fx1 - static_cast<float>(dx1));
+                    const float wx1 =
+                        static_cast<float>(dx1 - dx0) * (fx1 - static_cast<float>(dx1));
                     const float wx0 = xs - wx1;
                     const uint32_t r = channel(p, 16);
                     const uint32_t g = channel(p, 8);
@@ -265,8 +267,8 @@ std::vector<uint32_t> ImageProcessor::scale2ARGBdownF(const core::Image& image, 
 
 uint32_t ImageProcessor::mixA(uint32_t destination, uint32_t t, uint32_t a, uint32_t r, uint32_t g,
                               uint32_t b) {
-    return destination + ((((a * t) >> 8) << 24) | (((r * t) >> 8) << 16) |
-                          (((g * t) >> 8) << 8) | ((b * t) >> 8));
+    return destination + ((((a * t) >> 8) << 24) | (((r * t) >> 8) << 16) | (((g * t) >> 8) << 8) |
+                          ((b * t) >> 8));
 }
 
 }  // namespace kq::util

@@ -41,13 +41,13 @@ public:
     // newH: the enlarging filter when either dimension grows, else the reducing one. A region
     // outside the image or a target smaller than 1 x 1 is logged and gives no pixels.
     static std::vector<uint32_t> scale2ARGB(const core::Image& image, int newW, int newH);
-    static std::vector<uint32_t> scale2ARGB(const core::Image& image, int x, int y, int w,
-                                            int h, int newW, int newH);
+    static std::vector<uint32_t> scale2ARGB(const core::Image& image, int x, int y, int w, int h,
+                                            int newW, int newH);
 
 private:
     // Bilinear in 16.16 fixed point; the corner pixels of source and target coincide.
-    static std::vector<uint32_t> scale2ARGBup(const core::Image& image, int x, int y, int w,
-                                              int h, int newW, int newH);
+    static std::vector<uint32_t> scale2ARGBup(const core::Image& image, int x, int y, int w, int h,
+                                              int newW, int newH);
     // Area averaging in single-precision floats; transparent pixels are skipped.
     static std::vector<uint32_t> scale2ARGBdownF(const core::Image& image, int x, int y, int w,
                                                  int h, int newW, int newH);

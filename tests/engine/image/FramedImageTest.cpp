@@ -1,5 +1,3 @@
-#include "engine/image/FramedImage.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include "engine/core/Exception.h"
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
+#include "engine/image/FramedImage.h"
 #include "engine/xml/Attributes.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
@@ -78,10 +77,9 @@ TEST_F(FramedImageTest, DrawsFramesAndPartsStraightFromTheSheet) {
     frames.draw(render_, 1, 2, 2, 0);
     frames.draw(render_, 0, 0, 5, 6, 1);
     frames.draw(render_, 0, 0, 2, 3, 4, 5, 5);
-    EXPECT_THAT(render_.lines(), ElementsAre(blit(10, 20, 42, 40, 32, 20, 64, 40),
-                                             blit(1, 2, 33, 22, 64, 0, 96, 20),
-                                             blit(0, 0, 5, 6, 32, 0, 37, 6),
-                                             blit(0, 0, 4, 5, 66, 23, 70, 28)));
+    EXPECT_THAT(render_.lines(),
+                ElementsAre(blit(10, 20, 42, 40, 32, 20, 64, 40), blit(1, 2, 33, 22, 64, 0, 96, 20),
+                            blit(0, 0, 5, 6, 32, 0, 37, 6), blit(0, 0, 4, 5, 66, 23, 70, 28)));
     EXPECT_TRUE(log_.lines('E').empty());
 }
 
@@ -93,19 +91,19 @@ TEST_F(FramedImageTest, MirroredPiecesStayInTheirOwnRectangle) {
     frames.draw(render_, 5, 7, 10, 20, 0);
     frames.setFlip(true, true);
     frames.tileRow3x1(render_, 0, 0, 72, 20, 0);
-    EXPECT_THAT(render_.lines(), ElementsAre(blit(15, 0, 5, 20, 0, 0, 10, 20),
-                                             blit(5, 27, 15, 7, 0, 0, 10, 20),
-                                             blit(32, 20, 0, 0, 0, 0, 32, 20),
-                                             blit(40, 20, 32, 0, 32, 0, 40, 20),
-                                             blit(72, 20, 40, 0, 64, 0, 96, 20)));
+    EXPECT_THAT(render_.lines(),
+                ElementsAre(blit(15, 0, 5, 20, 0, 0, 10, 20), blit(5, 27, 15, 7, 0, 0, 10, 20),
+                            blit(32, 20, 0, 0, 0, 0, 32, 20), blit(40, 20, 32, 0, 32, 0, 40, 20),
+                            blit(72, 20, 40, 0, 64, 0, 96, 20)));
 }
 
 TEST_F(FramedImageTest, BadFrameNumbersAreLoggedWithTheStackAndDrawingGoesOn) {
     FramedImage frames = sheet(96, 40, 3, 2);
     frames.draw(render_, 0, 0, 6);
-    EXPECT_THAT(log_.lines('E'),
-                ElementsAre("[E] : FramedImage : Exception : Invalid frame requested : 6 of 6",
-                            "[E] : FramedImage : Exception : Invalid frame requested : 0:2 of 3:2"));
+    EXPECT_THAT(
+        log_.lines('E'),
+        ElementsAre("[E] : FramedImage : Exception : Invalid frame requested : 6 of 6",
+                    "[E] : FramedImage : Exception : Invalid frame requested : 0:2 of 3:2"));
     const Lines all = log_.lines();
     ASSERT_GE(all.size(), 2u);
     EXPECT_THAT(all[1], StartsWith("\tat ")) << "the error carries the call stack";
@@ -137,8 +135,8 @@ TEST_F(FramedImageTest, TileRowRepeatsTheMiddleThird) {
         {"long",
          55,
          -1,
-         {piece(0, 10, 0, 10), piece(10, 10, 10, 10), piece(20, 10, 10, 10),
-          piece(30, 10, 10, 10), piece(40, 5, 10, 10), piece(45, 10, 20, 10)}},
+         {piece(0, 10, 0, 10), piece(10, 10, 10, 10), piece(20, 10, 10, 10), piece(30, 10, 10, 10),
+          piece(40, 5, 10, 10), piece(45, 10, 20, 10)}},
         {"exact", 30, -1, {piece(0, 10, 0, 10), piece(10, 10, 10, 10), piece(20, 10, 20, 10)}},
         {"caps meet", 20, -1, {piece(0, 10, 0, 10), piece(10, 10, 20, 10)}},
         {"below two caps", 15, -1, {piece(0, 10, 0, 10)}},
@@ -175,8 +173,7 @@ TEST_F(FramedImageTest, TileRow3x1UsesThreeFrames) {
         {"long",
          35,
          10,
-         {piece(0, 10, 0, 10), piece(10, 10, 10, 10), piece(20, 5, 10, 10),
-          piece(25, 10, 20, 10)}},
+         {piece(0, 10, 0, 10), piece(10, 10, 10, 10), piece(20, 5, 10, 10), piece(25, 10, 20, 10)}},
         {"ends meet", 20, 10, {piece(0, 10, 0, 10), piece(10, 10, 20, 10)}},
         {"below two ends", 15, 10, {piece(0, 10, 0, 10)}},
         {"narrower than a frame", 6, 4, {piece(0, 6, 0, 4)}},
@@ -201,13 +198,14 @@ TEST_F(FramedImageTest, TileColumn1x3StacksThreeFrames) {
 TEST_F(FramedImageTest, TileRect3x3KeepsCornersAndRepeatsEdgesAndCentre) {
     FramedImage frames = sheet(30, 30, 3, 3);
     frames.tileRect3x3(render_, 0, 0, 25, 25, 0);
-    EXPECT_THAT(render_.lines(),
-                ElementsAre(blit(0, 0, 10, 10, 0, 0, 10, 10), blit(10, 0, 15, 10, 10, 0, 15, 10),
-                            blit(15, 0, 25, 10, 20, 0, 30, 10),  // top row
-                            blit(0, 10, 10, 15, 0, 10, 10, 15), blit(10, 10, 15, 15, 10, 10, 15, 15),
-                            blit(15, 10, 25, 15, 20, 10, 30, 15),  // middle row, cut to 5
-                            blit(0, 15, 10, 25, 0, 20, 10, 30), blit(10, 15, 15, 25, 10, 20, 15, 30),
-                            blit(15, 15, 25, 25, 20, 20, 30, 30)));  // bottom row
+    EXPECT_THAT(
+        render_.lines(),
+        ElementsAre(blit(0, 0, 10, 10, 0, 0, 10, 10), blit(10, 0, 15, 10, 10, 0, 15, 10),
+                    blit(15, 0, 25, 10, 20, 0, 30, 10),  // top row
+                    blit(0, 10, 10, 15, 0, 10, 10, 15), blit(10, 10, 15, 15, 10, 10, 15, 15),
+                    blit(15, 10, 25, 15, 20, 10, 30, 15),  // middle row, cut to 5
+                    blit(0, 15, 10, 25, 0, 20, 10, 30), blit(10, 15, 15, 25, 10, 20, 15, 30),
+                    blit(15, 15, 25, 25, 20, 20, 30, 30)));  // bottom row
 
     // Smaller than the corners: only the top-left corner's part, at the frame's height.
     render_.clearLines();
@@ -233,7 +231,8 @@ TEST_F(FramedImageTest, ZeroSizeFramesDrawNothingAndEnd) {
     // One pixel wide: no caps, the middle repeats pixel by pixel.
     FramedImage one = sheet(1, 1, 1, 1);
     one.tileRow(render_, 0, 0, 3, -1, 0, 0);
-    EXPECT_THAT(render_.lines(), ElementsAre(piece(0, 1, 0, 1), piece(1, 1, 0, 1), piece(2, 1, 0, 1)));
+    EXPECT_THAT(render_.lines(),
+                ElementsAre(piece(0, 1, 0, 1), piece(1, 1, 0, 1), piece(2, 1, 0, 1)));
 }
 
 TEST_F(FramedImageTest, NeedsAnImageAndAGridOfAtLeastOneCell) {

@@ -1,5 +1,3 @@
-#include "engine/util/ImageProcessor.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/ImageProcessor.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 
@@ -77,10 +76,10 @@ TEST(ImageProcessorTest, MaskRepeatsInBothDirections) {
     const auto mask = image({0x01u * 0x40u, 0x02u * 0x40u, 0x03u * 0x40u, 0xFFu}, 2, 2);
     Pixels p(9, 0xFF000000u);
     ImageProcessor::maskOverlay(p, 3, *mask);
-    const uint32_t w1 = (0xFFu * 0x40u) >> 8;   // 63
-    const uint32_t w2 = (0xFFu * 0x80u) >> 8;   // 127
-    const uint32_t w3 = (0xFFu * 0xC0u) >> 8;   // 191
-    const uint32_t w4 = (0xFFu * 0xFFu) >> 8;   // 254
+    const uint32_t w1 = (0xFFu * 0x40u) >> 8;                       // 63
+    const uint32_t w2 = (0xFFu * 0x80u) >> 8;                       // 127
+    const uint32_t w3 = (0xFFu * 0xC0u) >> 8;                       // 191
+    const uint32_t w4 = (0xFFu * 0xFFu) >> 8;                       // 254
     EXPECT_THAT(p, ElementsAreArray({w1 << 24, w2 << 24, w1 << 24,  //
                                      w3 << 24, w4 << 24, w3 << 24,  //
                                      w1 << 24, w2 << 24, w1 << 24}));
@@ -139,9 +138,8 @@ TEST(ImageProcessorTest, ReducesFourByFourToTwoByTwoByAreaAveraging) {
                             0x00000000u, 0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u,  //
                             0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFF0000u, 0xFFFF0000u},
                            4, 4);
-    EXPECT_EQ(ImageProcessor::scale2ARGB(*src, 2, 2),
-              (Pixels{0xF89B8B83u, 0x9B418349u,  //
-                      0xBA7C7CBAu, 0xF8F80000u}));
+    EXPECT_EQ(ImageProcessor::scale2ARGB(*src, 2, 2), (Pixels{0xF89B8B83u, 0x9B418349u,  //
+                                                              0xBA7C7CBAu, 0xF8F80000u}));
 }
 
 TEST(ImageProcessorTest, ReducingFullChannelsEndsBelow255) {
