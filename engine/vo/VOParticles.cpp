@@ -71,7 +71,8 @@ const VOParticles::Item* VOParticles::getLive(int32_t j) const {
 
 void VOParticles::initEmmision() {
     spawn(initSpawn);
-    for (int64_t t = initTime; t > 0; t -= 100) update(std::min<int64_t>(t, 100));
+    // Once finished, further steps change nothing: a long initial time ends early.
+    for (int64_t t = initTime; t > 0 && !finished_; t -= 100) update(std::min<int64_t>(t, 100));
 }
 
 void VOParticles::reset() {

@@ -340,6 +340,12 @@ TEST_F(VOParticlesTest, StartedWithNothingBeforeStartDoesNotFreeze) {
     EXPECT_FALSE(p->finished());
     p->update(300);
     EXPECT_GT(p->getCount(), 0);
+
+    // An idle pre-simulation ends as soon as nothing can change any more.
+    auto idle = make({{"initial.spawn", "0"}, {"initial.time", "9000000000000000000"}, {"start", "false"}});
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(idle->finished());
+    EXPECT_EQ(idle->getRunTime(), 100);
 }
 
 TEST_F(VOParticlesTest, NonPositiveSpreadOrLifeEmitsNothingAndEnds) {
