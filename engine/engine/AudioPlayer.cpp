@@ -8,13 +8,13 @@
 
 #include "engine/core/EventProxy.h"
 #include "engine/core/Log.h"
-#include "engine/core/Parameterized.h"
 #include "engine/engine/ServiceInstance.h"
 #include "engine/engine/Storage.h"
 #include "engine/event/Event.h"
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/Interactive.h"
+#include "engine/screen/Screen.h"
 #include "engine/xml/Attributes.h"
 
 namespace kq::engine {
@@ -244,9 +244,9 @@ AudioPlayer::SoundPtr AudioPlayer::playNamed(const std::string& name, int32_t lo
 
 std::string AudioPlayer::resolve(const std::string& name) const {
     const auto parent = getParent();
-    const auto* owner = dynamic_cast<const core::Parameterized*>(parent.get());
+    const auto* owner = dynamic_cast<const screen::Screen*>(parent.get());
     if (owner == nullptr) return name;
-    const auto params = owner->params();
+    const auto& params = owner->params();
     if (!params) return name;
     return params->getValue(name).value_or(name);
 }

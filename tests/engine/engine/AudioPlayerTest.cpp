@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/EventProxy.h"
-#include "engine/core/Parameterized.h"
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/xml/Attributes.h"
@@ -21,6 +20,7 @@
 #include "tests/support/FakeSound.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryStorage.h"
+#include "tests/support/ProbeScreen.h"
 #include "tests/support/SilentAudioPlayer.h"
 
 namespace kq::engine {
@@ -31,10 +31,9 @@ using test::FakeAudioPlayer;
 using test::FakeSound;
 using Names = std::vector<std::string>;
 
-// Stands in for a screen: a parameter record and an event entry that notes the thread.
-class Owner : public core::Object, public core::Parameterized, public core::EventProxy {
+// An owner whose event entry notes the thread it runs on.
+class Owner : public core::Object, public core::EventProxy {
 public:
-    std::shared_ptr<xml::Attributes> params() const override { return params_; }
     bool dispatch(const std::shared_ptr<event::Event>& event) override {
         std::lock_guard lock(mutex_);
         events_.push_back(event);
@@ -49,8 +48,6 @@ public:
         std::lock_guard lock(mutex_);
         return threads_;
     }
-
-    std::shared_ptr<xml::Attributes> params_ = std::make_shared<xml::Attributes>();
 
 private:
     mutable std::mutex mutex_;
@@ -240,18 +237,40 @@ TEST_F(PlayerTest, LoopsAreSetOnlyForEndlessAndRepeatedPlays) {
     }
 }
 
-TEST_F(PlayerTest, SoundNamesResolveThroughTheOwnersParameters) {
-    owner_->params_->set("sound.btnClick", "sounds/click.wav");
-    owner_->params_->set("music.menuBG", "music/menu.ogg");
-    player_->play("sound.btnClick", 0, Sound::TAG_SOUND);
-    player_->play("sound.btnHover", 0, Sound::TAG_SOUND);
-    player_->play("music.menuBG", 1, Sound::TAG_TRACK);
+TEST_F(PlayerTest, SoundNamesResolveThroughTheScreensParameters) {
+    test::ProbeScreen::Journal journal;
+    const auto screen = std::make_shared<test::ProbeScreen>("S", &journal);
+    screen->init(std::make_shared<DataRes>());
+    const auto player = screen->player();
+    ASSERT_NE(player, nullptr);
+    screen->params()->set("sound.btnClick", "sounds/click.wav");
+    screen->params()->set("music.menuBG", "music/menu.ogg");
+    player->play("sound.btnClick", 0, Sound::TAG_SOUND);
+    player->play("sound.btnHover", 0, Sound::TAG_SOUND);
+    player->play("music.menuBG", 1, Sound::TAG_TRACK);
     EXPECT_EQ(audio_->requested(), (Names{"sounds/click.wav", "sound.btnHover", "music/menu.ogg"}));
 
-    // An owner without parameters: names as given.
-    player_->setParent(std::make_shared<test::SilentAudioPlayer>());
+    // An owner that is no screen: names as given.
     player_->play("sound.btnClick");
     EXPECT_EQ(audio_->requested().back(), "sound.btnClick");
+}
+
+TEST_F(PlayerTest, AScreenGetsItsSoundsCompletionEventInItsProcess) {
+    test::ProbeScreen::Journal journal;
+    const auto screen = std::make_shared<test::ProbeScreen>("S", &journal);
+    screen->init(std::make_shared<DataRes>());
+    screen->setParent(owner_);  // open, so that it takes events
+    const auto sound = std::dynamic_pointer_cast<FakeSound>(
+        screen->player()->play("bell", std::make_shared<event::KQEvent>(core::ObjectPtr(), 31)));
+    ASSERT_NE(sound, nullptr);
+    FakeSound::onOtherThread([&] {
+        sound->reportStart();
+        sound->finish();
+    });
+    EXPECT_TRUE(screen->processed.empty());
+    drain();
+    ASSERT_EQ(screen->processed.size(), 1u);
+    EXPECT_EQ(screen->processed[0]->getID(), 31);
 }
 
 // Plays `rounds` tracks, each ending by itself, and answers the names in play order.
