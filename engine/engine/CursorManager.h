@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/core/Image.h"
 #include "engine/engine/DataRes.h"
 
 namespace kq::vo {
@@ -18,21 +16,14 @@ namespace kq::engine {
 // implements it. The static facade keeps the process-wide cursor cache (name -> object), the
 // cursor scope (at first one folder, "cursors"), the default cursor and the name set last.
 //
-// A cursor of a name is, in this order: the cached one; an object made from the scope's
-// reference definition of that name (one without "class" is given "class" = "image"); an
-// image object of the scope's image name + ".png" (or the name itself when it already ends in
-// ".png" in any case) at 0, 0, depth 0, of the image's size. A created cursor is cached; a
-// missing one (null) is not.
+// A cursor of a name is, in this order: the cached one; an object made by the element factory
+// from the scope's reference definition of that name (one without "class" is given "class" =
+// "image"); an image object (the factory's "image" element) of the scope's image name +
+// ".png" (or the name itself when it already ends in ".png" in any case), at 0, 0, depth 0, of
+// the image's size. A created cursor is cached; a missing one (null) is not.
 class CursorManager {
 public:
     using VObjectPtr = std::shared_ptr<vo::VObject>;
-    // How cursor objects are made, supplied by the visual-object layer: from a reference
-    // definition of the scope (as the element factory makes one; null when the class is not
-    // registered or making it failed), and from an image.
-    struct Makers {
-        std::function<VObjectPtr(const std::string& refName, const DataResPtr& scope)> fromReference;
-        std::function<VObjectPtr(const std::shared_ptr<core::Image>& image)> fromImage;
-    };
 
     CursorManager(const CursorManager&) = delete;
     CursorManager& operator=(const CursorManager&) = delete;
@@ -66,9 +57,6 @@ public:
     static void SetDefaultCursor(VObjectPtr cursor);
     // Shows the stored default cursor, or the host's default pointer when none is stored.
     static void SetDefaultCursor();
-
-    // Installed by the visual-object layer at start-up; without them only cached cursors exist.
-    static void setMakers(Makers makers);
 
 protected:
     CursorManager() = default;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/util/Numbers.h"
+#include "tests/support/RecordingRender.h"
 
 namespace kq::test {
 
@@ -67,6 +68,7 @@ void FakeImage::clear(uint32_t argb) { std::fill(pixels_->begin(), pixels_->end(
 
 std::shared_ptr<core::Image> FakeImage::copy(bool deep) const {
     auto image = std::make_shared<FakeImage>(*this);
+    image->renders_.clear();
     if (deep) {
         image->pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
     }
@@ -170,6 +172,13 @@ void FakeImage::scale(int w, int h, bool /*smooth*/) {
     width_ = w;
     height_ = h;
     pixels_ = std::move(scaled);
+}
+
+std::shared_ptr<core::Render> FakeImage::getRender() {
+    auto self = std::dynamic_pointer_cast<FakeImage>(weak_from_this().lock());
+    auto render = std::make_shared<RecordingRender>(self);
+    renders_.push_back(render);
+    return render;
 }
 
 }  // namespace kq::test

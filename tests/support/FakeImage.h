@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/image/RenderImage.h"
 
 namespace kq::test {
 
+class RecordingRender;
+
 // An ARGB image in memory for headless tests. Pixels are shared between shallow copies, as
 // the platform image is. Blending is plain non-premultiplied source-over; scaling picks the
-// nearest pixel. The name shows in a recording render's lines ("drawImage logo.png 1 2").
-class FakeImage : public core::Image {
+// nearest pixel. The name shows in a recording render's lines ("drawImage logo 1 2").
+// Every fake image can be drawn into: getRender() gives a RecordingRender that paints some
+// operations into the pixels (see there); the image keeps each render it handed out.
+// Make it through std::make_shared (create) so that its renders can reach it.
+class FakeImage : public image::RenderImage {
 public:
     FakeImage(int width, int height, std::string name = "image");
     FakeImage(std::span<const uint32_t> pixels, int width, int height, std::string name = "image");
@@ -28,6 +34,8 @@ public:
     // The pixel store; shallow copies answer the same one.
     const std::vector<uint32_t>& pixels() const { return *pixels_; }
     bool disposed() const { return disposed_; }
+    // The renders getRender() handed out, oldest first.
+    const std::vector<std::shared_ptr<RecordingRender>>& renders() const { return renders_; }
 
     void clear(uint32_t argb) override;
     std::shared_ptr<core::Image> copy(bool deep) const override;
@@ -48,6 +56,7 @@ public:
     void overlay(uint32_t argb) override;
     void scale(float factor, bool smooth) override;
     void scale(int w, int h, bool smooth) override;
+    std::shared_ptr<core::Render> getRender() override;
 
 private:
     std::size_t index(int x, int y) const;
@@ -57,6 +66,7 @@ private:
     std::shared_ptr<std::vector<uint32_t>> pixels_;
     std::string name_;
     bool disposed_ = false;
+    std::vector<std::shared_ptr<RecordingRender>> renders_;
 };
 
 // Non-premultiplied source-over of one ARGB pixel onto another.
