@@ -30,7 +30,7 @@ public:
     ZRect& operator=(const ZRect& other) = default;
     ~ZRect() override = default;
 
-    // Adds (getAlignDX(), getAlignDY()) to `p` (the spec of the system names it `align`).
+    // Adds (getAlignDX(), getAlignDY()) to `p`.
     virtual void alignPoint(geom::Point& p);
     // The local rectangle; a visual object answers its screen rectangle instead.
     virtual const geom::Rectangle& getAbsRect();
