@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/PixelNear.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -44,19 +46,7 @@ constexpr uint32_t GREEN = 0xFF00FF00;
 constexpr uint32_t BLUE = 0xFF0000FF;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 
-// Each channel of `actual` within `tolerance` of `expected`.
-testing::AssertionResult near(uint32_t expected, uint32_t actual, int tolerance = 1) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int e = static_cast<int>((expected >> shift) & 0xff);
-        const int a = static_cast<int>((actual >> shift) & 0xff);
-        if (std::abs(e - a) > tolerance) {
-            char text[64];
-            std::snprintf(text, sizeof text, "expected 0x%08X, got 0x%08X", expected, actual);
-            return testing::AssertionFailure() << text;
-        }
-    }
-    return testing::AssertionSuccess();
-}
+using kq::test::near;
 
 // A 20 by 20 transparent image and a context over it, prepared as the back buffer is:
 // no antialiasing, fast image filter, reset, then an opaque colour to draw with.
