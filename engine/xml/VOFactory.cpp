@@ -19,7 +19,7 @@
 
 // #include "engine/vo/VImage.h"
 
-// #include "engine/vo/VOList.h"
+#include "engine/vo/VOList.h"
 
 // #include "engine/vo/VOString.h"
 
@@ -82,7 +82,7 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
 
-    // table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
+    table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
 
     // table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
 

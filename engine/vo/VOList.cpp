@@ -1,0 +1,712 @@
+#include "engine/vo/VOList.h"
+
+#include <limits>
+
+#include "engine/core/Animated.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/core/Render.h"
+#include "engine/core/Timed.h"
+#include "engine/core/TimerAnimator.h"
+#include "engine/event/DownEvent.h"
+#include "engine/event/FocusEvent.h"
+#include "engine/event/KQEvent.h"
+#include "engine/event/KeyEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/event/MouseHandler.h"
+#include "engine/event/UpEvent.h"
+#include "engine/util/Ascii.h"
+#include "engine/util/Numbers.h"
+#include "engine/util/Utf16.h"
+#include "engine/xml/Attributes.h"
+#include "engine/xml/VOFactory.h"
+
+namespace kq::vo {
+
+using event::FocusEvent;
+using event::KeyEvent;
+using ivo::IVObject;
+using ivo::IVObjectPtr;
+using util::Numbers;
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+VOList::VOList() { construct(); }
+
+VOList::VOList(int32_t px, int32_t py, int32_t pz, int32_t w, int32_t h)
+    : IVObject(px, py, pz, w, h) {
+    construct();
+}
+
+VOList::VOList(const geom::Point& p, int32_t pz, int32_t w, int32_t h) : IVObject(p, pz, w, h) {
+    construct();
+}
+
+VOList::VOList(const ZPoint& p, int32_t w, int32_t h) : IVObject(p, w, h) { construct(); }
+
+VOList::VOList(const ZPoint& p, const geom::Dimension& d) : IVObject(p, d) { construct(); }
+
+VOList::VOList(const ZRect& r) : IVObject(r) { construct(); }
+
+void VOList::construct() {
+    // The source is set when an event is sent: a list made in a constructor has no shared
+    // form yet.
+    focusEventLost = std::make_shared<FocusEvent>(core::ObjectWeak(), FocusEvent::TYPE::LOST);
+    focusEventGet = std::make_shared<FocusEvent>(core::ObjectWeak(), FocusEvent::TYPE::GET);
+    focusEventCheck = std::make_shared<FocusEvent>(core::ObjectWeak(), FocusEvent::TYPE::CHECK);
+    focusEventChanged = std::make_shared<FocusEvent>(core::ObjectWeak(), FocusEvent::TYPE::CHANGED);
+    focusChange = std::make_shared<FocusChange>();
+    focusEventChanged->setData(focusChange);
+}
+
+const std::shared_ptr<FocusEvent>& VOList::focusEvent(const std::shared_ptr<FocusEvent>& e) {
+    e->setSource(weak_from_this());
+    return e;
+}
+
+// ---- children ----
+
+VObjectPtr VOList::childAt(int32_t i) const {
+    auto guard = list.lock();
+    return i >= 0 && i < list.size() ? list.get(i) : nullptr;
+}
+
+int32_t VOList::nextIndex(const VObject* child, int32_t i, int32_t dir) const {
+    auto guard = list.lock();
+    int32_t at = -1;
+    if (i >= 0 && i < list.size() && list.get(i).get() == child) {
+        at = i;
+    } else {
+        for (int32_t j = 0, n = list.size(); j < n; ++j) {
+            if (list.get(j).get() == child) {
+                at = j;
+                break;
+            }
+        }
+    }
+    if (at >= 0) {
+        return at + dir;
+    }
+    // The child left the list: forward, its follower now stands at i; backward, at i - 1.
+    return dir > 0 ? i : i - 1;
+}
+
+bool VOList::add(const VObjectPtr& vo) {
+    if (!vo) {
+        return false;
+    }
+    if (vo.get() == this) {
+        core::Log::error(this, "a list cannot hold itself");
+        return false;
+    }
+    Guard guard(listLock);
+    lastVO = vo;
+    vo->setParent(weak_from_this().lock());
+    list.add(vo);
+    invalidate();
+    return true;
+}
+
+bool VOList::addObject(const core::ObjectPtr& object) {
+    if (auto vo = std::dynamic_pointer_cast<VObject>(object)) {
+        return add(vo);
+    }
+    if (dynamic_cast<core::Updatable*>(object.get()) != nullptr) {
+        return addTask(object);
+    }
+    return false;
+}
+
+bool VOList::addTask(const core::ObjectPtr& task) {
+    if (!task) {
+        return false;
+    }
+    if (auto* animator = dynamic_cast<core::Animator*>(task.get())) {
+        if (!animator->getParent()) {
+            animator->setParent(weak_from_this());
+        }
+    }
+    auto guard = tasks.lock();
+    if (tasks.indexOf(task) < 0) {
+        tasks.add(task);
+    }
+    return true;
+}
+
+bool VOList::removeChild(const VObjectPtr& child) {
+    Guard guard(listLock);
+    const bool found = list.remove(child);
+    if (found && child->hasParent(this)) {
+        child->setParent(nullptr);
+    }
+    return found;
+}
+
+bool VOList::remove(const VObjectPtr& vo) {
+    if (!vo) {
+        return false;
+    }
+    return removeChild(vo);
+}
+
+void VOList::clear() {
+    Guard guard(listLock);
+    list.clear();
+    focus.reset();
+}
+
+VObjectPtr VOList::get(int32_t i) const { return list.get(i); }
+
+int32_t VOList::getIndex(const VObject* vo) const {
+    auto guard = list.lock();
+    for (int32_t i = 0, n = list.size(); i < n; ++i) {
+        if (list.get(i).get() == vo) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool VOList::isFocus(const VObject* vo) const {
+    const auto f = focus.lock();
+    return f && static_cast<const VObject*>(f.get()) == vo;
+}
+
+VObjectPtr VOList::last() { return lastVO.lock(); }
+
+int32_t VOList::size() const { return list.size(); }
+
+void VOList::sort() { list.sort(); }
+
+VObjectPtr VOList::getByID(int32_t id) {
+    if (ID == id) {
+        return std::static_pointer_cast<VObject>(weak_from_this().lock());
+    }
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return nullptr;
+        }
+        if (child->getID() == id) {
+            return child;
+        }
+        if (auto* sub = dynamic_cast<VOList*>(child.get())) {
+            if (auto found = sub->getByID(id)) {
+                return found;
+            }
+        }
+    }
+}
+
+VObjectPtr VOList::getByName(std::string_view name) { return getByID(util::Utf16::hash(name)); }
+
+VObjectPtr VOList::lookDown(std::string_view name) {
+    auto p = std::dynamic_pointer_cast<VOList>(getParent());
+    while (p) {
+        if (auto found = p->getByName(name)) {
+            return found;
+        }
+        p = std::dynamic_pointer_cast<VOList>(p->getParent());
+    }
+    return nullptr;
+}
+
+// ---- animations ----
+
+std::shared_ptr<core::TimerAnimator> VOList::animate(
+    int64_t time, int64_t delay, const std::shared_ptr<event::Event>& event,
+    const std::vector<std::shared_ptr<core::Animated>>& animated) {
+    auto animator = std::make_shared<core::TimerAnimator>(static_cast<float>(time));
+    animator->setDelay(static_cast<float>(delay));
+    animator->setParent(weak_from_this());
+    animator->setAutokill(true);
+    addTask(animator);
+    for (const auto& task : animated) {
+        // A null task is reported by the animator ("null task adding") and skipped.
+        animator->addTask(task);
+    }
+    animator->setEvent(event);
+    animator->start();
+    return animator;
+}
+
+std::shared_ptr<core::TimerAnimator> VOList::animate(
+    int64_t time, int64_t delay, const std::vector<std::shared_ptr<core::Animated>>& animated) {
+    return animate(time, delay, nullptr, animated);
+}
+
+std::shared_ptr<core::TimerAnimator> VOList::animate(
+    int64_t time, const std::shared_ptr<event::Event>& event,
+    const std::vector<std::shared_ptr<core::Animated>>& animated) {
+    return animate(time, 0, event, animated);
+}
+
+std::shared_ptr<core::TimerAnimator> VOList::animate(
+    int64_t time, const std::vector<std::shared_ptr<core::Animated>>& animated) {
+    return animate(time, 0, nullptr, animated);
+}
+
+std::shared_ptr<core::TimerAnimator> VOList::schedule(int64_t time,
+                                                      const std::shared_ptr<event::Event>& event) {
+    return animate(time, 0, event, {});
+}
+
+// ---- focus ----
+
+bool VOList::isFocusable(const VObjectPtr& child) {
+    auto* vo = dynamic_cast<IVObject*>(child.get());
+    return vo != nullptr && vo->enabled() && vo->visible() &&
+           vo->process(focusEvent(focusEventCheck));
+}
+
+IVObjectPtr VOList::getFocus() {
+    IVObjectPtr f = focus.lock();
+    if (f && (!f->enabled() || !f->visible())) {
+        f->process(focusEvent(focusEventLost));
+        focus.reset();
+        f = nullptr;
+    }
+    if (!f) {
+        switchFocusNext();
+        f = focus.lock();
+    }
+    return f;
+}
+
+void VOList::setFocus(const IVObjectPtr& f) {
+    const IVObjectPtr old = focus.lock();
+    if (old == f) {
+        return;
+    }
+    if (old) {
+        old->process(focusEvent(focusEventLost));
+    }
+    if (f) {
+        f->process(focusEvent(focusEventGet));
+    }
+    focusChange->oldFocus = old;
+    focusChange->newFocus = f;
+    dispatch(focusEvent(focusEventChanged));
+    focus = f;
+}
+
+bool VOList::canFocus() {
+    if (!enabled()) {
+        return false;
+    }
+    for (int32_t i = size() - 1; i >= 0;) {
+        i = std::min(i, size() - 1);
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            break;
+        }
+        if (isFocusable(child)) {
+            return true;
+        }
+        i = nextIndex(child.get(), i, -1);
+    }
+    return false;
+}
+
+IVObjectPtr VOList::getTopFocusObject() {
+    IVObjectPtr f = getFocus();
+    if (auto* sub = dynamic_cast<VOList*>(f.get()); sub != nullptr && sub != this) {
+        return sub->getTopFocusObject();
+    }
+    return f;
+}
+
+bool VOList::switchFocusNext() {
+    const IVObjectPtr f = focus.lock();
+    const int32_t at = f ? getIndex(f.get()) : -1;
+    for (int32_t i = at + 1; i < size(); ++i) {
+        const VObjectPtr child = childAt(i);
+        if (child && isFocusable(child)) {
+            setFocus(std::dynamic_pointer_cast<IVObject>(child));
+            return true;
+        }
+    }
+    for (int32_t i = std::min(at - 1, size() - 1); i >= 0; --i) {
+        const VObjectPtr child = childAt(i);
+        if (child && isFocusable(child)) {
+            setFocus(std::dynamic_pointer_cast<IVObject>(child));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VOList::switchFocusNext(int32_t dx, int32_t dy) {
+    const IVObjectPtr f = getFocus();
+    if (!f) {
+        return false;
+    }
+    const geom::Rectangle from = f->getRect(nullptr);
+    IVObjectPtr best;
+    float bestScore = -1.0f;
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            break;
+        }
+        if (child.get() == static_cast<VObject*>(f.get()) || !isFocusable(child)) {
+            continue;
+        }
+        const geom::Rectangle to = child->getRect(nullptr);
+        const geom::Rectangle u = from.union_(to);
+        const int32_t gapX = std::max(1, Numbers::wrapSub(Numbers::wrapSub(u.width, to.width), from.width));
+        const int32_t gapY =
+            std::max(1, Numbers::wrapSub(Numbers::wrapSub(u.height, to.height), from.height));
+        const int32_t ddx = Numbers::wrapMul(
+            Numbers::wrapSub(Numbers::wrapAdd(u.x, u.width / 2), Numbers::wrapAdd(from.x, from.width / 2)), dx);
+        const int32_t ddy = Numbers::wrapMul(
+            Numbers::wrapSub(Numbers::wrapAdd(u.y, u.height / 2), Numbers::wrapAdd(from.y, from.height / 2)), dy);
+        if ((ddx < 0 && ddy < 0) || int64_t{ddx} + ddy <= 0) {
+            continue;
+        }
+        // The gap along the direction counts once, the gap across it squared.
+        const auto gx = static_cast<float>(gapX);
+        const auto gy = static_cast<float>(gapY);
+        const float score = (dx != 0 ? gx : gx * gx) * (dy != 0 ? gy : gy * gy);
+        if (bestScore < 0.0f || score < bestScore) {
+            bestScore = score;
+            best = std::dynamic_pointer_cast<IVObject>(child);
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    setFocus(best);
+    return true;
+}
+
+void VOList::disable() {
+    if (const IVObjectPtr f = focus.lock()) {
+        f->process(focusEvent(focusEventLost));
+    }
+    setEnabled(false);
+}
+
+// ---- events ----
+
+bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
+    if (!e || !enabled()) {
+        return false;
+    }
+    if (auto key = std::dynamic_pointer_cast<KeyEvent>(e)) {
+        if (process(key)) {
+            return true;
+        }
+        if (key->getID() != KeyEvent::KEY_RELEASED) {
+            return false;
+        }
+        switch (key->getKeyCode()) {
+            case KeyEvent::VK_TAB:
+                return switchFocusNext();
+            case KeyEvent::VK_LEFT:
+                return switchFocusNext(-1, 0);
+            case KeyEvent::VK_UP:
+                return switchFocusNext(0, -1);
+            case KeyEvent::VK_RIGHT:
+                return switchFocusNext(1, 0);
+            case KeyEvent::VK_DOWN:
+                return switchFocusNext(0, 1);
+            default:
+                return false;
+        }
+    }
+    if (auto mouse = std::dynamic_pointer_cast<event::MouseEvent>(e)) {
+        if (auto* handlerSelf = dynamic_cast<event::MouseHandler*>(this)) {
+            if (handlerSelf->process(mouse)) {
+                return true;
+            }
+        }
+    }
+    if (dynamic_cast<const event::UpEvent*>(e.get()) != nullptr) {
+        // From the highest z down; the first child that takes the event ends the routing.
+        for (int32_t i = size() - 1; i >= 0;) {
+            i = std::min(i, size() - 1);
+            const VObjectPtr child = childAt(i);
+            if (!child) {
+                break;
+            }
+            if (auto* vo = dynamic_cast<IVObject*>(child.get()); vo != nullptr && vo->enabled() &&
+                                                                  vo->visible()) {
+                if (vo->dispatch(e)) {
+                    return true;
+                }
+            }
+            i = nextIndex(child.get(), i, -1);
+        }
+    }
+    if (!enabled()) {
+        return false;
+    }
+    if (auto engineEvent = std::dynamic_pointer_cast<event::KQEvent>(e)) {
+        if (process(engineEvent)) {
+            return true;
+        }
+    }
+    if (dynamic_cast<const event::DownEvent*>(e.get()) != nullptr) {
+        if (auto proxy = std::dynamic_pointer_cast<core::EventProxy>(getParent())) {
+            return proxy->dispatch(e);
+        }
+    }
+    return handler->process(e, this);
+}
+
+bool VOList::process(const std::shared_ptr<KeyEvent>& e) {
+    const IVObjectPtr f = getFocus();
+    if (f && f.get() != this) {
+        return f->dispatch(e);
+    }
+    return handler->process(e, this);
+}
+
+bool VOList::process(const std::shared_ptr<FocusEvent>& e) {
+    if (!e) {
+        return false;
+    }
+    handler->process(e, this);
+    switch (e->getID()) {
+        case FocusEvent::TYPE::LOST: {
+            const IVObjectPtr f = focus.lock();
+            return f && f.get() != this ? f->process(e) : false;
+        }
+        case FocusEvent::TYPE::GET: {
+            const IVObjectPtr f = getFocus();
+            return f && f.get() != this ? f->process(e) : false;
+        }
+        case FocusEvent::TYPE::CHECK:
+            return canFocus();
+        default:
+            return false;
+    }
+}
+
+bool VOList::process(const std::shared_ptr<event::KQEvent>&) { return false; }
+
+// ---- per frame ----
+
+void VOList::update(int64_t dt) {
+    int32_t maxZ = std::numeric_limits<int32_t>::min();
+    bool unsorted = false;
+    for (int32_t i = 0;;) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            break;
+        }
+        if (!child->hasParent(this)) {
+            // Deleted, or taken by another holder: dropped without touching its parent link.
+            removeChild(child);
+            continue;
+        }
+        if (auto* task = dynamic_cast<core::Updatable*>(child.get())) {
+            task->update(dt);
+        }
+        if (auto* timed = dynamic_cast<core::Timed*>(child.get());
+            timed != nullptr && timed->finished() && timed->autokill()) {
+            const int32_t at = nextIndex(child.get(), i, 0);
+            removeChild(child);
+            i = std::max(0, at);
+            continue;
+        }
+        if (child->z < maxZ) {
+            unsorted = true;
+        } else {
+            maxZ = child->z;
+        }
+        i = nextIndex(child.get(), i, 1);
+    }
+    updateTasks(dt);
+    if (unsorted) {
+        sort();
+    }
+}
+
+void VOList::updateTasks(int64_t dt) {
+    for (int32_t i = tasks.size() - 1; i >= 0; --i) {
+        core::ObjectPtr task;
+        {
+            auto guard = tasks.lock();
+            if (i >= tasks.size()) {
+                continue;
+            }
+            task = tasks.get(i);
+        }
+        if (!task) {
+            continue;
+        }
+        if (auto* u = dynamic_cast<core::Updatable*>(task.get())) {
+            u->update(dt);
+        }
+        if (auto* t = dynamic_cast<core::Timed*>(task.get()); t != nullptr && t->finished() &&
+                                                               t->autokill()) {
+            tasks.remove(task);
+        }
+    }
+}
+
+void VOList::draw(core::Render& render, int px, int py) {
+    if (!prepare(render, px, py)) {
+        return;
+    }
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            break;
+        }
+        if (child->hasParent(this) && child->visible()) {
+            const int32_t dx = child->getAlignDX();
+            const int32_t dy = child->getAlignDY();
+            child->draw(render, Numbers::wrapAdd(child->x, dx), Numbers::wrapAdd(child->y, dy));
+        }
+    }
+    release(render);
+}
+
+// ---- geometry ----
+
+const geom::Rectangle& VOList::getBounds() {
+    if (bounds.isEmpty()) {
+        bool first = true;
+        for (int32_t i = 0;; ++i) {
+            const VObjectPtr child = childAt(i);
+            if (!child) {
+                break;
+            }
+            if (!child->visible()) {
+                continue;
+            }
+            const geom::Rectangle r = child->getRect();
+            if (first) {
+                bounds.setBounds(r);
+                first = false;
+            } else {
+                bounds.add(r);
+            }
+        }
+    }
+    return bounds;
+}
+
+void VOList::invalidate() { bounds.setBounds(0, 0, 0, 0); }
+
+int32_t VOList::getAlignDX() {
+    // The width first: it rebuilds the bounds that the last term reads.
+    const int32_t w = getWidth();
+    const int32_t bx = bounds.x;
+    return Numbers::wrapSub(
+        Numbers::wrapSub(absalign.x, Numbers::toInt(static_cast<float>(w) * align.x)),
+        Numbers::toInt(static_cast<float>(bx) * align.x));
+}
+
+int32_t VOList::getAlignDY() {
+    const int32_t h = getHeight();
+    const int32_t by = bounds.y;
+    return Numbers::wrapSub(
+        Numbers::wrapSub(absalign.y, Numbers::toInt(static_cast<float>(h) * align.y)),
+        Numbers::toInt(static_cast<float>(by) * align.y));
+}
+
+bool VOList::hit(int32_t px, int32_t py) {
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return false;
+        }
+        if (child->visible() && child->hit(px, py)) {
+            return true;
+        }
+    }
+}
+
+bool VOList::hit(int32_t px, int32_t py, int32_t w, int32_t h) {
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return false;
+        }
+        if (child->visible() && child->hit(px, py, w, h)) {
+            return true;
+        }
+    }
+}
+
+bool VOList::hitAlpha(int32_t px, int32_t py, int32_t alphaLimit) {
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return false;
+        }
+        if (child->visible() && child->hitAlpha(px, py, alphaLimit)) {
+            return true;
+        }
+    }
+}
+
+bool VOList::hitAlpha(int32_t px, int32_t py, int32_t w, int32_t h, int32_t alphaLimit) {
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return false;
+        }
+        if (child->visible() && child->hitAlpha(px, py, w, h, alphaLimit)) {
+            return true;
+        }
+    }
+}
+
+// ---- configuration ----
+
+void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRes>& res) {
+    IVObject::init(a, res);
+    if (a.get("init.clear", false)) {
+        clear();
+    }
+    if (a.hasChilds()) {
+        const bool removeFirst = a.get("init.remove", false);
+        const bool addNew = a.get("init.add", true);
+        for (const auto& c : a.getChilds()) {
+            if (!c) {
+                continue;
+            }
+            const std::string idText = c->getValue("id").value_or(c->toString());
+            const VObjectPtr found = getByID(util::Utf16::hash(idText));
+            if (found) {
+                if (removeFirst) {
+                    remove(found);
+                }
+                found->init(*c, res);
+                if (removeFirst && addNew && found.get() != this) {
+                    add(found);
+                }
+            } else if (addNew) {
+                const auto className = c->getValue("class");
+                if (!className) {
+                    throw core::Exception("child element " + idText + " names no class");
+                }
+                const auto creator = xml::VOFactory::get(*className);
+                if (!creator) {
+                    throw core::Exception("class " + *className + " is not registered");
+                }
+                VObjectPtr vo;
+                try {
+                    vo = creator(*c, res);
+                } catch (const std::exception& e) {
+                    core::Log::error(this, e);
+                    continue;
+                }
+                if (!vo) {
+                    core::Log::error(this, "failed to create class " + *className);
+                    continue;
+                }
+                vo->setID(idText);
+                add(vo);
+            }
+        }
+    }
+    invalidate();
+}
+
+}  // namespace kq::vo
