@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 
 namespace kq::xml {
@@ -40,6 +41,13 @@ TaskFactory::TaskPtr TaskFactory::Create(const Attributes& a, const DataResPtr& 
     const auto type = a.getValue("class");
     if (!type) return nullptr;
     return Create(*type, a, res);
+}
+
+TaskFactory::TaskPtr TaskFactory::Create(std::string_view name, const DataResPtr& res) {
+    if (!res) return nullptr;
+    const auto definition = res->getRefData(std::string(name));
+    if (!definition) return nullptr;
+    return Create(*definition, res);
 }
 
 TaskFactory::TaskPtr TaskFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
