@@ -318,6 +318,19 @@ TEST_F(FocusTest, DisabledOrHiddenChildrenCannotHoldTheFocus) {
     EXPECT_FALSE(list->canFocus());
 }
 
+TEST_F(FocusTest, TopFocusObjectFollowsNestedLists) {
+    auto sub = std::make_shared<VOList>(0, 50, 4, 0, 0);
+    auto d = button("d", 0, 0, 0);
+    sub->add(d);
+    list->add(sub);
+    list->setFocus(sub);
+    EXPECT_EQ(list->getTopFocusObject(), d);
+    // A list counts as focusable only while one of its children does.
+    d->disable();
+    EXPECT_FALSE(sub->canFocus());
+    EXPECT_EQ(list->getTopFocusObject(), nullptr);
+}
+
 TEST_F(FocusTest, DisabledListSendsNothing) {
     // A parent list that records the CHANGED events reaching it.
     struct Recorder : public VOList {
