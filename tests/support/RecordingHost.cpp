@@ -1,53 +1,31 @@
 #include "tests/support/RecordingHost.h"
 
-#include "engine/engine/Application.h"
-
 namespace kq::test {
 
-std::shared_ptr<RecordingHost> RecordingHost::install() {
-    auto host = std::make_shared<RecordingHost>();
-    engine::Application::Init(host);
-    return host;
+bool RecordingHost::edit(const std::shared_ptr<ivo::VOEditBox>&) {
+    calls.emplace_back("edit");
+    return false;
 }
 
-void RecordingHost::gc() {
-    std::lock_guard lock(mutex_);
-    ++gc_;
+void RecordingHost::gc() { calls.emplace_back("gc"); }
+
+std::optional<std::string> RecordingHost::getParam(const std::string& name) {
+    for (const auto& [key, value] : params) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
 }
 
-void RecordingHost::openURL(const std::string& url) {
-    std::lock_guard lock(mutex_);
-    urls_.push_back(url);
-}
+void RecordingHost::openURL(const std::string& url) { calls.push_back("openURL " + url); }
 
-void RecordingHost::quit() {
-    std::lock_guard lock(mutex_);
-    ++quit_;
-}
+void RecordingHost::quit() { calls.emplace_back("quit"); }
 
-void RecordingHost::setLoadProgress(float rate) {
-    std::lock_guard lock(mutex_);
-    progress_.push_back(rate);
-}
+void RecordingHost::setLoadProgress(float rate) { calls.push_back("setLoadProgress " + std::to_string(rate)); }
 
-std::vector<float> RecordingHost::progress() const {
-    std::lock_guard lock(mutex_);
-    return progress_;
-}
+void RecordingHost::startLoader() { calls.emplace_back("startLoader"); }
 
-int RecordingHost::gcCalls() const {
-    std::lock_guard lock(mutex_);
-    return gc_;
-}
-
-int RecordingHost::quitCalls() const {
-    std::lock_guard lock(mutex_);
-    return quit_;
-}
-
-std::vector<std::string> RecordingHost::openedURLs() const {
-    std::lock_guard lock(mutex_);
-    return urls_;
-}
+void RecordingHost::stopLoader() { calls.emplace_back("stopLoader"); }
 
 }  // namespace kq::test

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,16 +9,17 @@
 
 namespace kq::test {
 
-// A headless host: records the load progress values and the number of memory reclaims it
-// is asked for, answers "no" to every capability, and opens nothing.
+// A host contract for headless tests: records "gc", "startLoader", "stopLoader", "quit",
+// "openURL <url>", "setLoadProgress <rate>" and "edit" in order; answers false to the
+// full-screen questions, and getParam from `params`.
 class RecordingHost : public core::Application {
 public:
-    // A new host installed as the engine's host (kq::engine::Application::Reset removes it).
-    static std::shared_ptr<RecordingHost> install();
+    RecordingHost() = default;
+    ~RecordingHost() override = default;
 
-    bool edit(const std::shared_ptr<ivo::VOEditBox>&) override { return false; }
+    bool edit(const std::shared_ptr<ivo::VOEditBox>& box) override;
     void gc() override;
-    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> getParam(const std::string& name) override;
     std::string getVersion() override { return "test"; }
     bool isFullScreen() override { return false; }
     bool isFullScreenSupported() override { return false; }
@@ -27,23 +27,14 @@ public:
     bool isWindowModeSupported() override { return true; }
     void openURL(const std::string& url) override;
     void quit() override;
-    bool setFullScreen(bool) override { return false; }
+    bool setFullScreen(bool fullScreen) override { return !fullScreen; }
     void setLoadProgress(float rate) override;
-    void startLoader() override {}
-    void stopLoader() override {}
+    void startLoader() override;
+    void stopLoader() override;
     bool switchFullScreenMode() override { return false; }
 
-    std::vector<float> progress() const;
-    int gcCalls() const;
-    int quitCalls() const;
-    std::vector<std::string> openedURLs() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<float> progress_;
-    std::vector<std::string> urls_;
-    int gc_ = 0;
-    int quit_ = 0;
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, std::string>> params;
 };
 
 }  // namespace kq::test
