@@ -9,6 +9,7 @@
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
 #include "engine/ivo/IVObject.h"
+#include "engine/screen/Screen.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/StringUtil.h"
 #include "engine/vo/VOContainer.h"
@@ -168,32 +169,66 @@ std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& a
     return parts.front();
 }
 
-bool ScreenXMLParser::parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                             const std::string& file) {
+    stack_.clear();
     if (!res || !root) {
         Log::error(this, "no " + std::string(!res ? "resource scope" : "container") + " to read " + file + " into");
         return false;
     }
     res_ = res;
     params_ = params ? params : std::make_shared<xml::Attributes>();
-    stack_.clear();
     push({std::dynamic_pointer_cast<core::Object>(root), root});
-    bool found = false;
+    return true;
+}
+
+bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
+    bool read = false;
     try {
-        if (const auto resource = res_->getResource(file)) {
-            found = true;
-            parser_.parse(inputOf(*resource), *this);
+        if (file && !stack_.empty()) {
+            read = true;
+            parser_.parse(inputOf(*file), *this);
         }
     } catch (const std::exception& e) {
         Log::error(this, e);
-        found = false;
+        read = false;
     } catch (...) {
-        Log::error(this, "unknown error while reading " + file);
-        found = false;
+        Log::error(this, "unknown error while reading " + (file ? file->getPath().value_or("") : std::string()));
+        read = false;
     }
     // The builder keeps nothing of the tree it built.
     stack_.clear();
-    return found;
+    return read;
+}
+
+bool ScreenXMLParser::parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+                            const std::string& file) {
+    if (!begin(res, params, root, file)) return false;
+    return read(res_->getResource(file));
+}
+
+bool ScreenXMLParser::parse(const std::shared_ptr<Screen>& screen, const std::string& file) {
+    if (!screen) {
+        Log::error(this, "no screen to read " + file + " into");
+        return false;
+    }
+    return parse(screen->getDataRes(), screen->params(), screen, file);
+}
+
+bool ScreenXMLParser::parse(const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file) {
+    const std::string name = file ? file->getPath().value_or("") : std::string();
+    if (!screen) {
+        Log::error(this, "no screen to read " + name + " into");
+        return false;
+    }
+    if (!begin(screen->getDataRes(), screen->params(), screen, name)) return false;
+    return read(file);
+}
+
+void ScreenXMLParser::install() {
+    Screen::setBuilder([](const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file) {
+        return ScreenXMLParser().parse(screen, file);
+    });
 }
 
 }  // namespace kq::screen

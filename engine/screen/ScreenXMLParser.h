@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/engine/DataManager.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/SAXHandler.h"
 #include "engine/xml/SAXParser.h"
@@ -19,6 +20,8 @@ class VOContainer;
 }
 
 namespace kq::screen {
+
+class Screen;
 
 // Builds a screen's tree of visual objects from a screen description file.
 //
@@ -69,6 +72,13 @@ public:
     // into; true once the file was read, also when the reading stopped at an error (logged).
     bool parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);
+    // The same into the screen, with its scope and parameter record.
+    bool parse(const std::shared_ptr<Screen>& screen, const std::string& file);
+    // Reads a file the screen's scope already opened into the screen; true once read.
+    bool parse(const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file);
+
+    // Makes this builder the reader behind Screen::load (once at start-up).
+    static void install();
 
     // Merges the definitions named by the tag's parts into `attrs` (see above) and answers
     // the first part (or the whole tag when it has no "." after its first character).
@@ -83,6 +93,9 @@ private:
         ContainerPtr container;      // set when the entry holds visual objects
     };
 
+    bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+               const std::string& file);
+    bool read(const engine::ResourcePtr& file);
     void push(Entry entry) { stack_.push_back(std::move(entry)); }
     void build(const Entry& top, const std::string& type, xml::Attributes& attrs);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,12 +12,14 @@
 #include "engine/engine/Application.h"
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
+#include "engine/screen/Screen.h"
 #include "engine/vo/ScreenSize.h"
 #include "engine/vo/VOList.h"
 #include "engine/xml/IVOFactory.h"
 #include "engine/xml/VOFactory.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
+#include "tests/support/ProbeScreen.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TestNodes.h"
 
@@ -69,6 +72,7 @@ protected:
     void TearDown() override {
         engine::DataManager::Reset();
         engine::Application::Reset();
+        Screen::setBuilder(nullptr);
         vo::ScreenSize::set(savedW_, savedH_);
     }
 
@@ -396,7 +400,8 @@ TEST_F(ScreenXMLParserTest, FocusedAttributeFocusesAnInteractiveObject) {
 }
 
 TEST_F(ScreenXMLParserTest, ProgressOfTheOuterFileReachesTheHost) {
-    const auto host = test::RecordingHost::install();
+    const auto host = std::make_shared<test::RecordingHost>();
+    engine::Application::Init(host);
     // Large enough for several reading steps; the included file is larger than the rest of
     // the outer file, so its own progress would run ahead and then fall back.
     std::string big;
@@ -409,7 +414,14 @@ TEST_F(ScreenXMLParserTest, ProgressOfTheOuterFileReachesTheHost) {
     outer += "</list>\n";
     ASSERT_TRUE(read(outer));
 
-    const auto values = host->progress();
+    std::vector<float> values;
+    const std::string tag = "setLoadProgress ";
+    for (const auto& call : host->calls) {
+        if (call.rfind(tag, 0) != 0) continue;
+        float v = -1.0f;
+        std::from_chars(call.data() + tag.size(), call.data() + call.size(), v);
+        values.push_back(v);
+    }
     ASSERT_FALSE(values.empty());
     EXPECT_FLOAT_EQ(values.front(), 0.0f);
     EXPECT_FLOAT_EQ(values.back(), 1.0f);
@@ -419,6 +431,41 @@ TEST_F(ScreenXMLParserTest, ProgressOfTheOuterFileReachesTheHost) {
     EXPECT_GE(values.size(), 2u * 2 + 3601u * 2);
     EXPECT_NE(root_->getByName("inc1999"), nullptr);
     EXPECT_NE(root_->getByName("b799"), nullptr);
+}
+
+TEST_F(ScreenXMLParserTest, ScreenLoadReadsThroughTheInstalledBuilder) {
+    ScreenXMLParser::install();
+    test::ProbeScreen::Journal journal;
+    const auto screen = std::make_shared<test::ProbeScreen>("S", &journal);
+    screen->init(res_);
+    files_->addFile("menu.xml", R"(
+<param cursor="hand"/>
+<res path="menu"/>
+<list id="panel"><probe id="start" z="1"/></list>
+<ref.big class="probe" aw="40"/>
+)");
+    files_->addFile("menu/more.xml", R"(<big id="more"/>)");
+    log_.clear();
+    EXPECT_TRUE(screen->load("menu.xml"));
+    EXPECT_EQ(screen->params()->get("cursor", ""), "hand");
+    const auto start = std::dynamic_pointer_cast<Probe>(screen->getByName("start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<vo::VOList>(screen->getByName("panel")), nullptr);
+    EXPECT_NE(res_->getRefData("BIG"), nullptr);
+
+    // A second file builds on the first one's folders and definitions.
+    EXPECT_TRUE(ScreenXMLParser().parse(std::static_pointer_cast<Screen>(screen), "more.xml"));
+    const auto more = std::dynamic_pointer_cast<Probe>(screen->getByName("more"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->getWidth(), 40);
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
+
+    // A missing file: false, and only the scope's miss is logged.
+    log_.clear();
+    EXPECT_FALSE(screen->load("absent.xml"));
+    const auto lines = log_.lines();
+    ASSERT_EQ(lines.size(), 1u) << log_.text();
+    EXPECT_NE(lines[0].find("file absent.xml not found on path: "), std::string::npos) << lines[0];
 }
 
 }  // namespace
