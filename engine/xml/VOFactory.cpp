@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 
 // The built-in types' headers. Each line is enabled when its type is built; the lines are
@@ -148,6 +149,13 @@ VOFactory::VObjectPtr VOFactory::Create(const Attributes& a, const DataResPtr& r
     const auto type = a.getValue("class");
     if (!type) return nullptr;
     return Create(*type, a, res);
+}
+
+VOFactory::VObjectPtr VOFactory::Create(std::string_view name, const DataResPtr& res) {
+    if (!res) return nullptr;
+    const auto definition = res->getRefData(std::string(name));
+    if (!definition) return nullptr;
+    return Create(*definition, res);
 }
 
 VOFactory::VObjectPtr VOFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
