@@ -21,17 +21,17 @@
 
 #include "engine/vo/VOList.h"
 
-// #include "engine/vo/VOString.h"
+#include "engine/vo/VOString.h"
 
 // #include "engine/vo/VOAnimation.h"
 
-// #include "engine/vo/VOInt.h"
+#include "engine/vo/VOInt.h"
 
-// #include "engine/vo/VOIntTimer.h"
+#include "engine/vo/VOIntTimer.h"
 
 // #include "engine/vo/VRect.h"
 
-// #include "engine/vo/VOText.h"
+#include "engine/vo/VOText.h"
 
 // #include "engine/vo/VOLocaleString.h"
 
@@ -84,17 +84,17 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
 
-    // table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
+    table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
 
     // table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
 
-    // table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
+    table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
 
-    // table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
+    table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
 
     // table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
 
-    // table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
+    table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
 
     // table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
 
