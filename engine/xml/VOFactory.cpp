@@ -33,9 +33,9 @@
 
 #include "engine/vo/VOText.h"
 
-// #include "engine/vo/VOLocaleString.h"
+#include "engine/vo/VOLocaleString.h"
 
-// #include "engine/vo/VOLocaleText.h"
+#include "engine/vo/VOLocaleText.h"
 
 // #include "engine/vo/VAnimatedButton.h"
 
@@ -51,7 +51,7 @@
 
 // #include "engine/vo/VProgressBar.h"
 
-// #include "engine/ivo/VOEditBox.h"
+#include "engine/ivo/VOEditBox.h"
 
 // #include "engine/vo/VOParticles.h"
 
@@ -96,9 +96,9 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
 
-    // table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
+    table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
 
-    // table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
+    table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
 
     // table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
 
@@ -114,7 +114,7 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
 
-    // table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
+    table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
 
     // table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
 
