@@ -1,0 +1,31 @@
+#include "tests/support/RecordingHost.h"
+
+namespace kq::test {
+
+bool RecordingHost::edit(const std::shared_ptr<ivo::VOEditBox>&) {
+    calls.emplace_back("edit");
+    return false;
+}
+
+void RecordingHost::gc() { calls.emplace_back("gc"); }
+
+std::optional<std::string> RecordingHost::getParam(const std::string& name) {
+    for (const auto& [key, value] : params) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+void RecordingHost::openURL(const std::string& url) { calls.push_back("openURL " + url); }
+
+void RecordingHost::quit() { calls.emplace_back("quit"); }
+
+void RecordingHost::setLoadProgress(float rate) { calls.push_back("setLoadProgress " + std::to_string(rate)); }
+
+void RecordingHost::startLoader() { calls.emplace_back("startLoader"); }
+
+void RecordingHost::stopLoader() { calls.emplace_back("stopLoader"); }
+
+}  // namespace kq::test
