@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/engine/FontParser.h"
 #include "engine/engine/ServiceInstance.h"
+#include "engine/font/ImageFont.h"
 #include "engine/util/Ascii.h"
 
 namespace kq::engine {
@@ -18,7 +19,8 @@ struct Fonts {
     std::mutex mutex;
     DataResPtr res = std::make_shared<DataRes>("fonts");
     std::unordered_map<std::string, FontManager::FontPtr> map;
-    FontManager::BitmapFonts bitmapFonts;
+    // Font files make the engine's bitmap fonts unless start-up installs other makers.
+    FontManager::BitmapFonts bitmapFonts = font::ImageFont::bitmapFonts();
 };
 
 Fonts& state() {

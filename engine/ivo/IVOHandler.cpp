@@ -1,5 +1,8 @@
 #include "engine/ivo/IVOHandler.h"
 
+#include "engine/screen/Screen.h"
+#include "engine/vo/VObject.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -255,9 +258,16 @@ void IVOHandler::showCursor(IVObject& object) const {
     if (!cursor) {
         return;
     }
-    // The cursor is looked up in the scope of the object's screen; until the node reaches a
-    // screen whose scope it can name, the cursor service's own scope serves.
-    (void)object;
+    // The cursor is looked up in the scope of the object's screen (its reference definitions);
+    // an object not on a screen uses the cursor service's own scope.
+    if (const auto* vo = dynamic_cast<const vo::VObject*>(&object)) {
+        if (const auto screen = std::dynamic_pointer_cast<screen::Screen>(vo->getScreen())) {
+            if (const auto res = screen->getDataRes()) {
+                engine::CursorManager::SetCursor(*cursor, res);
+                return;
+            }
+        }
+    }
     engine::CursorManager::SetCursor(*cursor);
 }
 

@@ -524,28 +524,7 @@ void VOList::update(int64_t dt) {
     }
 }
 
-void VOList::updateTasks(int64_t dt) {
-    for (int32_t i = tasks.size() - 1; i >= 0; --i) {
-        core::ObjectPtr task;
-        {
-            auto guard = tasks.lock();
-            if (i >= tasks.size()) {
-                continue;
-            }
-            task = tasks.get(i);
-        }
-        if (!task) {
-            continue;
-        }
-        if (auto* u = dynamic_cast<core::Updatable*>(task.get())) {
-            u->update(dt);
-        }
-        if (auto* t = dynamic_cast<core::Timed*>(task.get()); t != nullptr && t->finished() &&
-                                                               t->autokill()) {
-            tasks.remove(task);
-        }
-    }
-}
+void VOList::updateTasks(int64_t dt) { tasks.update(dt); }
 
 void VOList::draw(core::Render& render, int px, int py) {
     if (!prepare(render, px, py)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Updatable.h"
+#include "engine/core/UpdateList.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/util/SortedVector.h"
 #include "engine/util/Vector.h"
@@ -167,8 +168,9 @@ protected:
 
     util::SortedVector<VObject> list;
     std::weak_ptr<VObject> lastVO;
-    // Small task list of this list (animators, timers, any Updatable).
-    util::Vector<core::Object> tasks{10};
+    // Task list of this list (animators, timers, any Updatable). Animators get this list as
+    // their parent when added, so their completion events come here.
+    core::UpdateList tasks{10};
     // The focused child (a weak link: the child itself is held by `list`).
     std::weak_ptr<ivo::IVObject> focus;
     // Each list sends its own four focus event objects; nothing reads a shared source, so the

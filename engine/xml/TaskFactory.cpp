@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/TimerAnimator.h"
+#include "engine/vo/effect/Effect.h"
 #include "engine/xml/Attributes.h"
 
 namespace kq::xml {
@@ -12,7 +14,8 @@ constexpr std::string_view kSource = "TaskFactory";
 
 // The effects' creators, in the order of BUILTIN_NAMES, once the effect types supply them.
 void registerBuiltins(TaskFactory::Registry& table) {
-    (void)table;
+    kq::vo::effect::Effect::InitXML(table);
+    table.add("animate", TaskFactory::Registry::creatorOf<kq::core::TimerAnimator>());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@
 
 #include "engine/ivo/VOEditBox.h"
 
-// #include "engine/vo/VOParticles.h"
+#include "engine/vo/VOParticles.h"
 
 // #include "engine/ivo/VRadioList.h"
 
@@ -116,7 +116,7 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
 
-    // table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
+    table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
 
     // table.add("radio", VOFactory::Registry::creatorOf<kq::ivo::VRadioList>());
 

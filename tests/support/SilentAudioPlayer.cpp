@@ -11,6 +11,10 @@ std::shared_ptr<engine::AudioPlayer> SilentAudioPlayer::getPlayer(const engine::
     return player;
 }
 
+media::SoundPtr SilentAudioPlayer::getSound(const std::string&) { return nullptr; }
+
+void SilentAudioPlayer::playTone(int32_t, int32_t) {}
+
 void SilentAudioPlayer::start() {
     startedFlag = true;
     journal_->push_back("start");

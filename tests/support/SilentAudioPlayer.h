@@ -8,17 +8,24 @@
 
 namespace kq::test {
 
-// An audio player that plays nothing and records what it was asked, one word per call:
+// An audio player that plays nothing and records what the screen asks of it, one word per call:
 // "start", "stop", "stop sounds=0 tracks=1", "pause", "resume", "update", "close", "destroy",
 // "setParent". Installed with AudioPlayer::Init, its getPlayer makes further silent players,
 // each with its own journal, and remembers them in made().
 //
 // finished() and paused() answer the flags below; paused() also follows pause/resume/start/
-// stop as the engine's player does (true when not started or paused).
+// stop as the engine's player does (true when not started or paused). For a back end whose
+// sounds play and report, see FakeAudioPlayer.
 class SilentAudioPlayer : public engine::AudioPlayer {
 public:
     SilentAudioPlayer();
     ~SilentAudioPlayer() override = default;
+
+    using engine::AudioPlayer::update;
+
+    // No sound is ever made (every play answers null); tones are not recorded.
+    media::SoundPtr getSound(const std::string& name) override;
+    void playTone(int32_t frequency, int32_t milliseconds) override;
 
     std::shared_ptr<engine::AudioPlayer> getPlayer(const engine::DataResPtr& res) override;
     void start() override;

@@ -1,0 +1,90 @@
+#include "desktop/core/PngDecoder.h"
+
+#include <png.h>
+
+#include <istream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace kq::desktop::core {
+
+namespace {
+
+void fail(const std::string& name, const std::string& why) {
+    kq::core::Log::error("PngDecoder",
+                         "can't decode image" + (name.empty() ? "" : " " + name) + ": " + why);
+}
+
+// Frees libpng's decoding state on every way out.
+struct ImageGuard {
+    png_image& image;
+    ~ImageGuard() { png_image_free(&image); }
+};
+
+}  // namespace
+
+std::shared_ptr<Image> PngDecoder::decode(std::span<const uint8_t> bytes, const std::string& name) {
+    if (bytes.empty()) {
+        fail(name, "no data");
+        return nullptr;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ImageGuard guard{image};
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        fail(name, image.message);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > MAX_SIZE ||
+        image.height > MAX_SIZE) {
+        fail(name, "unsupported size " + std::to_string(image.width) + "x" +
+                       std::to_string(image.height));
+        return nullptr;
+    }
+    // Bytes A, R, G, B per pixel, not premultiplied.
+    image.format = PNG_FORMAT_ARGB;
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    std::vector<png_byte> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        fail(name, image.message);
+        return nullptr;
+    }
+    Surface surface = Surface::create(w, h);
+    if (!surface) {
+        return nullptr;
+    }
+    const png_byte* p = pixels.data();
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = surface.row(y);
+        for (int x = 0; x < w; ++x, p += 4) {
+            const uint32_t argb = (static_cast<uint32_t>(p[0]) << 24) |
+                                  (static_cast<uint32_t>(p[1]) << 16) |
+                                  (static_cast<uint32_t>(p[2]) << 8) | p[3];
+            row[x] = Surface::premultiply(argb);
+        }
+    }
+    surface.markDirty();
+    return std::make_shared<Image>(std::move(surface));
+}
+
+std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& name) {
+    std::vector<uint8_t> bytes;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    if (in.bad()) {
+        fail(name, "read error");
+        return nullptr;
+    }
+    return decode(bytes, name);
+}
+
+}  // namespace kq::desktop::core

@@ -1,0 +1,115 @@
+#include "desktop/core/PngDecoder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/LogCapture.h"
+
+namespace kq::desktop::core {
+namespace {
+
+using testing::HasSubstr;
+
+// A PNG of the given ARGB pixels, written with libpng's simplified API.
+std::vector<uint8_t> encode(const std::vector<uint32_t>& argb, int w, int h) {
+    std::vector<png_byte> bytes;
+    for (uint32_t p : argb) {
+        bytes.push_back(static_cast<png_byte>(p >> 24));
+        bytes.push_back(static_cast<png_byte>(p >> 16));
+        bytes.push_back(static_cast<png_byte>(p >> 8));
+        bytes.push_back(static_cast<png_byte>(p));
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_ARGB;
+    png_alloc_size_t size = 0;
+    EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr), 0);
+    std::vector<uint8_t> out(size);
+    EXPECT_NE(png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr),
+              0);
+    out.resize(size);
+    return out;
+}
+
+const std::vector<uint32_t> kPixels = {0xFFFF0000, 0x80FF0000, 0x00000000,
+                                       0xFF00FF00, 0x400000FF, 0xC0123456};
+
+void expectPixels(const std::shared_ptr<Image>& image) {
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getWidth(), 3);
+    ASSERT_EQ(image->getHeight(), 2);
+    const auto back = image->getRGB(0, 0, 3, 2);
+    for (std::size_t i = 0; i < kPixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            EXPECT_LE(std::abs(static_cast<int>((kPixels[i] >> shift) & 0xff) -
+                               static_cast<int>((back[i] >> shift) & 0xff)),
+                      1)
+                << i;
+        }
+    }
+    EXPECT_EQ(back[0], 0xFFFF0000u);
+    EXPECT_EQ(back[2], 0u);
+}
+
+TEST(PngDecoderTest, DecodesMemoryWithAlpha) {
+    expectPixels(PngDecoder::decode(encode(kPixels, 3, 2)));
+}
+
+TEST(PngDecoderTest, DecodesAStream) {
+    const auto bytes = encode(kPixels, 3, 2);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    expectPixels(PngDecoder::decode(in, "six.png"));
+}
+
+TEST(PngDecoderTest, DecodesGreyscaleWithAlpha) {
+    const png_byte ga[] = {0x80, 0xFF, 0xFF, 0x40};  // grey 0x80 opaque, white at a quarter
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = PNG_FORMAT_GA;
+    png_alloc_size_t size = 0;
+    ASSERT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, ga, 0, nullptr), 0);
+    std::vector<uint8_t> bytes(size);
+    ASSERT_NE(png_image_write_to_memory(&image, bytes.data(), &size, 0, ga, 0, nullptr), 0);
+    auto decoded = PngDecoder::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->getRGB(0, 0), 0xFF808080u);
+    EXPECT_EQ(decoded->getRGB(1, 0) >> 24, 0x40u);
+}
+
+TEST(PngDecoderTest, DamagedDataGivesNullAndAnError) {
+    test::LogCapture log;
+    const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_EQ(PngDecoder::decode(garbage, "bad.png"), nullptr);
+
+    auto cut = encode(kPixels, 3, 2);
+    cut.resize(cut.size() / 2);
+    EXPECT_EQ(PngDecoder::decode(cut, "cut.png"), nullptr);
+
+    auto flipped = encode(kPixels, 3, 2);
+    flipped[flipped.size() - 20] ^= 0x5A;  // inside the image data: bad checksum
+    EXPECT_EQ(PngDecoder::decode(flipped, "flipped.png"), nullptr);
+
+    std::istringstream empty;
+    EXPECT_EQ(PngDecoder::decode(empty, "empty.png"), nullptr);
+
+    const auto errors = log.lines('E');
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_THAT(errors[0], HasSubstr("bad.png"));
+    EXPECT_THAT(errors[1], HasSubstr("cut.png"));
+    EXPECT_THAT(errors[2], HasSubstr("flipped.png"));
+    EXPECT_THAT(errors[3], HasSubstr("empty.png"));
+}
+
+}  // namespace
+}  // namespace kq::desktop::core
