@@ -22,21 +22,21 @@
 
 #include "engine/vo/VOList.h"
 
-// #include "engine/vo/VOString.h"
+#include "engine/vo/VOString.h"
 
 // #include "engine/vo/VOAnimation.h"
 
-// #include "engine/vo/VOInt.h"
+#include "engine/vo/VOInt.h"
 
-// #include "engine/vo/VOIntTimer.h"
+#include "engine/vo/VOIntTimer.h"
 
 // #include "engine/vo/VRect.h"
 
-// #include "engine/vo/VOText.h"
+#include "engine/vo/VOText.h"
 
-// #include "engine/vo/VOLocaleString.h"
+#include "engine/vo/VOLocaleString.h"
 
-// #include "engine/vo/VOLocaleText.h"
+#include "engine/vo/VOLocaleText.h"
 
 // #include "engine/vo/VAnimatedButton.h"
 
@@ -52,7 +52,7 @@
 
 // #include "engine/vo/VProgressBar.h"
 
-// #include "engine/ivo/VOEditBox.h"
+#include "engine/ivo/VOEditBox.h"
 
 #include "engine/vo/VOParticles.h"
 
@@ -85,21 +85,21 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
 
-    // table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
+    table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
 
     // table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
 
-    // table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
+    table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
 
-    // table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
+    table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
 
     // table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
 
-    // table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
+    table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
 
-    // table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
+    table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
 
-    // table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
+    table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
 
     // table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
 
@@ -115,7 +115,7 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
 
-    // table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
+    table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
 
     table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
 
