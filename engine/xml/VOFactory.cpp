@@ -18,19 +18,19 @@
 
 // #include "engine/vo/VCheckBox.h"
 
-// #include "engine/vo/VImage.h"
+#include "engine/vo/VImage.h"
 
 #include "engine/vo/VOList.h"
 
 #include "engine/vo/VOString.h"
 
-// #include "engine/vo/VOAnimation.h"
+#include "engine/vo/VOAnimation.h"
 
 #include "engine/vo/VOInt.h"
 
 #include "engine/vo/VOIntTimer.h"
 
-// #include "engine/vo/VRect.h"
+#include "engine/vo/VRect.h"
 
 #include "engine/vo/VOText.h"
 
@@ -40,17 +40,17 @@
 
 // #include "engine/vo/VAnimatedButton.h"
 
-// #include "engine/vo/VTileGrid.h"
+#include "engine/vo/VTileGrid.h"
 
 // #include "engine/vo/VTiledButton.h"
 
-// #include "engine/vo/VTiledFrame.h"
+#include "engine/vo/VTiledFrame.h"
 
-// #include "engine/vo/VOAnimationList.h"
+#include "engine/vo/VOAnimationList.h"
 
 // #include "engine/ivo/VStateImage.h"
 
-// #include "engine/vo/VProgressBar.h"
+#include "engine/vo/VProgressBar.h"
 
 #include "engine/ivo/VOEditBox.h"
 
@@ -81,19 +81,19 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
 
-    // table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
+    table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
 
     table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
 
     table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
 
-    // table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
+    table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
 
     table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
 
     table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
 
-    // table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
+    table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
 
     table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
 
@@ -103,17 +103,17 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
 
-    // table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
+    table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
 
     // table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
 
-    // table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
+    table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
 
-    // table.add("animator", VOFactory::Registry::creatorOf<kq::vo::VOAnimationList>());
+    table.add("animator", VOFactory::Registry::creatorOf<kq::vo::VOAnimationList>());
 
     // table.add("stateimage", VOFactory::Registry::creatorOf<kq::ivo::VStateImage>());
 
-    // table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
+    table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
 
     table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
 
