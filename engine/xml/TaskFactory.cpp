@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/TimerAnimator.h"
+#include "engine/engine/DataRes.h"
 #include "engine/vo/effect/Effect.h"
 #include "engine/xml/Attributes.h"
 
@@ -43,6 +44,13 @@ TaskFactory::TaskPtr TaskFactory::Create(const Attributes& a, const DataResPtr& 
     const auto type = a.getValue("class");
     if (!type) return nullptr;
     return Create(*type, a, res);
+}
+
+TaskFactory::TaskPtr TaskFactory::Create(std::string_view name, const DataResPtr& res) {
+    if (!res) return nullptr;
+    const auto definition = res->getRefData(std::string(name));
+    if (!definition) return nullptr;
+    return Create(*definition, res);
 }
 
 TaskFactory::TaskPtr TaskFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {

@@ -46,6 +46,9 @@ public:
     static TaskPtr Create(std::string_view tag, const Attributes& a, const DataResPtr& res);
     // The same with the type named by the record's "class" value; null without one.
     static TaskPtr Create(const Attributes& a, const DataResPtr& res);
+    // The same with the scope's reference definition `name` (matched without regard to
+    // case) as the record; null when the scope has no such definition.
+    static TaskPtr Create(std::string_view name, const DataResPtr& res);
 
     TaskPtr create(std::string_view tag, const Attributes& a, const DataResPtr& res);
     TaskPtr create(const Attributes& a, const DataResPtr& res);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 
 // The built-in types' headers. Each line is enabled when its type is built; the lines are
@@ -17,41 +18,41 @@
 
 // #include "engine/vo/VCheckBox.h"
 
-// #include "engine/vo/VImage.h"
+#include "engine/vo/VImage.h"
 
 #include "engine/vo/VOList.h"
 
-// #include "engine/vo/VOString.h"
+#include "engine/vo/VOString.h"
 
-// #include "engine/vo/VOAnimation.h"
+#include "engine/vo/VOAnimation.h"
 
-// #include "engine/vo/VOInt.h"
+#include "engine/vo/VOInt.h"
 
-// #include "engine/vo/VOIntTimer.h"
+#include "engine/vo/VOIntTimer.h"
 
-// #include "engine/vo/VRect.h"
+#include "engine/vo/VRect.h"
 
-// #include "engine/vo/VOText.h"
+#include "engine/vo/VOText.h"
 
-// #include "engine/vo/VOLocaleString.h"
+#include "engine/vo/VOLocaleString.h"
 
-// #include "engine/vo/VOLocaleText.h"
+#include "engine/vo/VOLocaleText.h"
 
 // #include "engine/vo/VAnimatedButton.h"
 
-// #include "engine/vo/VTileGrid.h"
+#include "engine/vo/VTileGrid.h"
 
 // #include "engine/vo/VTiledButton.h"
 
-// #include "engine/vo/VTiledFrame.h"
+#include "engine/vo/VTiledFrame.h"
 
-// #include "engine/vo/VOAnimationList.h"
+#include "engine/vo/VOAnimationList.h"
 
 // #include "engine/ivo/VStateImage.h"
 
-// #include "engine/vo/VProgressBar.h"
+#include "engine/vo/VProgressBar.h"
 
-// #include "engine/ivo/VOEditBox.h"
+#include "engine/ivo/VOEditBox.h"
 
 #include "engine/vo/VOParticles.h"
 
@@ -80,41 +81,41 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     // table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
 
-    // table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
+    table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
 
     table.add("list", VOFactory::Registry::creatorOf<kq::vo::VOList>());
 
-    // table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
+    table.add("string", VOFactory::Registry::creatorOf<kq::vo::VOString>());
 
-    // table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
+    table.add("animation", VOFactory::Registry::creatorOf<kq::vo::VOAnimation>());
 
-    // table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
+    table.add("int", VOFactory::Registry::creatorOf<kq::vo::VOInt>());
 
-    // table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
+    table.add("timer", VOFactory::Registry::creatorOf<kq::vo::VOIntTimer>());
 
-    // table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
+    table.add("rect", VOFactory::Registry::creatorOf<kq::vo::VRect>());
 
-    // table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
+    table.add("text", VOFactory::Registry::creatorOf<kq::vo::VOText>());
 
-    // table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
+    table.add("localestring", VOFactory::Registry::creatorOf<kq::vo::VOLocaleString>());
 
-    // table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
+    table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
 
     // table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
 
-    // table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
+    table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
 
     // table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
 
-    // table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
+    table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
 
-    // table.add("animator", VOFactory::Registry::creatorOf<kq::vo::VOAnimationList>());
+    table.add("animator", VOFactory::Registry::creatorOf<kq::vo::VOAnimationList>());
 
     // table.add("stateimage", VOFactory::Registry::creatorOf<kq::ivo::VStateImage>());
 
-    // table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
+    table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
 
-    // table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
+    table.add("editbox", VOFactory::Registry::creatorOf<kq::ivo::VOEditBox>());
 
     table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
 
@@ -148,6 +149,13 @@ VOFactory::VObjectPtr VOFactory::Create(const Attributes& a, const DataResPtr& r
     const auto type = a.getValue("class");
     if (!type) return nullptr;
     return Create(*type, a, res);
+}
+
+VOFactory::VObjectPtr VOFactory::Create(std::string_view name, const DataResPtr& res) {
+    if (!res) return nullptr;
+    const auto definition = res->getRefData(std::string(name));
+    if (!definition) return nullptr;
+    return Create(*definition, res);
 }
 
 VOFactory::VObjectPtr VOFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {

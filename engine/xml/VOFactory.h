@@ -64,6 +64,9 @@ public:
     static VObjectPtr Create(std::string_view tag, const Attributes& a, const DataResPtr& res);
     // The same with the type named by the record's "class" value; null without one.
     static VObjectPtr Create(const Attributes& a, const DataResPtr& res);
+    // The same with the scope's reference definition `name` (matched without regard to
+    // case) as the record; null when the scope has no such definition.
+    static VObjectPtr Create(std::string_view name, const DataResPtr& res);
 
     VObjectPtr create(std::string_view tag, const Attributes& a, const DataResPtr& res) override;
     VObjectPtr create(const Attributes& a, const DataResPtr& res);

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 
 namespace kq::xml {
@@ -37,6 +38,23 @@ TEST(TaskFactoryTest, NameTableAndCreation) {
     EXPECT_EQ(task->time, 250);
     EXPECT_NE(TaskFactory().create("TEST.TASK.COUNT", Attributes(), nullptr), nullptr);
     EXPECT_EQ(TaskFactory::Create("test.task.none", a, nullptr), nullptr);
+}
+
+TEST(TaskFactoryTest, CreateByReferenceDefinition) {
+    TaskFactory::add<CountingTask>("test.task.ref");
+    const auto res = std::make_shared<kq::engine::DataRes>();
+    auto def = std::make_shared<Attributes>();
+    def->set("class", "test.task.ref");
+    def->set("time", 40);
+    res->setRefData("Pulse", def);
+    res->setRefData("noclass", std::make_shared<Attributes>());
+
+    const auto task = std::dynamic_pointer_cast<CountingTask>(TaskFactory::Create("pulse", res));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->time, 40);
+    EXPECT_EQ(TaskFactory::Create("noclass", res), nullptr);
+    EXPECT_EQ(TaskFactory::Create("absent", res), nullptr);
+    EXPECT_EQ(TaskFactory::Create("pulse", nullptr), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
+#include "tests/support/TestNodes.h"
 
 namespace kq::xml {
 namespace {
@@ -100,6 +102,31 @@ TEST_F(VOFactoryTest, TheInstanceIsAnElementFactoryForTheScreenBuilder) {
     std::shared_ptr<IVOFactory> asFactory = factory;
     asFactory->create("Test.Vof.Instance", Attributes(), nullptr);
     EXPECT_EQ(calledBy, "instance");
+}
+
+TEST_F(VOFactoryTest, CreateByReferenceDefinition) {
+    VOFactory::add<kq::test::TestBox>("test.vof.refbox");
+    const auto res = std::make_shared<kq::engine::DataRes>();
+    auto def = std::make_shared<Attributes>();
+    def->set("class", "Test.Vof.RefBox");
+    def->set("ax", 7);
+    def->set("aw", 30);
+    res->setRefData("okButton", def);
+    auto noClass = std::make_shared<Attributes>();
+    noClass->set("ax", 1);
+    res->setRefData("plain", noClass);
+
+    // Definition names match without regard to case.
+    const auto box = std::dynamic_pointer_cast<kq::test::TestBox>(VOFactory::Create("OKBUTTON", res));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->x, 7);
+    EXPECT_EQ(box->getWidth(), 30);
+
+    // No definition, a definition without class, or no scope at all: null, nothing logged.
+    EXPECT_EQ(VOFactory::Create("missing", res), nullptr);
+    EXPECT_EQ(VOFactory::Create("plain", res), nullptr);
+    EXPECT_EQ(VOFactory::Create("okbutton", nullptr), nullptr);
+    EXPECT_EQ(errors_->str(), "");
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include "engine/screen/ScreenXMLParser.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/engine/Application.h"
+#include "engine/engine/DataManager.h"
+#include "engine/engine/DataRes.h"
+#include "engine/ivo/IVObject.h"
+#include "engine/screen/Screen.h"
+#include "engine/util/Ascii.h"
+#include "engine/util/StringUtil.h"
+#include "engine/vo/VOContainer.h"
+#include "engine/vo/VObject.h"
+#include "engine/xml/IVOFactory.h"
+#include "engine/xml/VOFactory.h"
+
+// The text object takes the character data of its element; enabled when the type is built.
+// #include "engine/vo/VOText.h"
+
+namespace kq::screen {
+
+namespace {
+
+using core::Log;
+using util::Ascii;
+
+xml::InputSource inputOf(engine::DataManager::Resource& resource) {
+    return xml::InputSource{resource.takeStream(), resource.getSize(), resource.getPath().value_or("")};
+}
+
+// An included file the scope does not find is asked of the resource service itself.
+std::optional<xml::InputSource> openThroughService(const std::string& path) {
+    const auto service = engine::DataManager::getInstance();
+    if (!service) return std::nullopt;
+    const auto resource = service->getResource(path);
+    if (!resource) return std::nullopt;
+    return inputOf(*resource);
+}
+
+}  // namespace
+
+ScreenXMLParser::ScreenXMLParser() { parser_.setOpener(&openThroughService); }
+
+void ScreenXMLParser::reportProgress() const {
+    if (const auto host = engine::Application::getInstance()) host->setLoadProgress(parser_.getProgress());
+}
+
+void ScreenXMLParser::startDocument() { reportProgress(); }
+
+void ScreenXMLParser::endDocument() { reportProgress(); }
+
+void ScreenXMLParser::endElement(const std::string& name) {
+    (void)name;
+    reportProgress();
+    // The root stays: every end tag matches a start tag that pushed one entry.
+    if (stack_.size() > 1) stack_.pop_back();
+}
+
+void ScreenXMLParser::Text(const std::string& text) {
+    reportProgress();
+    if (stack_.empty()) return;
+    (void)text;
+    // if (auto t = std::dynamic_pointer_cast<vo::VOText>(stack_.back().object)) t->set(text);
+}
+
+std::optional<xml::InputSource> ScreenXMLParser::getResource(const std::string& name) {
+    if (!res_) return std::nullopt;
+    if (const auto resource = res_->getResource(name)) return inputOf(*resource);
+    return std::nullopt;
+}
+
+void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attrs) {
+    reportProgress();
+    if (stack_.empty()) {
+        // Nothing to build into (an element delivered outside parse).
+        push({});
+        return;
+    }
+    if (Ascii::equalsIgnoreCase(tag, "res")) {
+        const std::string path = attrs.get("path", "");
+        if (path.empty()) {
+            Log::error(this, "wrong path attribute.");
+        } else {
+            res_->addPath(path);
+        }
+        push({res_, nullptr});
+        return;
+    }
+    if (Ascii::equalsIgnoreCase(tag, "param")) {
+        params_->putAll(attrs);
+        push({params_, nullptr});
+        return;
+    }
+    if (tag.size() >= 4 && std::string_view(tag).substr(0, 4) == "ref.") {
+        const std::string key = lookupRefs(std::string_view(tag).substr(4), attrs);
+        auto definition = std::make_shared<xml::Attributes>(attrs);
+        res_->setRefData(key, definition);
+        push({definition, nullptr});
+        return;
+    }
+    const std::string type = lookupRefs(tag, attrs);
+    const std::string cls = attrs.get("class", type);
+    const Entry top = stack_.back();
+    if (top.container) {
+        build(top, cls, attrs);
+        return;
+    }
+    if (const auto record = std::dynamic_pointer_cast<xml::Attributes>(top.object)) {
+        // A template child: kept as a record for whoever the definition configures later.
+        attrs.set("class", cls);
+        auto child = std::make_shared<xml::Attributes>(attrs);
+        record->addChild(child);
+        push({child, nullptr});
+        return;
+    }
+    push({});
+}
+
+void ScreenXMLParser::build(const Entry& top, const std::string& cls, xml::Attributes& attrs) {
+    std::shared_ptr<vo::VObject> object;
+    try {
+        if (auto* factory = dynamic_cast<xml::IVOFactory*>(top.container.get())) {
+            object = factory->create(cls, attrs, res_);
+        }
+        if (!object && stack_.size() > 1) {
+            if (auto* root = dynamic_cast<xml::IVOFactory*>(stack_.front().container.get())) {
+                object = root->create(cls, attrs, res_);
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::error(this, e);
+        push({});
+        return;
+    }
+    // The registry logs its own failures; an unregistered name gives nothing silently.
+    if (!object) object = xml::VOFactory::Create(cls, attrs, res_);
+    if (!object) {
+        push({});
+        return;
+    }
+    top.container->add(object);
+    push({object, std::dynamic_pointer_cast<vo::VOContainer>(object)});
+    if (attrs.get("focused", false)) {
+        if (const auto interactive = std::dynamic_pointer_cast<ivo::IVObject>(object)) interactive->setFocus();
+    }
+}
+
+std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& attrs) {
+    std::vector<std::string> parts;
+    if (tag.find('.', 1) != std::string_view::npos) {
+        parts = util::StringUtil::split(tag, ".");
+    } else {
+        parts.emplace_back(tag);
+    }
+    if (res_) {
+        for (const auto& part : parts) {
+            const auto definition = res_->getRefData(part);
+            if (!definition) continue;
+            tmpa_.clear();
+            tmpa_.putAll(*definition);
+            tmpa_.putAll(attrs);
+            attrs.putAll(tmpa_);
+        }
+        tmpa_.clear();
+    }
+    return parts.front();
+}
+
+bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+                            const std::string& file) {
+    stack_.clear();
+    if (!res || !root) {
+        Log::error(this, "no " + std::string(!res ? "resource scope" : "container") + " to read " + file + " into");
+        return false;
+    }
+    res_ = res;
+    params_ = params ? params : std::make_shared<xml::Attributes>();
+    push({std::dynamic_pointer_cast<core::Object>(root), root});
+    return true;
+}
+
+bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
+    bool read = false;
+    try {
+        if (file && !stack_.empty()) {
+            read = true;
+            parser_.parse(inputOf(*file), *this);
+        }
+    } catch (const std::exception& e) {
+        Log::error(this, e);
+        read = false;
+    } catch (...) {
+        Log::error(this, "unknown error while reading " + (file ? file->getPath().value_or("") : std::string()));
+        read = false;
+    }
+    // The builder keeps nothing of the tree it built.
+    stack_.clear();
+    return read;
+}
+
+bool ScreenXMLParser::parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+                            const std::string& file) {
+    if (!begin(res, params, root, file)) return false;
+    return read(res_->getResource(file));
+}
+
+bool ScreenXMLParser::parse(const std::shared_ptr<Screen>& screen, const std::string& file) {
+    if (!screen) {
+        Log::error(this, "no screen to read " + file + " into");
+        return false;
+    }
+    return parse(screen->getDataRes(), screen->params(), screen, file);
+}
+
+bool ScreenXMLParser::parse(const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file) {
+    const std::string name = file ? file->getPath().value_or("") : std::string();
+    if (!screen) {
+        Log::error(this, "no screen to read " + name + " into");
+        return false;
+    }
+    if (!begin(screen->getDataRes(), screen->params(), screen, name)) return false;
+    return read(file);
+}
+
+void ScreenXMLParser::install() {
+    Screen::setBuilder([](const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file) {
+        return ScreenXMLParser().parse(screen, file);
+    });
+}
+
+}  // namespace kq::screen

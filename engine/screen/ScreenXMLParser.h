@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/engine/DataManager.h"
+#include "engine/xml/Attributes.h"
+#include "engine/xml/SAXHandler.h"
+#include "engine/xml/SAXParser.h"
+
+namespace kq::engine {
+class DataRes;
+}
+namespace kq::vo {
+class VOContainer;
+}
+
+namespace kq::screen {
+
+class Screen;
+
+// Builds a screen's tree of visual objects from a screen description file.
+//
+// Each element that reaches the builder pushes one entry on the element stack and its end
+// tag pops it; the entry is what the element produced, and it decides what the element's
+// children become:
+//   <res path="..."/>          a search folder of the screen's scope (searched first)
+//   <param .../>               values merged into the screen's parameter record; nested
+//                              elements become child records of that record
+//   <ref.name ...>             a reference definition stored in the scope under NAME; nested
+//                              elements become its child records; `ref.big.button` stores
+//                              BIG with the values of the definitions BIG and BUTTON merged in
+//   <name ...> / <a.b.c ...>   inside a container: a visual object made by the container (when
+//                              it is an element factory), else by the root (when that is one),
+//                              else by the element-name registry under "class" (default: the
+//                              first name part); inside a definition or the parameter record:
+//                              a child record; anywhere else: ignored with its subtree.
+// Element and definition names match without regard to ASCII case; "ref." is matched in
+// lower case only, so REF.x is the element REF built with the definition x.
+// Definitions named by the dotted parts of a tag are merged into the element's attributes:
+// the element's own values win, an earlier part wins over a later one.
+//
+// An element whose class is not registered is skipped silently with its subtree; one whose
+// object fails to be made or configured is logged and skipped the same way. A malformed file
+// is logged and ends the reading; what was built before stays. Every event of the reading
+// reports the outer file's progress (bytes read / size) to the host, when one is installed.
+class ScreenXMLParser : public xml::SAXHandler {
+public:
+    using DataResPtr = std::shared_ptr<engine::DataRes>;
+    using ContainerPtr = std::shared_ptr<vo::VOContainer>;
+
+    ScreenXMLParser();
+    ~ScreenXMLParser() override = default;
+    ScreenXMLParser(const ScreenXMLParser&) = delete;
+    ScreenXMLParser& operator=(const ScreenXMLParser&) = delete;
+
+    void Text(const std::string& text) override;
+    void endDocument() override;
+    void endElement(const std::string& name) override;
+    // The scope's resource of that name (the files `include` names).
+    std::optional<xml::InputSource> getResource(const std::string& name) override;
+    void startDocument() override;
+    void startElement(const std::string& tag, xml::Attributes& attrs) override;
+
+    // Reads `file`, found through `res`, into `root`, with `params` as the parameter record
+    // (a null record: the `param` values go to a record of this reading only). False when
+    // the scope does not find the file (the scope logs the miss) or nothing can be read
+    // into; true once the file was read, also when the reading stopped at an error (logged).
+    bool parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+               const std::string& file);
+    // The same into the screen, with its scope and parameter record.
+    bool parse(const std::shared_ptr<Screen>& screen, const std::string& file);
+    // Reads a file the screen's scope already opened into the screen; true once read.
+    bool parse(const std::shared_ptr<Screen>& screen, const engine::ResourcePtr& file);
+
+    // Makes this builder the reader behind Screen::load (once at start-up).
+    static void install();
+
+    // Merges the definitions named by the tag's parts into `attrs` (see above) and answers
+    // the first part (or the whole tag when it has no "." after its first character).
+    std::string lookupRefs(std::string_view tag, xml::Attributes& attrs);
+    // Hands the reading's progress to the installed host.
+    void reportProgress() const;
+
+private:
+    // One entry of the element stack.
+    struct Entry {
+        core::ObjectPtr object;      // the object, record or scope the element produced
+        ContainerPtr container;      // set when the entry holds visual objects
+    };
+
+    bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
+               const std::string& file);
+    bool read(const engine::ResourcePtr& file);
+    void push(Entry entry) { stack_.push_back(std::move(entry)); }
+    void build(const Entry& top, const std::string& type, xml::Attributes& attrs);
+
+    DataResPtr res_;
+    xml::AttributesPtr params_;
+    xml::SAXParser parser_;
+    std::vector<Entry> stack_;
+    xml::Attributes tmpa_;
+};
+
+}  // namespace kq::screen

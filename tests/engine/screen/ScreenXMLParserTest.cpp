@@ -1,0 +1,472 @@
+#include "engine/screen/ScreenXMLParser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine/Application.h"
+#include "engine/engine/DataManager.h"
+#include "engine/engine/DataRes.h"
+#include "engine/screen/Screen.h"
+#include "engine/vo/ScreenSize.h"
+#include "engine/vo/VOList.h"
+#include "engine/xml/IVOFactory.h"
+#include "engine/xml/VOFactory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MemoryDataManager.h"
+#include "tests/support/ProbeScreen.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TestNodes.h"
+
+namespace kq::screen {
+namespace {
+
+using engine::DataRes;
+using xml::Attributes;
+
+// A plain object that keeps the record it was configured from.
+class Probe : public test::TestBox {
+public:
+    void init(const Attributes& a, const std::shared_ptr<DataRes>& res) override {
+        TestBox::init(a, res);
+        seen = a;
+        ++inits;
+    }
+    Attributes seen;
+    int inits = 0;
+};
+
+// A list that makes the objects of one element name itself and records every name it is
+// asked for.
+class FactoryList : public vo::VOList, public xml::IVOFactory {
+public:
+    std::shared_ptr<vo::VObject> create(std::string_view tag, const Attributes& a,
+                                        const std::shared_ptr<DataRes>& res) override {
+        asked.emplace_back(tag);
+        if (!util::Ascii::equalsIgnoreCase(tag, handles)) return nullptr;
+        auto probe = std::make_shared<Probe>();
+        probe->init(a, res);
+        probe->name = "made by " + handles;
+        return probe;
+    }
+    std::string handles = "inneronly";
+    std::vector<std::string> asked;
+};
+
+class ScreenXMLParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedW_ = vo::ScreenSize::width();
+        savedH_ = vo::ScreenSize::height();
+        vo::ScreenSize::set(101, 201);
+        xml::VOFactory::add<Probe>("probe");
+        xml::VOFactory::add<test::TestButton>("testbutton");
+        xml::VOFactory::add<FactoryList>("factorylist");
+        files_ = test::MemoryDataManager::install();
+    }
+    void TearDown() override {
+        engine::DataManager::Reset();
+        engine::Application::Reset();
+        Screen::setBuilder(nullptr);
+        vo::ScreenSize::set(savedW_, savedH_);
+    }
+
+    bool read(const std::string& content, const std::shared_ptr<vo::VOContainer>& into = nullptr) {
+        files_->addFile("screen.xml", content);
+        return ScreenXMLParser().parse(res_, params_, into ? into : root_, "screen.xml");
+    }
+
+    // The children of a list in z order.
+    static std::vector<vo::VObjectPtr> childs(const vo::VOList& list) {
+        std::vector<vo::VObjectPtr> out;
+        for (int32_t i = 0; i < list.size(); ++i) out.push_back(list.get(i));
+        return out;
+    }
+    template <class T = Probe>
+    std::shared_ptr<T> find(std::string_view id) {
+        return std::dynamic_pointer_cast<T>(root_->getByName(id));
+    }
+
+    test::LogCapture log_;
+    std::shared_ptr<test::MemoryDataManager> files_;
+    std::shared_ptr<DataRes> res_ = std::make_shared<DataRes>();
+    xml::AttributesPtr params_ = std::make_shared<Attributes>();
+    std::shared_ptr<vo::VOList> root_ = std::make_shared<vo::VOList>();
+    int32_t savedW_ = 0;
+    int32_t savedH_ = 0;
+};
+
+TEST_F(ScreenXMLParserTest, NestedContainersWhateverTheCaseOfTheNames) {
+    ASSERT_TRUE(read(R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<LIST id="outer" z="1">
+  <Probe id="a" z="1"/>
+  <list id="inner" z="2">
+    <PROBE id="b"/>
+  </list>
+  <probe id="c" z="3" x="0.5" w="0.2"/>
+</LIST>
+<probe id="top" z="2"/>
+)"));
+    const auto top = childs(*root_);
+    ASSERT_EQ(top.size(), 2u);
+    const auto outer = std::dynamic_pointer_cast<vo::VOList>(top[0]);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(outer->isID("outer"));
+    EXPECT_TRUE(top[1]->isID("top"));
+
+    const auto inOuter = childs(*outer);
+    ASSERT_EQ(inOuter.size(), 3u);
+    EXPECT_TRUE(inOuter[0]->isID("a"));
+    EXPECT_TRUE(inOuter[1]->isID("inner"));
+    EXPECT_TRUE(inOuter[2]->isID("c"));
+    const auto inner = std::dynamic_pointer_cast<vo::VOList>(inOuter[1]);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->size(), 1);
+    EXPECT_TRUE(inner->get(0)->isID("b"));
+    EXPECT_TRUE(inner->get(0)->hasParent(inner.get()));
+
+    // Relative values: positions trunc(f * (W - 1) + 0.5), sizes trunc(f * W + 0.5).
+    const auto c = find("c");
+    EXPECT_EQ(c->x, 50);
+    EXPECT_EQ(c->getWidth(), 20);
+    EXPECT_EQ(c->inits, 1);
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
+}
+
+TEST_F(ScreenXMLParserTest, ReferenceDefinitionsAndDottedNames) {
+    ASSERT_TRUE(read(R"(
+<ref.button class="probe" w="0.2" alpha="0.5"/>
+<ref.big w="0.3" y="1"/>
+<Button.BIG id="spec" x="0.5"/>
+<big.button id="bigfirst"/>
+<button id="own" w="0.1"/>
+<ref.big.button id="extended"/>
+<big id="viaext"/>
+<ref.x class="probe" ax="3"/>
+<REF.x id="notadef"/>
+<REF.y class="probe" id="r2"/>
+)"));
+    // An element's own value wins; among definitions the earlier part wins.
+    const auto spec = find("spec");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->x, 50);
+    EXPECT_EQ(spec->getWidth(), 20);  // BUTTON's 0.2 over BIG's 0.3
+    EXPECT_EQ(spec->y, 200);          // BIG's y fills in
+    EXPECT_FLOAT_EQ(spec->getAlpha(), 0.5f);
+    EXPECT_EQ(spec->seen.get("class", ""), "probe");
+    const auto bigFirst = find("bigfirst");
+    ASSERT_NE(bigFirst, nullptr);
+    EXPECT_EQ(bigFirst->getWidth(), 30);
+    EXPECT_EQ(find("own")->getWidth(), 10);
+
+    // ref.big.button redefines BIG with BIG's and BUTTON's values merged in.
+    const auto big = res_->getRefData("big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->get("class", ""), "probe");
+    EXPECT_EQ(big->get("w", ""), "0.3");
+    EXPECT_EQ(big->get("id", ""), "extended");
+    EXPECT_EQ(res_->getRefData("big.button"), nullptr);
+    const auto viaExt = std::dynamic_pointer_cast<Probe>(root_->getByName("viaext"));
+    ASSERT_NE(viaExt, nullptr);
+    EXPECT_EQ(viaExt->getWidth(), 30);
+
+    // "ref." only in lower case: REF.x is the element REF with the definition x.
+    const auto notADef = find("notadef");
+    ASSERT_NE(notADef, nullptr);
+    EXPECT_EQ(notADef->x, 3);
+    EXPECT_NE(find("r2"), nullptr);
+    EXPECT_EQ(res_->getRefData("y"), nullptr);
+    EXPECT_EQ(res_->getRefData("REF"), nullptr);
+}
+
+TEST_F(ScreenXMLParserTest, DefinitionChildrenAreSharedTemplates) {
+    ASSERT_TRUE(read(R"(
+<ref.menu class="list">
+  <probe id="m1" ax="5"/>
+  <ref id="m2" class="probe"/>
+</ref.menu>
+<ref.deep><nothing><probe id="deeper"/></nothing></ref.deep>
+<ref.k1><probe id="c1"/></ref.k1>
+<ref.k2><probe id="c2"/></ref.k2>
+<ref.k3.k1.k2/>
+<menu id="menuA"/>
+<MENU id="menuB"/>
+)"));
+    const auto menu = res_->getRefData("Menu");
+    ASSERT_NE(menu, nullptr);
+    const auto records = menu->getChilds();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->get("class", ""), "probe");
+    EXPECT_EQ(records[1]->get("class", ""), "probe");
+    // A child record takes its element name as class; its own children nest inside it.
+    const auto deep = res_->getRefData("deep")->getChilds();
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_EQ(deep[0]->get("class", ""), "nothing");
+    ASSERT_EQ(deep[0]->getChilds().size(), 1u);
+    EXPECT_EQ(deep[0]->getChilds()[0]->get("id", ""), "deeper");
+
+    // Children of merged definitions: the last part's first, then the earlier parts'.
+    const auto k3 = res_->getRefData("K3");
+    ASSERT_NE(k3, nullptr);
+    const auto order = k3->getChilds();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0]->get("id", ""), "c2");
+    EXPECT_EQ(order[1]->get("id", ""), "c1");
+    // Shared, not copied.
+    EXPECT_EQ(order[1], res_->getRefData("k1")->getChilds()[0]);
+
+    for (const char* id : {"menuA", "menuB"}) {
+        const auto list = std::dynamic_pointer_cast<vo::VOList>(root_->getByName(id));
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_NE(list->getByName("m1"), nullptr) << id;
+        EXPECT_NE(list->getByName("m2"), nullptr) << id;
+    }
+    // The template children are not built where the definition stands.
+    EXPECT_EQ(root_->size(), 2);
+}
+
+TEST_F(ScreenXMLParserTest, ParametersAndSearchPaths) {
+    params_->set("keep", "old");
+    params_->set("cursor", "arrow");
+    files_->addFile("more/part.xml", R"(<probe id="fromMore"/>)");
+    ASSERT_TRUE(read(R"(
+<param cursor="hand" sound.btnClick="click">
+  <probe id="template" ax="4"/>
+</param>
+<Param second="2"/>
+<RES path="more"><probe id="inres"/></RES>
+<res path="extra"/>
+<res/>
+<res path=""/>
+<include path="part.xml"/>
+<probe id="after"/>
+)"));
+    EXPECT_EQ(params_->get("cursor", ""), "hand");
+    EXPECT_EQ(params_->get("sound.btnClick", ""), "click");
+    EXPECT_EQ(params_->get("keep", ""), "old");
+    EXPECT_EQ(params_->get("second", ""), "2");
+    const auto templates = params_->getChilds();
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->get("class", ""), "probe");
+    EXPECT_EQ(templates[0]->get("id", ""), "template");
+
+    // The folder added last is searched first; the include found its file through it.
+    EXPECT_EQ(res_->getPaths(), (std::vector<std::string>{"extra", "more"}));
+    EXPECT_NE(find("fromMore"), nullptr);
+    // Elements inside res are ignored, and the next sibling still lands in the root.
+    EXPECT_EQ(find("inres"), nullptr);
+    EXPECT_EQ(find("template"), nullptr);
+    ASSERT_NE(find("after"), nullptr);
+    EXPECT_TRUE(find("after")->hasParent(root_.get()));
+
+    const auto errors = log_.lines('E');
+    ASSERT_EQ(errors.size(), 2u) << log_.text();
+    for (const auto& line : errors) EXPECT_NE(line.find("wrong path attribute."), std::string::npos) << line;
+}
+
+TEST_F(ScreenXMLParserTest, IncludesAndReplacements) {
+    files_->addFile("parts/row.xml", R"(
+<replacement chars="#" to="probe" attrs="class"/>
+<probe id="inc1" z="1"/>
+<list id="inclist" z="2"><probe id="inc2"/></list>
+<x class="#" id="increp" z="3"/>
+<x class="@" id="incNoOuter"/>)");
+    ASSERT_TRUE(read(R"(
+<replacement chars="@;%" to="probe;list" attrs="class"/>
+<replacement entity="who" to="probe"/>
+<list id="holder">
+  <Include path="parts/row.xml"/>
+  <probe id="afterInclude" z="4"/>
+</list>
+<x class="@" id="replaced"/>
+<x class="#" id="notReplacedHere"/>
+<x class="&who;" id="byEntity"/>
+<include path="missing.xml"/>
+<probe id="last"/>
+)"));
+    const auto holder = std::dynamic_pointer_cast<vo::VOList>(root_->getByName("holder"));
+    ASSERT_NE(holder, nullptr);
+    // The included file's elements stand in place of the include element.
+    const auto inHolder = childs(*holder);
+    ASSERT_EQ(inHolder.size(), 4u);
+    EXPECT_TRUE(inHolder[0]->isID("inc1"));
+    EXPECT_TRUE(inHolder[1]->isID("inclist"));
+    EXPECT_TRUE(inHolder[2]->isID("increp"));
+    EXPECT_TRUE(inHolder[3]->isID("afterInclude"));
+    EXPECT_NE(root_->getByName("inc2"), nullptr);
+    // Replacements belong to the file that defines them.
+    EXPECT_EQ(root_->getByName("incNoOuter"), nullptr);
+    EXPECT_NE(find("replaced"), nullptr);
+    EXPECT_EQ(root_->getByName("notReplacedHere"), nullptr);
+    EXPECT_NE(find("byEntity"), nullptr);
+    EXPECT_NE(find("last"), nullptr);
+
+    const auto warnings = log_.lines('W');
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& l) {
+        return l.find("failed to resolve file name: missing.xml") != std::string::npos;
+    })) << log_.text();
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
+}
+
+TEST_F(ScreenXMLParserTest, UnknownAndFailingElementsAreSkippedWithTheirSubtree) {
+    ASSERT_TRUE(read(R"(
+<nothing id="n"><probe id="lost"/></nothing>
+<probe id="bad" x="abc"><probe id="lost2"/></probe>
+<probe id="leaf" z="1"><probe id="lost3"/><list id="lost4"/></probe>
+<probe id="after" z="2"/>
+)"));
+    const auto built = childs(*root_);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_TRUE(built[0]->isID("leaf"));
+    EXPECT_TRUE(built[1]->isID("after"));
+    // Only the failed configuration is logged; an unregistered name is not.
+    const auto errors = log_.text();
+    EXPECT_NE(errors.find("probe"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("nothing"), std::string::npos) << errors;
+    EXPECT_FALSE(log_.lines('E').empty());
+}
+
+TEST_F(ScreenXMLParserTest, MalformedFileKeepsWhatWasBuilt) {
+    EXPECT_TRUE(read(R"(
+<probe id="one"/>
+<list id="box"><probe id="two"/>
+<probe id="three"/></lst>
+<probe id="never"/>
+)"));
+    EXPECT_NE(find("one"), nullptr);
+    EXPECT_NE(root_->getByName("box"), nullptr);
+    EXPECT_NE(find("two"), nullptr);
+    EXPECT_NE(find("three"), nullptr);
+    EXPECT_EQ(find("never"), nullptr);
+    const auto errors = log_.lines('E');
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("malformed XML"), std::string::npos) << log_.text();
+}
+
+TEST_F(ScreenXMLParserTest, MissingFileAnswersFalseWithTheScopeMissOnly) {
+    ScreenXMLParser parser;
+    EXPECT_FALSE(parser.parse(res_, params_, root_, "absent.xml"));
+    const auto lines = log_.lines();
+    ASSERT_EQ(lines.size(), 1u) << log_.text();
+    EXPECT_NE(lines[0].find("file absent.xml not found on path: "), std::string::npos) << lines[0];
+    EXPECT_EQ(root_->size(), 0);
+    // Nothing to read into: refused and logged.
+    EXPECT_FALSE(parser.parse(nullptr, params_, root_, "absent.xml"));
+    EXPECT_FALSE(parser.parse(res_, params_, nullptr, "absent.xml"));
+}
+
+TEST_F(ScreenXMLParserTest, ElementFactoriesAskedTopFirstThenRootThenRegistry) {
+    auto factoryRoot = std::make_shared<FactoryList>();
+    factoryRoot->handles = "rootonly";
+    root_ = factoryRoot;
+    ASSERT_TRUE(read(R"(
+<rootonly id="r1"/>
+<factorylist id="inner">
+  <inneronly id="i1"/>
+  <rootonly id="r2"/>
+  <probe id="p1"/>
+</factorylist>
+<inneronly id="notmade"/>
+)"));
+    const auto inner = std::dynamic_pointer_cast<FactoryList>(root_->getByName("inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(find<test::TestBox>("r1")->name, "made by rootonly");
+    EXPECT_EQ(find<test::TestBox>("i1")->name, "made by inneronly");
+    EXPECT_EQ(find<test::TestBox>("r2")->name, "made by rootonly");
+    EXPECT_EQ(find<test::TestBox>("p1")->name, "");
+    EXPECT_TRUE(find("r2")->hasParent(inner.get()));
+    EXPECT_EQ(root_->getByName("notmade"), nullptr);
+    // The root is asked once per element, also when it is the top container.
+    EXPECT_EQ(factoryRoot->asked,
+              (std::vector<std::string>{"rootonly", "factorylist", "rootonly", "probe", "inneronly"}));
+    EXPECT_EQ(inner->asked, (std::vector<std::string>{"inneronly", "rootonly", "probe"}));
+}
+
+TEST_F(ScreenXMLParserTest, FocusedAttributeFocusesAnInteractiveObject) {
+    ASSERT_TRUE(read(R"(
+<testbutton id="plain"/>
+<testbutton id="chosen" focused="TRUE"/>
+<probe id="box" focused="true"/>
+)"));
+    const auto chosen = find<test::TestButton>("chosen");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(root_->getFocus(), chosen);
+    EXPECT_NE(find("box"), nullptr);
+}
+
+TEST_F(ScreenXMLParserTest, ProgressOfTheOuterFileReachesTheHost) {
+    const auto host = std::make_shared<test::RecordingHost>();
+    engine::Application::Init(host);
+    // Large enough for several reading steps; the included file is larger than the rest of
+    // the outer file, so its own progress would run ahead and then fall back.
+    std::string big;
+    for (int i = 0; i < 2000; ++i) big += "<probe id=\"inc" + std::to_string(i) + "\"/>\n";
+    files_->addFile("big.xml", big);
+    std::string outer = "<list id=\"head\">\n";
+    for (int i = 0; i < 800; ++i) outer += "<probe id=\"a" + std::to_string(i) + "\"/>\n";
+    outer += "<include path=\"big.xml\"/>\n";
+    for (int i = 0; i < 800; ++i) outer += "<probe id=\"b" + std::to_string(i) + "\"/>\n";
+    outer += "</list>\n";
+    ASSERT_TRUE(read(outer));
+
+    std::vector<float> values;
+    const std::string tag = "setLoadProgress ";
+    for (const auto& call : host->calls) {
+        if (call.rfind(tag, 0) != 0) continue;
+        float v = -1.0f;
+        std::from_chars(call.data() + tag.size(), call.data() + call.size(), v);
+        values.push_back(v);
+    }
+    ASSERT_FALSE(values.empty());
+    EXPECT_FLOAT_EQ(values.front(), 0.0f);
+    EXPECT_FLOAT_EQ(values.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_GE(std::set<float>(values.begin(), values.end()).size(), 4u);
+    // Every event reports: two documents and 3601 elements, each with a start and an end.
+    EXPECT_GE(values.size(), 2u * 2 + 3601u * 2);
+    EXPECT_NE(root_->getByName("inc1999"), nullptr);
+    EXPECT_NE(root_->getByName("b799"), nullptr);
+}
+
+TEST_F(ScreenXMLParserTest, ScreenLoadReadsThroughTheInstalledBuilder) {
+    ScreenXMLParser::install();
+    test::ProbeScreen::Journal journal;
+    const auto screen = std::make_shared<test::ProbeScreen>("S", &journal);
+    screen->init(res_);
+    files_->addFile("menu.xml", R"(
+<param cursor="hand"/>
+<res path="menu"/>
+<list id="panel"><probe id="start" z="1"/></list>
+<ref.big class="probe" aw="40"/>
+)");
+    files_->addFile("menu/more.xml", R"(<big id="more"/>)");
+    log_.clear();
+    EXPECT_TRUE(screen->load("menu.xml"));
+    EXPECT_EQ(screen->params()->get("cursor", ""), "hand");
+    const auto start = std::dynamic_pointer_cast<Probe>(screen->getByName("start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<vo::VOList>(screen->getByName("panel")), nullptr);
+    EXPECT_NE(res_->getRefData("BIG"), nullptr);
+
+    // A second file builds on the first one's folders and definitions.
+    EXPECT_TRUE(ScreenXMLParser().parse(std::static_pointer_cast<Screen>(screen), "more.xml"));
+    const auto more = std::dynamic_pointer_cast<Probe>(screen->getByName("more"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->getWidth(), 40);
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
+
+    // A missing file: false, and only the scope's miss is logged.
+    log_.clear();
+    EXPECT_FALSE(screen->load("absent.xml"));
+    const auto lines = log_.lines();
+    ASSERT_EQ(lines.size(), 1u) << log_.text();
+    EXPECT_NE(lines[0].find("file absent.xml not found on path: "), std::string::npos) << lines[0];
+}
+
+}  // namespace
+}  // namespace kq::screen
