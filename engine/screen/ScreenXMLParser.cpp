@@ -13,12 +13,11 @@
 #include "engine/util/Ascii.h"
 #include "engine/util/StringUtil.h"
 #include "engine/vo/VOContainer.h"
+#include "engine/vo/VOText.h"
 #include "engine/vo/VObject.h"
 #include "engine/xml/IVOFactory.h"
 #include "engine/xml/VOFactory.h"
 
-// The text object takes the character data of its element; enabled when the type is built.
-// #include "engine/vo/VOText.h"
 
 namespace kq::screen {
 
@@ -62,8 +61,8 @@ void ScreenXMLParser::endElement(const std::string& name) {
 void ScreenXMLParser::Text(const std::string& text) {
     reportProgress();
     if (stack_.empty()) return;
-    (void)text;
-    // if (auto t = std::dynamic_pointer_cast<vo::VOText>(stack_.back().object)) t->set(text);
+    // Only a text object takes the character data of its element.
+    if (const auto t = std::dynamic_pointer_cast<vo::VOText>(stack_.back().object)) t->set(text);
 }
 
 std::optional<xml::InputSource> ScreenXMLParser::getResource(const std::string& name) {

@@ -21,7 +21,9 @@
 #include "tests/support/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/TestFonts.h"
 #include "tests/support/TestNodes.h"
+#include "engine/vo/VOText.h"
 
 namespace kq::screen {
 namespace {
@@ -466,6 +468,21 @@ TEST_F(ScreenXMLParserTest, ScreenLoadReadsThroughTheInstalledBuilder) {
     const auto lines = log_.lines();
     ASSERT_EQ(lines.size(), 1u) << log_.text();
     EXPECT_NE(lines[0].find("file absent.xml not found on path: "), std::string::npos) << lines[0];
+}
+
+TEST_F(ScreenXMLParserTest, OnlyTextObjectsTakeTheirCharacterData) {
+    test::TestFonts fonts;  // replaces the fixture's resource service for this test
+    fonts.files()->addFile("screen.xml", R"(<list id="panel">stray text
+  <text id="greeting" font="system">Hello &amp; welcome</text>
+  <probe id="p">ignored</probe>
+</list>)");
+    ASSERT_TRUE(ScreenXMLParser().parse(res_, params_, root_, "screen.xml")) << log_.text();
+    const auto text = std::dynamic_pointer_cast<vo::VOText>(root_->getByName("greeting"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString().value_or("<null>"), "Hello & welcome");
+    ASSERT_EQ(text->getLineTexts().size(), 1u);
+    EXPECT_NE(find("p"), nullptr);
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
 }
 
 }  // namespace
