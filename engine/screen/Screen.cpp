@@ -204,8 +204,7 @@ bool Screen::load(const std::string& name) {
             core::Log::error(this, "no screen description reader to read " + name);
         } else {
             try {
-                builder(self(), file);
-                loaded = true;
+                loaded = builder(self(), file);
             } catch (const std::exception& e) {
                 core::Log::error("ScreenXMLParser", e);
             }

@@ -139,8 +139,8 @@ public:
     // The root list exists.
     virtual bool initialized() const;
     // Reads the screen description file `name` into this screen: true when the scope found the
-    // file (whatever the reading answered), false when it did not or when reading failed with
-    // an error (logged). Either way memory is reclaimed and the screen manager's update time
+    // file and the reader read it to its end; false when it was not found, or the reading
+    // stopped at an error (logged; what was built before the error stays). Either way memory is reclaimed and the screen manager's update time
     // is reset, so the time spent loading is not taken as a frame step.
     virtual bool load(const std::string& name);
 

@@ -185,8 +185,8 @@ bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
     bool read = false;
     try {
         if (file && !stack_.empty()) {
-            read = true;
-            parser_.parse(inputOf(*file), *this);
+            // A malformed file is a failed reading, though what was built before the error stays.
+            read = parser_.parse(inputOf(*file), *this);
         }
     } catch (const std::exception& e) {
         Log::error(this, e);

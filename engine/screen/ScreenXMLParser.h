@@ -68,8 +68,9 @@ public:
 
     // Reads `file`, found through `res`, into `root`, with `params` as the parameter record
     // (a null record: the `param` values go to a record of this reading only). False when
-    // the scope does not find the file (the scope logs the miss) or nothing can be read
-    // into; true once the file was read, also when the reading stopped at an error (logged).
+    // the scope does not find the file (the scope logs the miss), nothing can be read into, or
+    // the reading stopped at an error (logged; what was built before it stays); true once the
+    // whole file was read.
     bool parse(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);
     // The same into the screen, with its scope and parameter record.

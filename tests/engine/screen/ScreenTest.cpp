@@ -521,19 +521,24 @@ protected:
     std::shared_ptr<ProbeScreen> screen;
 };
 
-TEST_F(LoadTest, AFoundFileIsReadByTheBuilderAndCountsAsLoadedWhateverItAnswers) {
+TEST_F(LoadTest, AFoundFileIsReadByTheBuilderWhoseAnswerIsTheResult) {
     ScreenPtr builtFor;
     std::string read;
+    bool answer = false;
     Screen::setBuilder([&](const ScreenPtr& s, const engine::ResourcePtr& file) {
         builtFor = s;
         read = std::string(std::istreambuf_iterator<char>(*file->getStream()), {});
-        return false;
+        return answer;
     });
-    EXPECT_TRUE(screen->load("screens/menu.xml"));
+    // A reading that stopped at an error is not a loaded screen.
+    EXPECT_FALSE(screen->load("screens/menu.xml"));
     EXPECT_EQ(builtFor, screen);
     EXPECT_EQ(read, "<screen/>");
     EXPECT_EQ(host->calls, (Journal{"gc"}));
     EXPECT_EQ(manager->getLastUpdateTime(), -1);
+
+    answer = true;
+    EXPECT_TRUE(screen->load("screens/menu.xml"));
     builtFor.reset();
 }
 

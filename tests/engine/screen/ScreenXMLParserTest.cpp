@@ -333,8 +333,8 @@ TEST_F(ScreenXMLParserTest, UnknownAndFailingElementsAreSkippedWithTheirSubtree)
     EXPECT_FALSE(log_.lines('E').empty());
 }
 
-TEST_F(ScreenXMLParserTest, MalformedFileKeepsWhatWasBuilt) {
-    EXPECT_TRUE(read(R"(
+TEST_F(ScreenXMLParserTest, MalformedFileKeepsWhatWasBuiltButFails) {
+    EXPECT_FALSE(read(R"(
 <probe id="one"/>
 <list id="box"><probe id="two"/>
 <probe id="three"/></lst>
