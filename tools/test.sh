@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once plain, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors under CI.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a bounded time
+# (KQ_FUZZ_SECONDS, default 60). Warnings are errors under CI.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
@@ -20,5 +21,8 @@ echo "== tests (sanitizers)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== fuzzing (bounded)"
+"$top/tools/fuzz.sh" "${KQ_FUZZ_SECONDS:-60}" || status=1
 
 exit $status

@@ -32,6 +32,7 @@ public:
     Scenario(int32_t repeat, int32_t direction);
     ~Scenario() override = default;
 
+    using Animator::addTask;
     // Appends a step; a null item is refused as a null task.
     virtual void addTask(int64_t time, std::shared_ptr<Animated> item);
     // The current step; a valid index also sets the time to that step's time.

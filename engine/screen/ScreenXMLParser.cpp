@@ -1,7 +1,9 @@
 #include "engine/screen/ScreenXMLParser.h"
 
 #include <exception>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,21 @@ std::optional<xml::InputSource> openThroughService(const std::string& path) {
     const auto resource = service->getResource(path);
     if (!resource) return std::nullopt;
     return inputOf(*resource);
+}
+
+// Whether `target` is `from` or one of its child records at any depth. Child records are
+// shared, so the walk remembers what it has seen.
+bool reaches(const xml::AttributesPtr& from, const xml::Attributes* target) {
+    std::unordered_set<const xml::Attributes*> seen;
+    std::vector<xml::AttributesPtr> open{from};
+    while (!open.empty()) {
+        const xml::AttributesPtr record = std::move(open.back());
+        open.pop_back();
+        if (!record || !seen.insert(record.get()).second) continue;
+        if (record.get() == target) return true;
+        for (auto& child : record->getChilds()) open.push_back(std::move(child));
+    }
+    return false;
 }
 
 }  // namespace
@@ -111,6 +128,16 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
         // A template child: kept as a record for whoever the definition configures later.
         attrs.set("class", cls);
         auto child = std::make_shared<xml::Attributes>(attrs);
+        // A definition used inside its own template would make the records a cycle: every
+        // walk over them (building, printing) would never end.
+        for (const Entry& open : stack_) {
+            const auto* enclosing = dynamic_cast<const xml::Attributes*>(open.object.get());
+            if (enclosing != nullptr && reaches(child, enclosing)) {
+                Log::error(this, "reference definition used inside itself: " + tag);
+                push({});
+                return;
+            }
+        }
         record->addChild(child);
         push({child, nullptr});
         return;

@@ -46,6 +46,8 @@ public:
     // Replaces "#n" by params[n-1], for n from the number of parameters down to 1 (so "#12"
     // goes before "#1"), then set()s the result.
     virtual void parse(const std::string& text, const Params& params);
+    // The geometry setter stays reachable beside the text setters.
+    using VObject::set;
     // Nothing for a null text; otherwise the text replaces the old one, the cut form is
     // dropped and the line is measured again.
     virtual void set(const Text& text);

@@ -24,6 +24,7 @@ public:
     void animate(float rate) override { set(rate); }
     // set(1).
     void finish() override { set(1.0f); }
+    using VRect::set;
     // Stores v clamped to 0..1 (NaN gives 0).
     virtual void set(float v);
 

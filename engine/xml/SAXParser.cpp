@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -488,9 +489,19 @@ void SAXParser::include() {
         Log::warning(kSource, "failed to resolve file name: " + path);
         return;
     }
+    // A file that includes itself, directly or through others, would be read again and again
+    // (twice per level when it includes itself twice): only the depth limit would end it.
+    const std::string& found = source->path;
+    if (!found.empty() && (found == file_->path ||
+                           std::find(includers_.begin(), includers_.end(), found) != includers_.end())) {
+        Log::error(kSource, "include of a file that is being read, skipped: " + path);
+        return;
+    }
     SAXParser nested;
     nested.opener_ = opener_;
     nested.depth_ = depth_ + 1;
+    nested.includers_ = includers_;
+    nested.includers_.push_back(file_->path);
     nested_ = &nested;
     struct Done {
         SAXParser& p;

@@ -115,6 +115,7 @@ private:
     std::unique_ptr<::xml::UTFReader> reader_;
     Opener opener_;
     int32_t depth_ = 0;  // include nesting of this reader
+    std::vector<std::string> includers_;  // paths of the files that include this one, outermost first
     const SAXParser* nested_ = nullptr;  // the reader of the included file being read
     File* file_ = nullptr;  // the file being read
 };

@@ -485,5 +485,24 @@ TEST_F(ScreenXMLParserTest, OnlyTextObjectsTakeTheirCharacterData) {
     EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
 }
 
+TEST_F(ScreenXMLParserTest, DefinitionUsedInsideItsOwnTemplateIsRefused) {
+    // <big/> would carry BIG's children, among them <inner>, and land inside <inner>: a cycle.
+    EXPECT_TRUE(read(R"(<ref.big class="probe" w="0.3"><inner><big id="loop"/><probe id="fine"/></inner></ref.big>
+<big id="made"/>)"));
+    const auto big = res_->getRefData("BIG");
+    ASSERT_NE(big, nullptr);
+    ASSERT_EQ(big->getChilds().size(), 1u);
+    const auto inner = big->getChilds()[0];
+    ASSERT_EQ(inner->getChilds().size(), 1u);
+    EXPECT_EQ(inner->getChilds()[0]->get("id", ""), "fine");
+    const auto errors = log_.lines('E');
+    ASSERT_EQ(errors.size(), 1u) << log_.text();
+    EXPECT_NE(errors[0].find("reference definition used inside itself: big"), std::string::npos) << errors[0];
+    // The definition itself still serves.
+    const auto made = find("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getWidth(), 30);
+}
+
 }  // namespace
 }  // namespace kq::screen

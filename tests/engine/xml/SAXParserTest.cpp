@@ -48,7 +48,7 @@ public:
     std::optional<InputSource> getResource(const std::string& name) override {
         const auto it = files.find(name);
         if (it == files.end()) return std::nullopt;
-        return source(it->second);
+        return source(it->second, static_cast<int64_t>(it->second.size()), name);
     }
 
     void add(const std::string& event) {
@@ -248,7 +248,7 @@ TEST_F(SAXParserTest, IncludeFallsBackToTheOpenerThenWarns) {
     std::vector<std::string> asked;
     parser.setOpener([&asked](const std::string& path) -> std::optional<InputSource> {
         asked.push_back(path);
-        if (path == "opened.xml") return source("<o/><include path=\"inner.xml\"/>");
+        if (path == "opened.xml") return source("<o/><include path=\"inner.xml\"/>", -1, path);
         return std::nullopt;
     });
     ASSERT_TRUE(read("<include path=\"opened.xml\"/><include path=\"nope.xml\"/><after/>"));
@@ -259,14 +259,26 @@ TEST_F(SAXParserTest, IncludeFallsBackToTheOpenerThenWarns) {
     EXPECT_THAT(log(), HasSubstr("[W] : SAXParser : failed to resolve file name: nope.xml"));
 }
 
-TEST_F(SAXParserTest, FileThatIncludesItselfEnds) {
-    recorder.files["self.xml"] = "<s/><include path=\"self.xml\"/>";
-    ASSERT_TRUE(parser.parse(source(recorder.files["self.xml"]), recorder));
+TEST_F(SAXParserTest, FileThatIncludesItselfIsNotReadAgain) {
+    // Twice per level: only the depth limit would end it, after 2^16 readings.
+    recorder.files["self.xml"] = "<s/><include path=\"self.xml\"/><include path=\"other.xml\"/>";
+    recorder.files["other.xml"] = "<o/><include path=\"self.xml\"/><include path=\"self.xml\"/>";
+    ASSERT_TRUE(parser.parse(source(recorder.files["self.xml"], -1, "self.xml"), recorder));
+    EXPECT_THAT(recorder.events, ElementsAre("start-doc", "<s>", "</s>", "start-doc", "<o>", "</o>", "end-doc", "end-doc"));
+    EXPECT_THAT(log(), HasSubstr("include of a file that is being read, skipped: self.xml"));
+}
+
+TEST_F(SAXParserTest, IncludeChainEndsAtTheDepthLimit) {
+    const int32_t files = SAXParser::MAX_INCLUDE_DEPTH + 5;
+    for (int32_t i = 0; i < files; ++i) {
+        recorder.files["f" + std::to_string(i) + ".xml"] = "<s/><include path=\"f" + std::to_string(i + 1) + ".xml\"/>";
+    }
+    ASSERT_TRUE(parser.parse(source(recorder.files["f0.xml"], -1, "f0.xml"), recorder));
     int documents = 0;
     for (const auto& e : recorder.events) documents += e == "start-doc" ? 1 : 0;
     EXPECT_EQ(documents, SAXParser::MAX_INCLUDE_DEPTH + 1);
     EXPECT_EQ(recorder.events.back(), "end-doc");
-    EXPECT_THAT(log(), HasSubstr("include nested too deeply, skipped: self.xml"));
+    EXPECT_THAT(log(), HasSubstr("include nested too deeply, skipped: f" + std::to_string(SAXParser::MAX_INCLUDE_DEPTH + 1) + ".xml"));
 }
 
 struct MalformedCase {
