@@ -8,15 +8,15 @@
 // The built-in types' headers. Each line is enabled when its type is built; the lines are
 // kept apart so that types built at the same time merge without touching each other's lines.
 
-// #include "engine/vo/VImgButton.h"
+#include "engine/vo/VImgButton.h"
 
-// #include "engine/ivo/VListButton.h"
+#include "engine/ivo/VListButton.h"
 
-// #include "engine/vo/VButton.h"
+#include "engine/vo/VButton.h"
 
-// #include "engine/vo/VSlider.h"
+#include "engine/vo/VSlider.h"
 
-// #include "engine/vo/VCheckBox.h"
+#include "engine/vo/VCheckBox.h"
 
 #include "engine/vo/VImage.h"
 
@@ -38,17 +38,17 @@
 
 #include "engine/vo/VOLocaleText.h"
 
-// #include "engine/vo/VAnimatedButton.h"
+#include "engine/vo/VAnimatedButton.h"
 
 #include "engine/vo/VTileGrid.h"
 
-// #include "engine/vo/VTiledButton.h"
+#include "engine/vo/VTiledButton.h"
 
 #include "engine/vo/VTiledFrame.h"
 
 #include "engine/vo/VOAnimationList.h"
 
-// #include "engine/ivo/VStateImage.h"
+#include "engine/ivo/VStateImage.h"
 
 #include "engine/vo/VProgressBar.h"
 
@@ -56,9 +56,9 @@
 
 #include "engine/vo/VOParticles.h"
 
-// #include "engine/ivo/VRadioList.h"
+#include "engine/ivo/VRadioList.h"
 
-// #include "engine/ivo/VColorStateImage.h"
+#include "engine/ivo/VColorStateImage.h"
 
 namespace kq::xml {
 
@@ -71,15 +71,15 @@ constexpr std::string_view kSource = "VOFactory";
 void registerBuiltins(VOFactory::Registry& table) {
     (void)table;
 
-    // table.add("button", VOFactory::Registry::creatorOf<kq::vo::VImgButton>());
+    table.add("button", VOFactory::Registry::creatorOf<kq::vo::VImgButton>());
 
-    // table.add("listbutton", VOFactory::Registry::creatorOf<kq::ivo::VListButton>());
+    table.add("listbutton", VOFactory::Registry::creatorOf<kq::ivo::VListButton>());
 
-    // table.add("rectbutton", VOFactory::Registry::creatorOf<kq::vo::VButton>());
+    table.add("rectbutton", VOFactory::Registry::creatorOf<kq::vo::VButton>());
 
-    // table.add("slider", VOFactory::Registry::creatorOf<kq::vo::VSlider>());
+    table.add("slider", VOFactory::Registry::creatorOf<kq::vo::VSlider>());
 
-    // table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
+    table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
 
     table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
 
@@ -101,17 +101,17 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("localetext", VOFactory::Registry::creatorOf<kq::vo::VOLocaleText>());
 
-    // table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
+    table.add("animatedbutton", VOFactory::Registry::creatorOf<kq::vo::VAnimatedButton>());
 
     table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
 
-    // table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
+    table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
 
     table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
 
     table.add("animator", VOFactory::Registry::creatorOf<kq::vo::VOAnimationList>());
 
-    // table.add("stateimage", VOFactory::Registry::creatorOf<kq::ivo::VStateImage>());
+    table.add("stateimage", VOFactory::Registry::creatorOf<kq::ivo::VStateImage>());
 
     table.add("progressrect", VOFactory::Registry::creatorOf<kq::vo::VProgressBar>());
 
@@ -119,9 +119,9 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("particles", VOFactory::Registry::creatorOf<kq::vo::VOParticles>());
 
-    // table.add("radio", VOFactory::Registry::creatorOf<kq::ivo::VRadioList>());
+    table.add("radio", VOFactory::Registry::creatorOf<kq::ivo::VRadioList>());
 
-    // table.add("colorstateimage", VOFactory::Registry::creatorOf<kq::ivo::VColorStateImage>());
+    table.add("colorstateimage", VOFactory::Registry::creatorOf<kq::ivo::VColorStateImage>());
 }
 
 }  // namespace
