@@ -1,9 +1,11 @@
 #include "engine/vo/VTiledButton.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Render.h"
+#include "engine/ivo/IVOHandler.h"
 #include "engine/util/Numbers.h"
 #include "engine/vo/ScreenSize.h"
 #include "engine/xml/Attributes.h"
@@ -23,6 +25,14 @@ void VTiledButton::draw(core::Render& render, int x, int y) {
                                    std::to_string(frames->getRows()));
     }
     release(render);
+}
+
+void VTiledButton::setFrames(std::shared_ptr<image::FramedImage> f, int32_t n) {
+    VImgButton::setFrames(f, n);
+    if (f) {
+        const auto& rows = ivo::IVOHandler::getDefaultMap(std::clamp(f->getRows(), 1, 4));
+        values = {rows[0], rows[1], rows[2], rows[3]};
+    }
 }
 
 void VTiledButton::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRes>& res) {

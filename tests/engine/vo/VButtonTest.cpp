@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,23 @@ TEST(VTiledButtonTest, EachStateTilesItsOwnRow) {
     const auto bare = make<VTiledButton>("tiledbutton", record({{"src", "t.png"}, {"cols", "3"}}), files.scope());
     EXPECT_EQ(bare->getWidth(), 0);
     ScreenSize::set(0, 0);
+}
+
+TEST(VTiledButtonTest, StateValuesAreRowsTheSheetHas) {
+    // Counting frames would send the pressed states of a two-row sheet to rows 2 and 3.
+    const struct {
+        int32_t rows;
+        std::array<int32_t, 4> values;
+    } cases[] = {{1, {0, 0, 0, 0}}, {2, {0, 0, 1, 1}}, {3, {0, 1, 1, 2}}, {4, {0, 1, 2, 3}}, {6, {0, 1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        test::PictureScope files;
+        files.addSheet("t.png", 3, c.rows, 4, 4);
+        const std::string rows = std::to_string(c.rows);
+        const auto b = make<VTiledButton>(
+            "tiledbutton", record({{"src", "t.png"}, {"cols", "3"}, {"rows", rows.c_str()}, {"w", "0.03"}}), files.scope());
+        EXPECT_EQ(b->getStateValues(), c.values);
+    }
 }
 
 TEST(VAnimatedButtonTest, CyclesAllRowsButTheLastUntilFinished) {
