@@ -18,19 +18,8 @@ bool MenuScreen::dispatch(const std::shared_ptr<kq::event::Event>& event) {
 }
 
 bool MenuScreen::process(const std::shared_ptr<kq::event::KQEvent>& event) {
-    if (!event) {
-        return false;
-    }
-    switch (event->getID()) {
-        case EVENT_ID_CLOSE:
-            close();
-            return true;
-        case EVENT_ID_EXIT:
-            quit();
-            return true;
-        default:
-            return false;
-    }
+    // The screen's own ids: 0 closes the menu, -1 quits the game.
+    return XMLScreen::process(event);
 }
 
 bool MenuScreen::process(const std::shared_ptr<kq::event::FocusEvent>&) { return false; }
