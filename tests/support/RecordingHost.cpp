@@ -1,10 +1,17 @@
 #include "tests/support/RecordingHost.h"
 
+#include <algorithm>
+
 namespace kq::test {
 
-bool RecordingHost::edit(const std::shared_ptr<ivo::VOEditBox>&) {
+bool RecordingHost::edit(const std::shared_ptr<ivo::VOEditBox>& box) {
     calls.emplace_back("edit");
-    return false;
+    boxes.push_back(box);
+    return acceptEdit;
+}
+
+int RecordingHost::count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
 void RecordingHost::gc() { calls.emplace_back("gc"); }

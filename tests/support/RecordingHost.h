@@ -10,8 +10,9 @@
 namespace kq::test {
 
 // A host contract for headless tests: records "gc", "startLoader", "stopLoader", "quit",
-// "openURL <url>", "setLoadProgress <rate>" and "edit" in order; answers false to the
-// full-screen questions, and getParam from `params`.
+// "openURL <url>", "setLoadProgress <rate>" and "edit" in order (and the boxes asked to be
+// edited); `edit` answers `acceptEdit`; answers false to the full-screen questions, and
+// getParam from `params`.
 class RecordingHost : public core::Application {
 public:
     RecordingHost() = default;
@@ -33,8 +34,13 @@ public:
     void stopLoader() override;
     bool switchFullScreenMode() override { return false; }
 
+    // How many calls of that text were recorded.
+    int count(const std::string& call) const;
+
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, std::string>> params;
+    bool acceptEdit = false;
+    std::vector<std::shared_ptr<ivo::VOEditBox>> boxes;
 };
 
 }  // namespace kq::test

@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/engine/Application.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,33 +42,6 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) 
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
-
-// A host whose only part the storage uses: its parameters.
-class ParamHost : public core::Application {
-public:
-    explicit ParamHost(std::map<std::string, std::string> params) : params_(std::move(params)) {}
-    bool edit(const std::shared_ptr<ivo::VOEditBox>&) override { return false; }
-    void gc() override {}
-    std::optional<std::string> getParam(const std::string& name) override {
-        const auto it = params_.find(name);
-        return it == params_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::string getVersion() override { return "test"; }
-    bool isFullScreen() override { return false; }
-    bool isFullScreenSupported() override { return false; }
-    bool isSwitchScreenModeSupported() override { return false; }
-    bool isWindowModeSupported() override { return true; }
-    void openURL(const std::string&) override {}
-    void quit() override {}
-    bool setFullScreen(bool) override { return false; }
-    void setLoadProgress(float) override {}
-    void startLoader() override {}
-    void stopLoader() override {}
-    bool switchFullScreenMode() override { return false; }
-
-private:
-    std::map<std::string, std::string> params_;
-};
 
 // Each test gets its own folder; the environment and the host are given back afterwards.
 class StorageTest : public ::testing::Test {
@@ -134,8 +108,9 @@ TEST(StorageUserDir, FolderRules) {
 
 TEST_F(StorageTest, UserDirComesFromTheEnvironmentAndTheHost) {
     EXPECT_EQ(Storage::userDir(), tmp / "appdata/KQ-App");
-    ::kq::engine::Application::Init(std::make_shared<ParamHost>(
-        std::map<std::string, std::string>{{"profile.dir", "pd"}, {"title", "T"}}));
+    const auto host = std::make_shared<test::RecordingHost>();
+    host->params = {{"profile.dir", "pd"}, {"title", "T"}};
+    ::kq::engine::Application::Init(host);
     EXPECT_EQ(Storage::userDir(), tmp / "appdata/pd");
     EXPECT_EQ(Storage::profileDir(), tmp / "appdata/pd/profile");
 

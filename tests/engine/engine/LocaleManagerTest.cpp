@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
 #include "tests/support/MemoryStorage.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace kq::engine {
@@ -32,28 +33,6 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-// Counts the host's memory hook; everything else is inert.
-class CountingHost : public core::Application {
-public:
-    bool edit(const std::shared_ptr<ivo::VOEditBox>&) override { return false; }
-    void gc() override { ++gcs; }
-    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
-    std::string getVersion() override { return ""; }
-    bool isFullScreen() override { return false; }
-    bool isFullScreenSupported() override { return false; }
-    bool isSwitchScreenModeSupported() override { return false; }
-    bool isWindowModeSupported() override { return false; }
-    void openURL(const std::string&) override {}
-    void quit() override {}
-    bool setFullScreen(bool) override { return false; }
-    void setLoadProgress(float) override {}
-    void startLoader() override {}
-    void stopLoader() override {}
-    bool switchFullScreenMode() override { return false; }
-
-    int gcs = 0;
-};
 
 class SystemFonts : public FontManager {
 public:
@@ -122,7 +101,7 @@ protected:
     }
 
     std::shared_ptr<MemoryDataManager> files_;
-    std::shared_ptr<CountingHost> host_ = std::make_shared<CountingHost>();
+    std::shared_ptr<test::RecordingHost> host_ = std::make_shared<test::RecordingHost>();
 };
 
 struct InitCase {
@@ -280,17 +259,17 @@ TEST_F(LocaleManagerTest, SwitchSavesClearsTheFontCacheAndRunsTheMemoryHook) {
     ASSERT_TRUE(FontManager::get("f"));
     ASSERT_TRUE(FontManager::get("f"));
     EXPECT_EQ(fontFileReads(), 1);  // cached
-    const int gcs = host_->gcs;
+    const int gcs = host_->count("gc");
 
     LocaleManager::setLocale("DE-NAME", true);  // by display name, any case
     EXPECT_EQ(LocaleManager::locale()->getId(), "de");
     EXPECT_EQ(storage->entries().at("Locale.id"), "de");
-    EXPECT_EQ(host_->gcs, gcs + 1);
+    EXPECT_EQ(host_->count("gc"), gcs + 1);
     ASSERT_TRUE(FontManager::get("f"));
     EXPECT_EQ(fontFileReads(), 2);  // read again after the switch
 
     LocaleManager::setLocale("de", true);  // already current: nothing
-    EXPECT_EQ(host_->gcs, gcs + 1);
+    EXPECT_EQ(host_->count("gc"), gcs + 1);
     LocaleManager::setLocale(2, false);
     EXPECT_EQ(LocaleManager::locale()->getId(), "fr");
     EXPECT_EQ(storage->entries().at("Locale.id"), "de");  // not saved
@@ -307,13 +286,13 @@ TEST_F(LocaleManagerTest, SwitchIsRefusedWhenStringNamesDiffer) {
     LocaleManager::add(en);
     LocaleManager::add(de);
     ASSERT_EQ(LocaleManager::locale(), en);
-    const int gcs = host_->gcs;
+    const int gcs = host_->count("gc");
 
     LogCapture log;
     LocaleManager::setLocale(de, true);
     EXPECT_EQ(LocaleManager::locale(), en);
     EXPECT_TRUE(storage->entries().empty());
-    EXPECT_EQ(host_->gcs, gcs);
+    EXPECT_EQ(host_->count("gc"), gcs);
     EXPECT_THAT(log.lines('N'), ElementsAre(HasSubstr("!k=only.en v=E"), HasSubstr("!k=only.de v=D")));
     EXPECT_THAT(log.lines('W'),
                 ElementsAre(HasSubstr("failed compare a:Locale(en) size:3 b:Locale(de) size:3"),

@@ -21,6 +21,7 @@
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryStorage.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingRender.h"
 #include "tests/support/TestFonts.h"
 
@@ -31,32 +32,6 @@ using Lines = std::vector<std::string>;
 using Text = vo::VOString::Text;
 
 const std::string kSmile = "\xF0\x9F\x98\x80";  // one character, two UTF-16 units
-
-// A host whose text-entry field opens when `accept` says so; it records the boxes asked for.
-class FakeHost : public core::Application {
-public:
-    bool edit(const std::shared_ptr<VOEditBox>& box) override {
-        boxes.push_back(box);
-        return accept;
-    }
-    void gc() override {}
-    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
-    std::string getVersion() override { return "test"; }
-    bool isFullScreen() override { return false; }
-    bool isFullScreenSupported() override { return false; }
-    bool isSwitchScreenModeSupported() override { return false; }
-    bool isWindowModeSupported() override { return true; }
-    void openURL(const std::string&) override {}
-    void quit() override {}
-    bool setFullScreen(bool) override { return false; }
-    void setLoadProgress(float) override {}
-    void startLoader() override {}
-    void stopLoader() override {}
-    bool switchFullScreenMode() override { return false; }
-
-    bool accept = true;
-    std::vector<std::shared_ptr<VOEditBox>> boxes;
-};
 
 class VOEditBoxTest : public ::testing::Test {
 protected:
@@ -110,7 +85,11 @@ protected:
     test::LogCapture log_;
     test::TestFonts fonts_;
     std::shared_ptr<test::MemoryStorage> storage_;
-    std::shared_ptr<FakeHost> host_ = std::make_shared<FakeHost>();
+    std::shared_ptr<test::RecordingHost> host_ = [] {
+        auto host = std::make_shared<test::RecordingHost>();
+        host->acceptEdit = true;
+        return host;
+    }();
 };
 
 TEST_F(VOEditBoxTest, EmptyBoxShowsLabelAndHint) {
@@ -209,10 +188,10 @@ TEST_F(VOEditBoxTest, MaximumLengthCutsWhatIsInserted) {
 
 TEST_F(VOEditBoxTest, ActivationAsksTheHost) {
     const auto box = make({});
-    host_->accept = false;
+    host_->acceptEdit = false;
     EXPECT_FALSE(box->activate());
     EXPECT_FALSE(box->isActive());
-    host_->accept = true;
+    host_->acceptEdit = true;
     EXPECT_TRUE(box->activate());
     EXPECT_TRUE(box->isActive());
     EXPECT_TRUE(box->activate()) << "an open edit is not opened again";
