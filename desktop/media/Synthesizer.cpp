@@ -39,9 +39,17 @@ Synthesizer::~Synthesizer() {
 }
 
 void Synthesizer::open() {
-    if (isOpen()) return;
     const auto mixer = Mixer::getChosen();
     if (!mixer) throw LineUnavailableException("no mixer");
+    std::shared_ptr<Mixer> previous;
+    {
+        std::lock_guard guard(mutex_);
+        previous = mixer_.lock();
+        if (attached_ && previous == mixer && mixer->isAttached(this)) return;
+        // Another mixer was chosen since: the synthesizer moves over to it.
+        attached_ = false;
+    }
+    if (previous && previous != mixer) previous->detach(this);
     // The device first, outside our lock: the callback takes the mixer's lock, then ours.
     mixer->openDevice();
     const float rate = mixer->getSampleRate();
@@ -84,7 +92,10 @@ void Synthesizer::close() {
         if (!attached_) return;
         attached_ = false;
         mixer = mixer_.lock();
-        if (synth_ != nullptr) fluid_synth_system_reset(synth_);
+        if (synth_ != nullptr) {
+            fluid_synth_all_sounds_off(synth_, -1);
+            fluid_synth_system_reset(synth_);
+        }
     }
     if (mixer) mixer->detach(this);
 }

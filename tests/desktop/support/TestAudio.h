@@ -50,8 +50,8 @@ public:
     // Renders `frames` frames; answers the stereo samples.
     std::vector<float> pull(int32_t frames);
     // Renders and delivers line events in blocks of 512 frames until `done` holds or
-    // `maxFrames` were rendered; answers the frames rendered. Every block's samples are
-    // appended to `out` when given.
+    // `maxFrames` were rendered; answers the frames rendered. Every block that is not silent
+    // is appended to `out` when given.
     int64_t pullUntil(const std::function<bool()>& done, int64_t maxFrames, std::vector<float>* out = nullptr);
     // Delivers the line events queued so far.
     void pump() { mixer_->pumpEvents(); }
@@ -188,10 +188,10 @@ inline int64_t OfflineAudio::pullUntil(const std::function<bool()>& done, int64_
     while (!done() && rendered < maxFrames) {
         auto block = pull(512);
         rendered += 512;
-        if (out != nullptr) out->insert(out->end(), block.begin(), block.end());
+        if (out != nullptr && peak(block) > 0.0f) out->insert(out->end(), block.begin(), block.end());
         mixer_->pumpEvents();
         // Decoding threads fill their lines meanwhile.
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return rendered;
 }
