@@ -1,5 +1,6 @@
 #include "desktop/engine/AudioPlayer.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -92,6 +93,10 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Initialize(const xml::Attributes& cfg)
 void AudioPlayer::Uninitialize() {
     savePrefs();
     Clear();
+    // No decoding thread may outlive the sound system.
+    if (!media::OGGSound::WaitForThreads(std::chrono::seconds(2))) {
+        core::Log::warning("AudioPlayer", "a decoding thread did not end");
+    }
     media::Mixer::closeAll();
     kq::engine::AudioPlayer::Reset();
 }

@@ -63,13 +63,37 @@ bool OGGSound::start() {
     running_ = true;
     stopRequested_ = false;
     stopped_ = false;
+    {
+        std::lock_guard count(threads().mutex);
+        ++threads().running;
+    }
     thread_ = std::thread([self = std::static_pointer_cast<OGGSound>(shared_from_this())]() mutable {
         self->run();
         self->running_ = false;
         // The last reference goes on the main thread, never here.
-        if (self.use_count() == 1) kq::engine::AudioPlayer::handToMainThread([keep = std::move(self)] {});
+        auto keep = std::move(self);
+        if (keep.use_count() == 1) {
+            kq::engine::AudioPlayer::handToMainThread([keep = std::move(keep)] {});
+        } else {
+            keep.reset();
+        }
+        {
+            std::lock_guard count(threads().mutex);
+            --threads().running;
+        }
+        threads().done.notify_all();
     });
     return true;
+}
+
+OGGSound::Threads& OGGSound::threads() {
+    static Threads t;
+    return t;
+}
+
+bool OGGSound::WaitForThreads(std::chrono::milliseconds timeout) {
+    std::unique_lock guard(threads().mutex);
+    return threads().done.wait_for(guard, timeout, [] { return threads().running == 0; });
 }
 
 void OGGSound::run() {

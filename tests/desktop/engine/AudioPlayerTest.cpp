@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override {
         AudioPlayer::Clear();
+        EXPECT_TRUE(media::OGGSound::WaitForThreads(std::chrono::seconds(20)));
         drain();
         player_.reset();
         drain();

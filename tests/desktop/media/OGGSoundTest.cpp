@@ -26,6 +26,7 @@ protected:
         data_->addFile("music/broken.ogg", "OggS but not really");
     }
     void TearDown() override {
+        EXPECT_TRUE(OGGSound::WaitForThreads(std::chrono::seconds(20)));
         // Sounds whose last reference went to the main thread are let go here.
         event::Events::dispatch(nullptr);
         kq::engine::DataManager::Reset();
