@@ -216,6 +216,21 @@ TEST_F(DesktopAudioTest, ClearStopsEverySound) {
     EXPECT_FALSE(m->isPlaying());
 }
 
+TEST_F(DesktopAudioTest, ADestroyedPlayerStopsItsSoundsAndForgetsThem) {
+    auto screenPlayer = player_->getPlayer(std::make_shared<kq::engine::DataRes>());
+    const auto effect = screenPlayer->play("a.wav", -1);
+    screenPlayer->addTrack("t.mid");
+    screenPlayer->start();
+    ASSERT_TRUE(effect && screenPlayer->track());
+    const auto music = screenPlayer->track();
+    audio_.pump();
+    EXPECT_EQ(kq::engine::AudioPlayer::size(), 2);
+    screenPlayer.reset();
+    EXPECT_FALSE(effect->isPlaying());
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(kq::engine::AudioPlayer::size(), 0);
+}
+
 TEST_F(DesktopAudioTest, DumpIsNotSupported) {
     try {
         player_->dump(1);
