@@ -1,5 +1,7 @@
 #include "desktop/media/OGGSound.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <exception>
 
@@ -69,7 +71,8 @@ bool OGGSound::start() {
     }
     thread_ = std::thread([self = std::static_pointer_cast<OGGSound>(shared_from_this())]() mutable {
         self->run();
-        self->running_ = false;
+        // SDL keeps per-thread data (its error text) for threads it did not make.
+        SDL_TLSCleanup();
         // The last reference goes on the main thread, never here.
         auto keep = std::move(self);
         if (keep.use_count() == 1) {
@@ -106,6 +109,7 @@ void OGGSound::run() {
         if (!decoder) decoder = openDecoder();
     } catch (const std::exception& e) {
         core::Log::error(this, e);
+        running_ = false;
         return;
     }
     {
@@ -120,6 +124,8 @@ void OGGSound::run() {
         core::Log::error(this, e);
         if (const auto l = std::static_pointer_cast<SourceLine>(line())) l->close();
     }
+    // The sound may start again from here on: start() waits for this thread's last steps.
+    running_ = false;
     // Reported whatever happened after START, so the player lets go of the sound.
     report(kq::media::IMediaListener::STOP);
 }
@@ -220,7 +226,7 @@ bool OGGSound::release() {
 }
 
 bool OGGSound::rewind() {
-    const bool wasPlaying = isPlaying() || running_;
+    const bool wasPlaying = isPlaying();
     stop();
     joinThread();
     kq::engine::ResourcePtr old;

@@ -249,6 +249,7 @@ protected:
         kq::engine::AudioPlayer::ResetState();
         test::MemoryStorage::uninstall();
         drain();
+        SDL_Quit();
     }
     test::ScopedEnv env_;
 };

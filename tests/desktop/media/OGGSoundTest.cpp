@@ -30,6 +30,8 @@ protected:
         // Sounds whose last reference went to the main thread are let go here.
         event::Events::dispatch(nullptr);
         kq::engine::DataManager::Reset();
+        // SDL keeps its error texts until it quits.
+        SDL_Quit();
     }
     std::shared_ptr<OGGSound> make(const std::string& name = "music/tone.ogg") {
         auto sound = OGGSound::create(data_->getResource(name));
