@@ -1,10 +1,12 @@
-#include <iostream>
+#include <string>
+#include <vector>
 
-// Program entry. The desktop start-up (settings, services, window, frame loop) lands here
-// as the desktop layer is built; until then the program only says what it is.
+#include "desktop/app/Application.h"
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::cout << "vantrel2: the desktop layer is not built yet" << std::endl;
-    return 0;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return kq::desktop::app::Application::main(arguments);
 }

@@ -17,10 +17,10 @@ namespace kq::desktop::app {
 using kq::core::Log;
 using util::Numbers;
 
-Screens::Screens(std::shared_ptr<engine::ScreenManager> screens) : screens_(screens) {
+Screens::Screens(std::shared_ptr<kq::engine::ScreenManager> screens) : screens_(screens) {
     if (screens) {
-        sw_ = engine::ScreenManager::getScreenWidth();
-        sh_ = engine::ScreenManager::getScreenHeight();
+        sw_ = kq::engine::ScreenManager::getScreenWidth();
+        sh_ = kq::engine::ScreenManager::getScreenHeight();
     }
     width_ = sw_;
     height_ = sh_;

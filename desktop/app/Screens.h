@@ -43,7 +43,7 @@ public:
     using LockPtr = std::shared_ptr<std::recursive_mutex>;
 
     // The logical size is read from the manager now.
-    explicit Screens(std::shared_ptr<engine::ScreenManager> screens);
+    explicit Screens(std::shared_ptr<kq::engine::ScreenManager> screens);
     ~Screens() override;
 
     // Fitting the game into a w by h target with the pixel-aspect factor hrate.
@@ -117,7 +117,7 @@ public:
     core::Surface getBuffer() const;
 
 private:
-    std::weak_ptr<engine::ScreenManager> screens_;
+    std::weak_ptr<kq::engine::ScreenManager> screens_;
     int32_t sw_ = 0;
     int32_t sh_ = 0;
     int32_t width_ = 0;

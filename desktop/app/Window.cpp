@@ -130,8 +130,8 @@ void Window::init() {
 
 void Window::setMode(const std::optional<DisplayMode>& fs, const DisplayMode& desktop) {
     mode_ = fs;
-    int32_t w = engine::ScreenManager::getScreenWidth();
-    int32_t h = engine::ScreenManager::getScreenHeight();
+    int32_t w = kq::engine::ScreenManager::getScreenWidth();
+    int32_t h = kq::engine::ScreenManager::getScreenHeight();
     if (fs) {
         w = fs->width;
         h = fs->height;

@@ -19,7 +19,7 @@ class Window;
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
-    virtual std::shared_ptr<engine::ScreenManager> getScreenManager() = 0;
+    virtual std::shared_ptr<kq::engine::ScreenManager> getScreenManager() = 0;
     // Takes the screen manager's lock for one event's handling. The program's implementation
     // keeps serving requests for the window-event thread while it waits, so a main thread
     // that holds the lock and waits for such a request cannot deadlock with it.
