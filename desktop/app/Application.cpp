@@ -12,6 +12,7 @@
 
 #include "desktop/app/Clock.h"
 #include "desktop/app/DisplayDevice.h"
+#include "desktop/app/Edit.h"
 #include "desktop/app/EventThread.h"
 #include "desktop/app/ScreenTypes.h"
 #include "desktop/app/Screens.h"
@@ -420,6 +421,18 @@ void Application::createWindowHere() {
             EventThread* events = platform_.events;
             s->setRepaintHook([events] { events->requestPaint(); });
         }
+        // Typing into edit boxes: our field over SDL's text input. The application owns the
+        // surface and with it every field, so `this` outlives them.
+        EventThread* events = platform_.events;
+        s->setEditFactory(Edit::factory(
+            Edit::sdlPlatform([events](std::function<void()> task) {
+                if (events != nullptr) {
+                    events->post(std::move(task));
+                } else {
+                    task();
+                }
+            }),
+            [this] { return lockScreens(); }));
         vscreens = s;
     }
     // 4. The title, a language's text of that name first.

@@ -7,6 +7,7 @@
 #include "desktop/app/EventThread.h"
 #include "desktop/app/SdlDisplayDevice.h"
 #include "desktop/app/Window.h"
+#include "desktop/engine/FontManager.h"
 #include "desktop/engine/Properties.h"
 #include "desktop/engine/Storage.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@ Application::Services Application::defaultServices() {
             }
         }
     };
+    s.installFonts = [] { desktop::engine::FontManager::install(); };
     return s;
 }
 
