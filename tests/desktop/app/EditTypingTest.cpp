@@ -28,6 +28,10 @@
 
 extern char** environ;
 
+// SDL's input-method support opens D-Bus and, as a library, leaves its global state to the
+// program; the leak checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace kq::desktop::app {
 namespace {
 
