@@ -12,7 +12,7 @@
 #include "desktop/app/Window.h"
 #include "desktop/engine/Storage.h"
 #include "engine/core/Exception.h"
-#include "engine/core/Loading.h"
+#include "shell/screen/Loading.h"
 #include "engine/engine/Application.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
@@ -278,8 +278,9 @@ TEST_F(ApplicationTest, DeactivationPausesAndMinimisesInFullScreenActivationResu
     EXPECT_FALSE(app->getWindow());
 }
 
-class ThrowingLoading : public kq::core::Loading {
+class ThrowingLoading : public game::screen::Loading {
 public:
+    ThrowingLoading() : Loading("none.xml") {}
     void init() override {}
     void update(int64_t) override { throw kq::core::Exception("broken loading screen"); }
 };
