@@ -35,6 +35,8 @@
 #include "engine/locale/Locale.h"
 #include "engine/locale/LocaleString.h"
 #include "engine/screen/Screen.h"
+#include "engine/screen/ScreenXMLParser.h"
+#include "engine/xml/VOFactory.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/Numbers.h"
 #include "engine/vo/VObject.h"
@@ -172,6 +174,9 @@ std::shared_ptr<std::ostream> Application::getLogFileStream() const {
 // Start-up
 
 void Application::initalize() {
+    // The screen description reader behind Screen::load and the element names it knows.
+    kq::screen::ScreenXMLParser::install();
+    xml::VOFactory::Init();
     // 1. Packaged settings, then the command line over them.
     if (services_.readPackagedSettings) {
         services_.readPackagedSettings(cfg);
