@@ -16,6 +16,7 @@
 #include "engine/engine/Application.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
+#include "engine/event/KeyEvent.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/LogCapture.h"
@@ -309,6 +310,37 @@ TEST_F(ApplicationTest, OpenURLRefusesAddressesThatAreNotWebPages) {
         app->openURL(bad);
         EXPECT_FALSE(log.lines('E').empty()) << bad;
     }
+}
+
+}  // namespace
+}  // namespace kq::desktop::app
+
+namespace kq::desktop::app {
+namespace {
+
+TEST_F(ApplicationTest, DebugKeysWorkOnlyInDebugModeAndTheStatisticsLineComesEvery101Frames) {
+    make({"debug=true"});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    auto press = [&](int32_t code) {
+        return app->processDebugKeys(event::KeyEvent(std::weak_ptr<kq::core::Object>(),
+                                                     event::KeyEvent::KEY_PRESSED, 0, 0, code,
+                                                     event::KeyEvent::CHAR_UNDEFINED));
+    };
+    EXPECT_TRUE(press(event::KeyEvent::VK_F10));  // never left to the platform
+    EXPECT_FALSE(press(event::KeyEvent::VK_0));
+    ASSERT_TRUE(Application::dumpFPS.load());
+    log.clear();
+    for (int i = 0; i < 100; ++i) {
+        app->frame(30);
+    }
+    EXPECT_FALSE(contains(log.lines('N'), "SAVG fdt:"));
+    app->frame(30);
+    EXPECT_TRUE(contains(log.lines('N'), "SAVG fdt:"));
+    Application::debug = false;
+    EXPECT_FALSE(press(event::KeyEvent::VK_0));
+    EXPECT_TRUE(Application::dumpFPS.load());  // ignored without debug
 }
 
 }  // namespace

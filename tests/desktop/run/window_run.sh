@@ -8,6 +8,8 @@ program=$1
 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
+# No sound device is needed (and a virtual display has none).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 fail() {
     echo "FAIL: $*" >&2
