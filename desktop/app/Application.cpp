@@ -22,7 +22,8 @@
 #include "desktop/engine/Storage.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Image.h"
-#include "engine/core/Loading.h"
+#include "shell/screen/Loading.h"
+#include "desktop/app/Edit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Updatable.h"
 #include "engine/engine/Application.h"
@@ -35,6 +36,8 @@
 #include "engine/locale/Locale.h"
 #include "engine/locale/LocaleString.h"
 #include "engine/screen/Screen.h"
+#include "engine/screen/ScreenXMLParser.h"
+#include "engine/xml/VOFactory.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/Numbers.h"
 #include "engine/vo/VObject.h"
@@ -172,6 +175,9 @@ std::shared_ptr<std::ostream> Application::getLogFileStream() const {
 // Start-up
 
 void Application::initalize() {
+    // The screen description reader behind Screen::load and the element names it knows.
+    kq::screen::ScreenXMLParser::install();
+    xml::VOFactory::Init();
     // 1. Packaged settings, then the command line over them.
     if (services_.readPackagedSettings) {
         services_.readPackagedSettings(cfg);
@@ -266,8 +272,10 @@ void Application::initalize() {
             if (ld) {
                 ld->init(std::make_shared<kq::engine::DataRes>());
                 ld->hide();
-                std::lock_guard lock(*loadingLock_);
+                std::lock_guard lock(loadingMutex_);
                 loading = ld;
+                // The loading screen's own lock, kept alive with the screen.
+                loadingLock_ = std::shared_ptr<std::recursive_mutex>(ld, &ld->getLock());
             }
         } catch (const std::exception& e) {
             Log::error(this, e);
@@ -415,7 +423,7 @@ void Application::createWindowHere() {
             }
         }
         if (auto ld = getLoading(); ld && ld->visible()) {
-            s->setVobj(ld, loadingLock_);
+            s->setVobj(ld, getLoadingLock());
         }
         if (platform_.events != nullptr) {
             EventThread* events = platform_.events;
@@ -760,15 +768,20 @@ void Application::quit() {
 }
 
 Application::LoadingPtr Application::getLoading() const {
-    std::lock_guard lock(*loadingLock_);
+    std::lock_guard lock(loadingMutex_);
     return loading;
+}
+
+std::shared_ptr<std::recursive_mutex> Application::getLoadingLock() const {
+    std::lock_guard lock(loadingMutex_);
+    return loadingLock_;
 }
 
 void Application::setLoadProgress(float rate) {
     auto ld = getLoading();
     if (ld && ld->visible()) {
         {
-            std::lock_guard lock(*loadingLock_);
+            std::lock_guard lock(*getLoadingLock());
             ld->setProgress(rate);
         }
         if (vscreens) {
@@ -787,12 +800,12 @@ void Application::startLoader() {
         return;
     }
     {
-        std::lock_guard lock(*loadingLock_);
+        std::lock_guard lock(*getLoadingLock());
         ld->setProgress(0.0f);
         ld->show();
     }
     if (vscreens) {
-        vscreens->setVobj(ld, loadingLock_);
+        vscreens->setVobj(ld, getLoadingLock());
         vscreens->repaint();
     }
 }
@@ -801,14 +814,14 @@ void Application::stopLoader() {
     auto ld = getLoading();
     if (ld) {
         {
-            std::lock_guard lock(*loadingLock_);
+            std::lock_guard lock(*getLoadingLock());
             ld->setProgress(1.0f);
         }
         if (vscreens) {
             vscreens->repaint();
         }
         platform_.clock->sleep(100);
-        std::lock_guard lock(*loadingLock_);
+        std::lock_guard lock(*getLoadingLock());
         ld->hide();
     }
     if (vscreens) {
@@ -990,7 +1003,7 @@ void Application::LoaderThread::run() {
             if (ld->visible()) {
                 const int64_t t0 = clock.now();
                 if (!manager->paused() && app_.vscreens) {
-                    std::lock_guard lock(*app_.loadingLock_);
+                    std::lock_guard lock(*app_.getLoadingLock());
                     ld->update(prev);
                     app_.vscreens->redraw();
                 }

@@ -14,14 +14,17 @@
 
 #include "desktop/app/DisplayMode.h"
 #include "desktop/app/WindowHost.h"
+#include "desktop/engine/CursorHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/xml/Attributes.h"
 
 namespace kq::core {
 class Image;
-class Loading;
 }  // namespace kq::core
+namespace game::screen {
+class Loading;
+}
 namespace kq::engine {
 class DataRes;
 class ScreenManager;
@@ -50,10 +53,13 @@ class Window;
 // runs start-up, the frame loop and shutdown; the window-event thread makes every SDL video
 // call and turns input into queued engine events under the screen manager's lock; the loader
 // thread redraws while the loading overlay is shown, under the loading lock only.
-class Application : public kq::core::Object, public kq::core::Application, public WindowHost {
+class Application : public kq::core::Object,
+                    public kq::core::Application,
+                    public WindowHost,
+                    public desktop::engine::CursorHost {
 public:
     using ScreenPtr = std::shared_ptr<screen::Screen>;
-    using LoadingPtr = std::shared_ptr<kq::core::Loading>;
+    using LoadingPtr = std::shared_ptr<game::screen::Loading>;
     using VObjectPtr = std::shared_ptr<vo::VObject>;
     using Settings = xml::Attributes;
 
@@ -154,8 +160,8 @@ public:
     bool switchFullScreenMode() override;
 
     // Desktop host operations.
-    void setCursor(const VObjectPtr& object);
-    void setCursors(bool flag);
+    void setCursor(const VObjectPtr& object) override;
+    void setCursors(bool flag) override;
     bool getCursors() const { return wndCursorOn.load(); }
     std::shared_ptr<kq::core::Image> createVolatileImage(int32_t w, int32_t h);
     std::shared_ptr<Window> getWindow() const;
@@ -170,6 +176,8 @@ public:
     const std::optional<DisplayMode>& getFsMode() const { return fsMode; }
     const DisplayMode& getWndMode() const { return wndMode; }
     LoadingPtr getLoading() const;
+    // The loading screen's own lock (a lock of the host's while there is no loading screen).
+    std::shared_ptr<std::recursive_mutex> getLoadingLock() const;
     const std::string& getStartScreen() const { return startScreen; }
     bool loaderRunning() const { return loaderRunning_.load(); }
     static std::shared_ptr<kq::engine::DataRes> getRoot();
@@ -238,6 +246,8 @@ private:
     std::atomic<bool> fullscreen{true};
     std::shared_ptr<kq::engine::ScreenManager> screens;
     std::atomic<bool> screensStored_{false};
+    // Guards the two fields below; the loading screen's own lock guards the screen.
+    mutable std::mutex loadingMutex_;
     LoadingPtr loading;
     std::shared_ptr<std::recursive_mutex> loadingLock_;
     std::string startScreen;

@@ -7,25 +7,37 @@
 #include "desktop/app/EventThread.h"
 #include "desktop/app/SdlDisplayDevice.h"
 #include "desktop/app/Window.h"
+#include "desktop/engine/AudioPlayer.h"
+#include "desktop/engine/CursorManager.h"
+#include "desktop/engine/DataManager.h"
 #include "desktop/engine/FontManager.h"
-#include "desktop/engine/Properties.h"
-#include "desktop/engine/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/engine/CursorManager.h"
+#include "engine/engine/DataManager.h"
+#include "shell/screen/Loading.h"
+#include "shell/screen/SplashScreen.h"
 
 namespace kq::desktop::app {
 
 Application::Services Application::defaultServices() {
     Services s;
-    // The packaged settings: "config.ini" in the working directory.
-    s.readPackagedSettings = [](Settings& cfg) {
-        desktop::engine::Properties packaged;
-        if (desktop::engine::Storage::loadFile("config.ini", packaged)) {
-            for (const auto& [key, value] : packaged) {
-                cfg.set(key, value);
-            }
-        }
+    // The packaged "config.ini": the archive's member first, else the working directory's.
+    s.readPackagedSettings = [](Settings& cfg) { desktop::engine::DataManager::loadINI("config.ini", cfg); };
+    s.installResources = [] {
+        kq::engine::DataManager::Init(std::make_shared<desktop::engine::DataManager>());
     };
     s.installFonts = [] { desktop::engine::FontManager::install(); };
+    s.installCursors = [](Application& app) {
+        auto self = std::dynamic_pointer_cast<Application>(app.shared_from_this());
+        kq::engine::CursorManager::Init(std::make_shared<desktop::engine::CursorManager>(
+            std::weak_ptr<desktop::engine::CursorHost>(self)));
+    };
+    s.initAudio = [](const Settings& cfg) { desktop::engine::AudioPlayer::Initialize(cfg); };
+    s.clearAudio = [] { desktop::engine::AudioPlayer::Uninitialize(); };
+    s.makeLoading = [](const std::string& file) { return std::make_shared<game::screen::Loading>(file); };
+    s.makeSplash = [](const std::string& file, const ScreenPtr& target) -> ScreenPtr {
+        return std::make_shared<game::screen::SplashScreen>(file, target);
+    };
     return s;
 }
 

@@ -141,6 +141,12 @@ void CursorManager::SetDefaultCursor(VObjectPtr cursor) {
     s.defaultCursor = std::move(cursor);
 }
 
+CursorManager::VObjectPtr CursorManager::getDefaultCursor() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.defaultCursor;
+}
+
 void CursorManager::SetDefaultCursor() {
     VObjectPtr cursor;
     {

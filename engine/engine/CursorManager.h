@@ -55,6 +55,8 @@ public:
     static void SetCursors(bool on);
     // Stores the default cursor object.
     static void SetDefaultCursor(VObjectPtr cursor);
+    // The stored default cursor object, or null.
+    static VObjectPtr getDefaultCursor();
     // Shows the stored default cursor, or the host's default pointer when none is stored.
     static void SetDefaultCursor();
 

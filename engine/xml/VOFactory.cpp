@@ -8,15 +8,15 @@
 // The built-in types' headers. Each line is enabled when its type is built; the lines are
 // kept apart so that types built at the same time merge without touching each other's lines.
 
-// #include "engine/vo/VImgButton.h"
+#include "engine/vo/VImgButton.h"
 
 // #include "engine/ivo/VListButton.h"
 
-// #include "engine/vo/VButton.h"
+#include "engine/vo/VButton.h"
 
-// #include "engine/vo/VSlider.h"
+#include "engine/vo/VSlider.h"
 
-// #include "engine/vo/VCheckBox.h"
+#include "engine/vo/VCheckBox.h"
 
 #include "engine/vo/VImage.h"
 
@@ -42,7 +42,7 @@
 
 #include "engine/vo/VTileGrid.h"
 
-// #include "engine/vo/VTiledButton.h"
+#include "engine/vo/VTiledButton.h"
 
 #include "engine/vo/VTiledFrame.h"
 
@@ -71,15 +71,15 @@ constexpr std::string_view kSource = "VOFactory";
 void registerBuiltins(VOFactory::Registry& table) {
     (void)table;
 
-    // table.add("button", VOFactory::Registry::creatorOf<kq::vo::VImgButton>());
+    table.add("button", VOFactory::Registry::creatorOf<kq::vo::VImgButton>());
 
     // table.add("listbutton", VOFactory::Registry::creatorOf<kq::ivo::VListButton>());
 
-    // table.add("rectbutton", VOFactory::Registry::creatorOf<kq::vo::VButton>());
+    table.add("rectbutton", VOFactory::Registry::creatorOf<kq::vo::VButton>());
 
-    // table.add("slider", VOFactory::Registry::creatorOf<kq::vo::VSlider>());
+    table.add("slider", VOFactory::Registry::creatorOf<kq::vo::VSlider>());
 
-    // table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
+    table.add("checkbox", VOFactory::Registry::creatorOf<kq::vo::VCheckBox>());
 
     table.add("image", VOFactory::Registry::creatorOf<kq::vo::VImage>());
 
@@ -105,7 +105,7 @@ void registerBuiltins(VOFactory::Registry& table) {
 
     table.add("tiles", VOFactory::Registry::creatorOf<kq::vo::VTileGrid>());
 
-    // table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
+    table.add("tiledbutton", VOFactory::Registry::creatorOf<kq::vo::VTiledButton>());
 
     table.add("tiledframe", VOFactory::Registry::creatorOf<kq::vo::VTiledFrame>());
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/media/Line.h"
+#include "desktop/media/Mixer.h"
+#include "engine/engine/AudioPlayer.h"
+#include "engine/xml/Attributes.h"
+
+namespace kq::desktop::engine {
+
+// The desktop's sound player: makes the screens' players and turns sound names into sounds of
+// the right kind on the chosen mixer:
+//   ".mid", ".midi" (exactly, lower case)  MIDI, played by a sequencer on the GM synthesizer
+//   ".ogg" (any case)                      Ogg Vorbis, decoded while it plays
+//   anything else                          a sampled sound file decoded whole
+// Start-up calls Initialize(cfg) once with the merged settings; shutdown calls savePrefs and
+// then Clear (or Uninitialize, which does both and removes the player).
+//
+// The sounds' START and STOP reports come on the sound system's threads (the mixer's event
+// thread, the decoding threads); the engine player's report entry does only bookkeeping there
+// and hands the completion event and the next track to the main thread.
+class AudioPlayer : public kq::engine::AudioPlayer {
+public:
+    // A player whose sounds are found through `res`.
+    static std::shared_ptr<AudioPlayer> create(kq::engine::DataResPtr res);
+    // Stops its sounds and its music.
+    ~AudioPlayer() override;
+
+    // Installs a player over an empty scope as the engine's player, takes
+    // "player.ogg.priority" (default 5) and "player.mixer.software" (default false), logs the
+    // chosen mixer and tries a test line (a failure is a warning), then loads the audio
+    // preferences. Answers the installed player.
+    static std::shared_ptr<AudioPlayer> Initialize(const xml::Attributes& cfg);
+    // savePrefs, Clear, the mixers' devices closed, no player installed.
+    static void Uninitialize();
+    // Stops every registered sound and removes it, until none is left.
+    static void Clear();
+    // The chosen mixer becomes the first installed one whose name begins with `name`
+    // (ASCII case ignored); false and no change when none does.
+    static bool SetMixer(const std::string& name);
+    // The chosen mixer, whatever `name` is.
+    static std::shared_ptr<media::Mixer> GetMixer(const std::string& name = {});
+    // One note per control of the line: "Control : " + description + " shift:" + update
+    // period + " prec:" + precision (-1 for both unless a float control).
+    static void Dump(const media::Line& line);
+
+    std::shared_ptr<kq::engine::AudioPlayer> getPlayer(const kq::engine::DataResPtr& res) override;
+    kq::media::SoundPtr getSound(const std::string& name) override;
+    // Note-on, key 60, velocity 93, on the fifth channel of the synthesizer; the arguments
+    // are not used.
+    void playTone(int32_t frequency, int32_t milliseconds) override;
+
+    // Diagnostic notes for a MIDI controller or meta message.
+    virtual void controlChange(const std::vector<uint8_t>& message);
+    virtual void dump(int32_t n);
+    virtual void meta(int32_t type, const std::vector<uint8_t>& data);
+
+protected:
+    explicit AudioPlayer(kq::engine::DataResPtr res);
+
+private:
+    kq::media::SoundPtr makeSampled(const std::string& name);
+    kq::media::SoundPtr makeVorbis(const std::string& name);
+    kq::media::SoundPtr makeMidi(const std::string& name);
+};
+
+}  // namespace kq::desktop::engine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Exception.h"
+
+namespace kq::desktop::media {
+
+// No playback line (or no output device, or no synthesizer) could be had.
+class LineUnavailableException : public core::Exception {
+public:
+    explicit LineUnavailableException(const std::string& message) : core::Exception(message) {}
+};
+
+}  // namespace kq::desktop::media

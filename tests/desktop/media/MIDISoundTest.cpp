@@ -1,0 +1,125 @@
+#include "desktop/media/MIDISound.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "desktop/media/Sequence.h"
+#include "desktop/media/Sequencer.h"
+#include "desktop/media/Synthesizer.h"
+#include "engine/core/Exception.h"
+#include "tests/desktop/support/TestAudio.h"
+#include "tests/support/LogCapture.h"
+
+namespace kq::desktop::media {
+namespace {
+
+using kq::media::IMediaListener;
+using test::OfflineAudio;
+using test::ReportLog;
+using test::TestAudio;
+
+SequencePtr read(const std::string& bytes) {
+    std::istringstream in(bytes);
+    return Sequence::read(in);
+}
+
+TEST(SequenceTest, ReadsTimingAndEvents) {
+    // Two quarter notes at 120 beats per minute: one second.
+    const auto sequence = read(TestAudio::midi({{60, 480}, {64, 480}}));
+    ASSERT_EQ(sequence->getTracks().size(), 1u);
+    EXPECT_EQ(sequence->getResolution(), 480);
+    EXPECT_EQ(sequence->getTickLength(), 960);
+    auto sequencer = Sequencer::create();
+    sequencer->setSequence(sequence);
+    EXPECT_EQ(sequencer->getMicrosecondLength(), 1000000);
+}
+
+TEST(SequenceTest, RejectsWhatIsNotMidi) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"RIFF....WAVE", "could not get sequence from input stream"},
+        {std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\x90\x3C", 25), "invalid MIDI data"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        try {
+            read(bytes);
+            ADD_FAILURE() << message;
+        } catch (const core::Exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+        }
+    }
+}
+
+class MIDISoundTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MIDISound> make(const std::vector<std::pair<int, int>>& notes) {
+        auto sequencer = Sequencer::create();
+        sequencer->open(Synthesizer::getDefault());
+        sequencer->setSequence(read(TestAudio::midi(notes)));
+        auto sound = MIDISound::create(sequencer);
+        sound->setListener(reports_);
+        return sound;
+    }
+    bool stopped() const { return reports_->count(IMediaListener::STOP) > 0; }
+
+    OfflineAudio audio_;
+    std::shared_ptr<ReportLog> reports_ = std::make_shared<ReportLog>();
+};
+
+TEST_F(MIDISoundTest, PlaysToItsEndAndReportsStartAndStop) {
+    test::LogCapture log;
+    const auto sound = make({{60, 240}});  // a quarter of a second
+    ASSERT_TRUE(sound->start());
+    EXPECT_TRUE(sound->isPlaying());
+    std::vector<float> out;
+    audio_.pullUntil([&] { return stopped(); }, 44100 * 2, &out);
+    EXPECT_EQ(reports_->statuses(), (std::vector<int32_t>{IMediaListener::START, IMediaListener::STOP}));
+    EXPECT_EQ(reports_->finishedAtStop(), std::vector<bool>{true});
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_NE(log.text().find("finished"), std::string::npos);
+    EXPECT_GT(OfflineAudio::peak(out), 0.01f);
+}
+
+TEST_F(MIDISoundTest, VolumeIsChannelVolumeOnAllChannels) {
+    const auto sound = make({{60, 240}});
+    const auto synth = Synthesizer::getDefault();
+    const std::pair<float, int> cases[] = {{1.0f, 127}, {0.5f, 63}, {0.0f, 0}};
+    for (const auto& [volume, value] : cases) {
+        EXPECT_TRUE(sound->setVolume(volume));
+        for (int channel = 0; channel < 16; ++channel) EXPECT_EQ(synth->getController(channel, 7), value) << volume;
+    }
+    EXPECT_FALSE(sound->setGain(0.5f));
+    EXPECT_FALSE(sound->setPan(0.5f));
+    sound->setVolume(1.0f);
+}
+
+TEST_F(MIDISoundTest, MutedTracksSendNoNotes) {
+    const auto sound = make({{60, 240}});
+    // Notes of an earlier test die away first.
+    audio_.pullUntil([] { return Synthesizer::getDefault()->getActiveVoices() == 0; }, 44100 * 30);
+    EXPECT_TRUE(sound->setMute(true));
+    ASSERT_TRUE(sound->start());
+    std::vector<float> out;
+    audio_.pullUntil([&] { return stopped(); }, 44100 * 2, &out);
+    EXPECT_TRUE(stopped());
+    // The synthesizer's effects leave a little noise, far below any note.
+    EXPECT_LT(OfflineAudio::peak(out), 1.0e-4f);
+}
+
+TEST_F(MIDISoundTest, StopAndPauseHoldTheSequencer) {
+    const auto sound = make({{60, 4800}});  // five seconds
+    ASSERT_TRUE(sound->start());
+    audio_.pull(4410);
+    EXPECT_TRUE(sound->pause());
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_TRUE(sound->resume());
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(sound->stop());
+    EXPECT_EQ(reports_->statuses(), (std::vector<int32_t>{IMediaListener::START, IMediaListener::STOP}));
+    EXPECT_EQ(reports_->finishedAtStop(), std::vector<bool>{false});
+    EXPECT_TRUE(sound->release());
+    EXPECT_FALSE(sound->release());  // no sequencer any more
+}
+
+}  // namespace
+}  // namespace kq::desktop::media
