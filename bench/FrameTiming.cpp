@@ -1,0 +1,124 @@
+// Times one frame of the desktop program without a window: the screen manager's update plus
+// the redraw of a 1024x768 back buffer holding several hundred visual objects (images with
+// alpha, texts and a particle emitter). Prints the median time per frame and per object.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "desktop/core/Graphics.h"
+#include "desktop/core/Image.h"
+#include "desktop/core/Render.h"
+#include "desktop/engine/DataManager.h"
+#include "desktop/engine/FontManager.h"
+#include "engine/core/Log.h"
+#include "engine/engine/DataManager.h"
+#include "engine/engine/DataRes.h"
+#include "engine/engine/FontManager.h"
+#include "engine/engine/ScreenManager.h"
+#include "engine/screen/Screen.h"
+#include "engine/vo/VImage.h"
+#include "engine/vo/VOParticles.h"
+#include "engine/vo/VOString.h"
+#include "engine/xml/Attributes.h"
+#include "engine/xml/VOFactory.h"
+
+namespace {
+
+class BenchScreen : public kq::screen::Screen {
+public:
+    using Screen::init;
+    void init() override {}
+};
+
+std::shared_ptr<kq::core::Image> alphaImage(int size) {
+    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const uint32_t a = static_cast<uint32_t>(255 * (x + y) / (2 * size));
+            px[static_cast<size_t>(y) * size + x] = (a << 24) | 0x00E08020u;
+        }
+    }
+    return kq::desktop::core::Image::CreateImage(px, size, size);
+}
+
+}  // namespace
+
+int main() {
+    using Clock = std::chrono::steady_clock;
+    kq::core::Log::setOptions("E");
+    kq::xml::VOFactory::Init();
+    kq::engine::DataManager::Init(std::make_shared<kq::desktop::engine::DataManager>());
+    kq::desktop::engine::FontManager::install();
+    auto manager = kq::engine::ScreenManager::getInstance();
+    kq::engine::ScreenManager::setScreenSize(1024, 768);
+
+    auto res = std::make_shared<kq::engine::DataRes>();
+    auto screen = std::make_shared<BenchScreen>();
+    screen->init(res);
+    int objects = 0;
+    auto image = alphaImage(48);
+    for (int i = 0; i < 300; ++i) {
+        auto vo = std::make_shared<kq::vo::VImage>(image, (i * 37) % 1000, (i * 53) % 740, i);
+        vo->setAlpha(0.25f + 0.75f * static_cast<float>(i % 4) / 3.0f);
+        screen->add(vo);
+        ++objects;
+    }
+    auto font = kq::engine::FontManager::getInstance()
+                    ? kq::engine::FontManager::getInstance()->getSystemFont()
+                    : nullptr;
+    for (int i = 0; i < 100 && font; ++i) {
+        auto text = std::make_shared<kq::vo::VOString>((i * 71) % 900, 20 + (i * 29) % 720, 400 + i);
+        text->setFont(font);
+        text->set(std::string("Guests ") + std::to_string(i * 13) + " $");
+        screen->add(text);
+        ++objects;
+    }
+    auto emitter = std::make_shared<kq::vo::VOParticles>();
+    emitter->move(512, 384, 900);
+    emitter->setCapacity(200);
+    emitter->setTTL(1500);
+    emitter->setEmmiter(-20, -20, 40, 40);
+    emitter->setV(0.0f, -120.0f);
+    emitter->setEmmiterAngle(1.5f);
+    kq::xml::Attributes item;
+    item.set("class", "image");
+    item.set("src", "sysbtn.png");
+    try {
+        emitter->setVO(item, res);
+        screen->add(emitter);
+        screen->addTask(emitter);
+        emitter->start();
+        ++objects;
+    } catch (const std::exception& e) {
+        std::printf("no particle emitter: %s\n", e.what());
+    }
+    manager->switchTo(screen);
+
+    auto buffer = kq::desktop::core::Surface::create(1024, 768);
+    kq::desktop::core::Render render(std::make_shared<kq::desktop::core::Graphics>(buffer));
+    int64_t now = 0;
+    std::vector<double> frames;
+    for (int f = 0; f < 240; ++f) {
+        const auto t0 = Clock::now();
+        manager->updateTo(now);
+        render.reset();
+        render.clearRect(0, 0, 1024, 768);
+        manager->show(render);
+        manager->validate();
+        buffer.flush();
+        const auto t1 = Clock::now();
+        now += 30;
+        if (f >= 40) {  // the emitter has filled up by then
+            frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2];
+    std::printf("frame (update + draw, 1024x768, %d objects): median %.3f ms, %.2f us per object\n",
+                objects, median, 1000.0 * median / objects);
+    manager->clear();
+    return 0;
+}

@@ -1,0 +1,273 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/app/DisplayMode.h"
+#include "desktop/app/WindowHost.h"
+#include "desktop/engine/CursorHost.h"
+#include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/xml/Attributes.h"
+
+namespace kq::core {
+class Image;
+}  // namespace kq::core
+namespace game::screen {
+class Loading;
+}
+namespace kq::engine {
+class DataRes;
+class ScreenManager;
+}  // namespace kq::engine
+namespace kq::screen {
+class Screen;
+}
+namespace kq::vo {
+class VObject;
+}
+
+namespace kq::desktop::app {
+
+class Clock;
+class DisplayDevice;
+class EventThread;
+class Screens;
+class Window;
+
+// The desktop host: it owns the process. main() merges the three settings layers (packaged
+// "config.ini", the command line, the user's "config.ini"), sets up logging and the platform
+// services, builds the loading screen and the start screen, examines the display, opens the
+// window, runs the frame loop and, whatever happens, performs the shutdown saves.
+//
+// Threads and locks: see ARCHITECTURE.md ("Threads and locks"). In short: the main thread
+// runs start-up, the frame loop and shutdown; the window-event thread makes every SDL video
+// call and turns input into queued engine events under the screen manager's lock; the loader
+// thread redraws while the loading overlay is shown, under the loading lock only.
+class Application : public kq::core::Object,
+                    public kq::core::Application,
+                    public WindowHost,
+                    public desktop::engine::CursorHost {
+public:
+    using ScreenPtr = std::shared_ptr<screen::Screen>;
+    using LoadingPtr = std::shared_ptr<game::screen::Loading>;
+    using VObjectPtr = std::shared_ptr<vo::VObject>;
+    using Settings = xml::Attributes;
+
+    // The platform services start-up installs, in one place (see Services.cpp). Each is
+    // optional: a missing one is skipped with a note.
+    struct Services {
+        // Reads the packaged "config.ini" into the record.
+        std::function<void(Settings& cfg)> readPackagedSettings;
+        // Installs the resource service (and with it the settings loader's source).
+        std::function<void()> installResources;
+        std::function<void()> installFonts;
+        // Installs the cursor service (it calls back setCursor/setCursors).
+        std::function<void(Application& app)> installCursors;
+        std::function<void(const Settings& cfg)> initAudio;
+        // Releases every sound of the audio back end.
+        std::function<void()> clearAudio;
+        // The loading screen for a screen description file.
+        std::function<LoadingPtr(const std::string& file)> makeLoading;
+        // The splash screen for a file, opening `target` when it ends.
+        std::function<ScreenPtr(const std::string& file, const ScreenPtr& target)> makeSplash;
+    };
+    // The program's own services.
+    static Services defaultServices();
+
+    // What the host runs on: the display device and the clock, and the window-event thread
+    // (null: windows get no platform peer, for headless tests).
+    struct Platform {
+        std::shared_ptr<DisplayDevice> device;
+        Clock* clock = nullptr;
+        EventThread* events = nullptr;
+    };
+
+    Application(Platform platform, Services services);
+    ~Application() override;
+
+    // The program entry: arguments without the program name. Returns the exit status.
+    static int main(const std::vector<std::string>& arguments);
+    // The same with a given platform and services (tests). The window-event thread, when
+    // given, must be running.
+    static int main(const std::vector<std::string>& arguments, Platform platform, Services services);
+    // The one instance while main runs, else null.
+    static std::shared_ptr<Application> instance();
+
+    // Settings.
+    // Each "key=value" argument (split at the first "=") into the command-line record; an
+    // argument without "=" is logged and ignored.
+    void parseArguments(const std::vector<std::string>& arguments);
+    const Settings& getSettings() const { return cfg; }
+    const Settings& getUserSettings() const { return usercfg; }
+    const Settings& getCommandSettings() const { return cmdcfg; }
+
+    // Start-up, display and window (main thread).
+    void initalize();
+    void initDisplay();
+    void createWindow();
+    void closeWindow();
+    bool setMode(const std::optional<DisplayMode>& mode, Window* window);
+    // The frame loop.
+    void run();
+    // The shutdown saves and the window's close.
+    void shutdown();
+
+    // The full-screen mode chosen from `modes` for a game of w by h on a desktop: modes of at
+    // least the game's size whose aspect ratio is within 0.15 of the desktop's; among them the
+    // first, replaced by a later one of no larger area, no smaller depth and no lower refresh.
+    static std::optional<DisplayMode> chooseFullScreenMode(const std::vector<DisplayMode>& modes,
+                                                           const DisplayMode& desktop, int32_t w,
+                                                           int32_t h);
+    // The frame loop's sleep after a frame that took dt ms: the rest of the frame period, or
+    // 3 ms when the frame ran long; `prev` becomes the step the next frame's cursor gets.
+    struct Sleep {
+        int64_t sleep;
+        int64_t prev;
+    };
+    static Sleep sleepRule(int64_t dt, int64_t frameTime);
+    // Cuts a value to two decimals for the statistics line (toward zero).
+    static float cut(float v);
+
+    // One frame of the loop; answers the sleep it asks for.
+    Sleep frame(int64_t prev);
+
+    // kq::core::Application.
+    bool edit(const std::shared_ptr<ivo::VOEditBox>& box) override;
+    void gc() override {}
+    std::optional<std::string> getParam(const std::string& name) override;
+    std::string getVersion() override;
+    bool isFullScreen() override;
+    bool isFullScreen(const Window* window);
+    bool isFullScreenSupported() override;
+    bool isSwitchScreenModeSupported() override;
+    bool isWindowModeSupported() override;
+    void openURL(const std::string& url) override;
+    void quit() override;
+    bool setFullScreen(bool flag) override;
+    void setLoadProgress(float rate) override;
+    void startLoader() override;
+    void stopLoader() override;
+    bool switchFullScreenMode() override;
+
+    // Desktop host operations.
+    void setCursor(const VObjectPtr& object) override;
+    void setCursors(bool flag) override;
+    bool getCursors() const { return wndCursorOn.load(); }
+    std::shared_ptr<kq::core::Image> createVolatileImage(int32_t w, int32_t h);
+    std::shared_ptr<Window> getWindow() const;
+    std::shared_ptr<Screens> getScreens() const { return vscreens; }
+    std::string getLogFileName() const;
+    // Deletes the log file, creates the user folder when missing and the file anew.
+    std::shared_ptr<std::ostream> getLogFileStream() const;
+    std::string getUserDir() const;
+    int32_t getWidth() const { return width; }
+    int32_t getHeight() const { return height; }
+    bool getFullScreenFlag() const { return fullscreen.load(); }
+    const std::optional<DisplayMode>& getFsMode() const { return fsMode; }
+    const DisplayMode& getWndMode() const { return wndMode; }
+    LoadingPtr getLoading() const;
+    // The loading screen's own lock (a lock of the host's while there is no loading screen).
+    std::shared_ptr<std::recursive_mutex> getLoadingLock() const;
+    const std::string& getStartScreen() const { return startScreen; }
+    bool loaderRunning() const { return loaderRunning_.load(); }
+    static std::shared_ptr<kq::engine::DataRes> getRoot();
+
+    // WindowHost (window-event thread).
+    std::shared_ptr<kq::engine::ScreenManager> getScreenManager() override;
+    std::unique_lock<std::recursive_mutex> lockScreens() override;
+    bool isCurrentWindow(const Window* window) override;
+    void onClose() override;
+    void onMinimize() override;
+    void onRestore() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    bool processDebugKeys(const event::KeyEvent& event) override;
+
+    // Process-wide switches.
+    static std::atomic<bool> debug;
+    static std::atomic<bool> dumpFPS;
+    static std::atomic<int64_t> FRAME_TARGET_TIME;
+
+    // The loader thread: keeps the loading overlay animated while the main thread builds.
+    class LoaderThread {
+    public:
+        explicit LoaderThread(Application& app);
+        ~LoaderThread();
+        void start();
+        // Ends the loop (its sleep is cut short) and joins.
+        void stop();
+
+    private:
+        void run();
+        Application& app_;
+        std::thread thread_;
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        bool stop_ = false;
+    };
+    // Releases a closed window off the calling thread (on the window-event thread).
+    class WindowDisposer {
+    public:
+        WindowDisposer(Application& app, std::shared_ptr<Window> dwnd);
+        void start();
+
+    private:
+        Application& app_;
+        std::shared_ptr<Window> dwnd_;
+    };
+
+private:
+    // Takes the window out of the application in one step (null when there was none).
+    std::shared_ptr<Window> takeWindow();
+    void closeWindow(const std::shared_ptr<Window>& w);
+    void createWindowHere();
+    void startScreen_();
+    void logStatistics();
+    void runOnEventThread(const std::function<void()>& task);
+
+    Platform platform_;
+    Services services_;
+
+    Settings cfg;
+    Settings usercfg;
+    Settings cmdcfg;
+    int32_t width = 800;
+    int32_t height = 600;
+    std::atomic<bool> fullscreen{true};
+    std::shared_ptr<kq::engine::ScreenManager> screens;
+    std::atomic<bool> screensStored_{false};
+    // Guards the two fields below; the loading screen's own lock guards the screen.
+    mutable std::mutex loadingMutex_;
+    LoadingPtr loading;
+    std::shared_ptr<std::recursive_mutex> loadingLock_;
+    std::string startScreen;
+    std::optional<std::string> locales;
+    mutable std::mutex wndMutex_;
+    std::shared_ptr<Window> wnd;
+    std::shared_ptr<Screens> vscreens;
+    VObjectPtr wndCursor;
+    std::atomic<bool> wndCursorOn{false};
+    DisplayMode dspMode;
+    DisplayMode wndMode;
+    std::optional<DisplayMode> fsMode;
+    float lastProgress = -1.0f;
+    int64_t fpsT = 0;
+    int64_t updT = 0;
+    int32_t fpsCnt = 0;
+    std::unique_ptr<LoaderThread> loader_;
+    std::atomic<bool> loaderRunning_{false};
+    bool storageUp_ = false;
+    bool audioUp_ = false;
+};
+
+}  // namespace kq::desktop::app

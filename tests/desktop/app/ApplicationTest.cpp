@@ -1,0 +1,347 @@
+#include "desktop/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "desktop/app/ScreenTypes.h"
+#include "desktop/app/Screens.h"
+#include "desktop/app/Window.h"
+#include "desktop/engine/Storage.h"
+#include "engine/core/Exception.h"
+#include "shell/screen/Loading.h"
+#include "engine/engine/Application.h"
+#include "engine/engine/ScreenManager.h"
+#include "engine/event/Events.h"
+#include "engine/event/KeyEvent.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ProbeScreen.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+
+namespace kq::desktop::app {
+namespace {
+
+using test::FakeDisplayDevice;
+
+bool contains(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", folder.path());
+        kq::engine::ScreenManager::Init(std::make_shared<kq::engine::ScreenManager>());
+        while (event::Events::hasItems()) {
+            event::Events::next();
+        }
+        device = std::make_shared<FakeDisplayDevice>(DisplayMode{1280, 1024, 32, 60});
+        packaged = {{"title", "Club"}, {"w", "800"}, {"h", "600"}};
+    }
+    void TearDown() override {
+        if (app) {
+            app->shutdown();
+        }
+        kq::engine::Application::Reset();
+        desktop::engine::Storage::shutdown();
+        Application::debug = false;
+        Application::dumpFPS = false;
+        Application::FRAME_TARGET_TIME = 30;
+        while (event::Events::hasItems()) {
+            event::Events::next();
+        }
+    }
+    Application::Services services() {
+        Application::Services s;
+        s.readPackagedSettings = [this](Application::Settings& cfg) {
+            for (const auto& [k, v] : packaged) {
+                cfg.set(k, v);
+            }
+        };
+        return s;
+    }
+    std::shared_ptr<Application> make(const std::vector<std::string>& args,
+                                      Application::Services s) {
+        Application::Platform p;
+        p.device = device;
+        p.clock = &clock;
+        app = std::make_shared<Application>(p, std::move(s));
+        kq::engine::Application::Init(app);
+        app->parseArguments(args);
+        return app;
+    }
+    std::shared_ptr<Application> make(const std::vector<std::string>& args) {
+        return make(args, services());
+    }
+    std::string userFile(const std::string& name) const { return folder / ("Club/" + name); }
+
+    test::TempFolder folder;
+    test::ScopedEnv env;
+    test::LogCapture log;
+    test::FakeClock clock;
+    std::shared_ptr<FakeDisplayDevice> device;
+    std::vector<std::pair<std::string, std::string>> packaged;
+    std::shared_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, CommandLineOverPackagedAndUserOverBothExceptDebugAndLogFile) {
+    std::filesystem::create_directories(folder / "Club");
+    test::TempFolder::writeFile(userFile("config.ini"),
+                                "h=700\ndebug=true\nlog.to.file=true\nlog.level=we\n");
+    make({"w=1024", "h=768", "noequals", "empty="});
+    app->initalize();
+    EXPECT_EQ(app->getWidth(), 1024);   // command line over packaged
+    EXPECT_EQ(app->getHeight(), 700);   // user file over the command line
+    EXPECT_FALSE(Application::debug.load());  // not from the user file
+    EXPECT_FALSE(std::filesystem::exists(userFile("log.txt")));
+    EXPECT_EQ(app->getParam("empty"), std::optional<std::string>(""));
+    EXPECT_FALSE(app->getParam("noequals"));
+    // log.level from the user file took effect, upper-cased: notes are off.
+    log.clear();
+    kq::core::Log::note("hidden");
+    kq::core::Log::warning("shown");
+    EXPECT_EQ(log.lines('N').size(), 0u);
+    EXPECT_EQ(log.lines('W').size(), 1u);
+}
+
+TEST_F(ApplicationTest, LogFileOnAFirstRunCreatesTheUserFolderFirst) {
+    env.set("APPDATA", folder / "not/yet/there");
+    make({"log.to.file=true", "debug=true"});
+    app->initalize();
+    EXPECT_TRUE(Application::debug.load());
+    const std::string file = folder / "not/yet/there/Club/log.txt";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    kq::core::Log::setStream(std::cout);
+    EXPECT_NE(test::TempFolder::readFile(file).find("DEBUG MODE"), std::string::npos);
+}
+
+TEST(ApplicationModes, ChoosesTheSmallestQualifyingModeWithoutLosingDepthOrRate) {
+    using M = DisplayMode;
+    struct Case {
+        const char* name;
+        std::vector<M> modes;
+        M desktop;
+        std::optional<M> want;
+    };
+    const Case cases[] = {
+        {"smallest area among the qualifying",
+         {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}}, {1280, 1024, 32, 60},
+         M{800, 600, 32, 60}},
+        {"a smaller mode with a lower rate does not replace",
+         {{1024, 768, 32, 75}, {800, 600, 32, 60}}, {1024, 768, 32, 75}, M{1024, 768, 32, 75}},
+        {"too small or of another shape never qualifies",
+         {{640, 480, 32, 60}, {1280, 720, 32, 60}}, {1280, 1024, 32, 60}, std::nullopt},
+        {"an equal area later replaces", {{800, 600, 16, 60}, {800, 600, 32, 60}},
+         {1024, 768, 32, 60}, M{800, 600, 32, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Application::chooseFullScreenMode(c.modes, c.desktop, 800, 600), c.want);
+    }
+}
+
+TEST(ApplicationLoop, SleepsTheRestOfTheFrameOrThreeMilliseconds) {
+    struct Case {
+        int64_t dt, sleep, prev;
+    };
+    for (const auto& c : {Case{0, 30, 30}, Case{29, 1, 30}, Case{30, 3, 33}, Case{75, 3, 78}}) {
+        const auto s = Application::sleepRule(c.dt, 30);
+        EXPECT_EQ(s.sleep, c.sleep) << c.dt;
+        EXPECT_EQ(s.prev, c.prev) << c.dt;
+    }
+    EXPECT_FLOAT_EQ(Application::cut(12.3456f), 12.34f);
+    EXPECT_FLOAT_EQ(Application::cut(-1.239f), -1.23f);
+}
+
+TEST_F(ApplicationTest, KeepResolutionUsesTheDesktopMode) {
+    device->modes = {{800, 600, 32, 60}};
+    make({"display.keepresolution=true"});
+    app->initalize();
+    app->initDisplay();
+    EXPECT_EQ(app->getFsMode(), std::optional<DisplayMode>(DisplayMode{1280, 1024, 32, 60}));
+}
+
+TEST_F(ApplicationTest, AGameAsLargeAsTheDesktopIsForcedToFullScreen) {
+    device->current = {800, 600, 32, 60};
+    device->modes = {{800, 600, 32, 60}};
+    make({"fullscreen=false"});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    EXPECT_TRUE(contains(log.lines('N'), "forced to fullscreen"));
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_FALSE(app->setFullScreen(false));
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_TRUE(app->getWindow());
+}
+
+TEST_F(ApplicationTest, FullScreenThatFailsFallsBackToAWindow) {
+    device->modes = {{1280, 1024, 32, 60}};
+    device->refuseFullScreen = true;
+    make({});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    ASSERT_TRUE(app->getWindow());
+    EXPECT_FALSE(app->isFullScreen());
+    EXPECT_FALSE(app->getFullScreenFlag());
+    EXPECT_FALSE(app->getWindow()->getMode());
+    EXPECT_FALSE(log.lines('E').empty());
+}
+
+TEST_F(ApplicationTest, SwitchingModesMakesANewWindowAroundTheSameSurface) {
+    device->modes = {{1024, 768, 32, 60}, {1280, 1024, 32, 60}};
+    make({"fullscreen=false"});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    auto first = app->getWindow();
+    auto surface = app->getScreens();
+    EXPECT_FALSE(app->isFullScreen());
+    EXPECT_TRUE(app->setFullScreen(true));
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_NE(app->getWindow(), first);
+    EXPECT_EQ(app->getScreens(), surface);
+    // 1024x768 (aspect 1.333 against the desktop's 1.25) is the smallest qualifying mode; its
+    // pixels are taller than wide on this desktop (hrate 0.9375), so the game is letterboxed.
+    EXPECT_EQ(surface->getWidth(), 1024);
+    EXPECT_FLOAT_EQ(app->getWindow()->getHRate(), 0.9375f);
+    EXPECT_EQ(surface->getDY(), 24);
+    EXPECT_TRUE(app->switchFullScreenMode());
+    EXPECT_FALSE(app->isFullScreen());
+    EXPECT_EQ(device->current, (DisplayMode{1280, 1024, 32, 60}));
+}
+
+TEST_F(ApplicationTest, StartScreenErrorsAreLoggedAndStartUpGoesOn) {
+    make({});
+    app->initalize();
+    EXPECT_TRUE(contains(log.lines('E'), "empty start screen"));
+    EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 0);
+    TearDown();
+    SetUp();
+    log.clear();
+    make({"screen=no.such.type"});
+    app->initalize();
+    EXPECT_TRUE(contains(log.lines('E'), "no.such.type"));
+    EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 0);
+}
+
+TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
+    test::ProbeScreen::Journal journal;
+    ScreenTypes::add("test.quitter", [&journal] {
+        auto s = std::make_shared<test::ProbeScreen>("S", &journal);
+        s->onUpdate = [](test::ProbeScreen&) { kq::engine::ScreenManager::getInstance()->finish(); };
+        return std::shared_ptr<screen::Screen>(s);
+    });
+    device->modes = {{1280, 1024, 32, 60}};
+    clock.step = 1;
+    Application::Platform p;
+    p.device = device;
+    p.clock = &clock;
+    const int status = Application::main({"screen=test.quitter", "profile=alice"}, p, services());
+    ScreenTypes::remove("test.quitter");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(contains(journal, "S update"));
+    EXPECT_TRUE(contains(log.lines('N'), "START"));
+    EXPECT_TRUE(contains(log.lines('N'), "STOP"));
+    const std::string cfg = test::TempFolder::readFile(userFile("config.ini"));
+    EXPECT_EQ(cfg.rfind("#USER CONFIG", 0), 0u);
+    EXPECT_NE(cfg.find("fullscreen=true"), std::string::npos);
+    EXPECT_NE(cfg.find("profile=alice"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(
+        userFile("profile/" + desktop::engine::Storage::IDtoFN("alice"))));
+    // Leaving full screen gave the desktop its mode back.
+    EXPECT_EQ(device->fullScreen, nullptr);
+    EXPECT_FALSE(clock.sleeps.empty());
+}
+
+TEST_F(ApplicationTest, DeactivationPausesAndMinimisesInFullScreenActivationResumes) {
+    device->modes = {{1280, 1024, 32, 60}};
+    make({});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    auto manager = kq::engine::ScreenManager::getInstance();
+    app->onDeactivate();
+    EXPECT_TRUE(manager->paused());
+    EXPECT_TRUE(contains(log.lines('N'), "SUSPEND FS"));
+    app->onActivate();
+    EXPECT_FALSE(manager->paused());
+    app->onClose();
+    EXPECT_TRUE(manager->finished());
+    EXPECT_FALSE(app->getWindow());
+}
+
+class ThrowingLoading : public game::screen::Loading {
+public:
+    ThrowingLoading() : Loading("none.xml") {}
+    void init() override {}
+    void update(int64_t) override { throw kq::core::Exception("broken loading screen"); }
+};
+
+TEST_F(ApplicationTest, AFailingLoaderThreadEndsTheProgram) {
+    auto s = services();
+    s.makeLoading = [](const std::string&) { return std::make_shared<ThrowingLoading>(); };
+    make({}, s);
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    app->startLoader();
+    auto manager = kq::engine::ScreenManager::getInstance();
+    for (int i = 0; i < 500 && app->loaderRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(app->loaderRunning());
+    EXPECT_TRUE(manager->finished());
+    EXPECT_TRUE(contains(log.lines('N'), "LOADER UPDATE STOPPED"));
+}
+
+TEST_F(ApplicationTest, OpenURLRefusesAddressesThatAreNotWebPages) {
+    make({});
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-n http://x", ""}) {
+        log.clear();
+        app->openURL(bad);
+        EXPECT_FALSE(log.lines('E').empty()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace kq::desktop::app
+
+namespace kq::desktop::app {
+namespace {
+
+TEST_F(ApplicationTest, DebugKeysWorkOnlyInDebugModeAndTheStatisticsLineComesEvery101Frames) {
+    make({"debug=true"});
+    app->initalize();
+    app->initDisplay();
+    app->createWindow();
+    auto press = [&](int32_t code) {
+        return app->processDebugKeys(event::KeyEvent(std::weak_ptr<kq::core::Object>(),
+                                                     event::KeyEvent::KEY_PRESSED, 0, 0, code,
+                                                     event::KeyEvent::CHAR_UNDEFINED));
+    };
+    EXPECT_TRUE(press(event::KeyEvent::VK_F10));  // never left to the platform
+    EXPECT_FALSE(press(event::KeyEvent::VK_0));
+    ASSERT_TRUE(Application::dumpFPS.load());
+    log.clear();
+    for (int i = 0; i < 100; ++i) {
+        app->frame(30);
+    }
+    EXPECT_FALSE(contains(log.lines('N'), "SAVG fdt:"));
+    app->frame(30);
+    EXPECT_TRUE(contains(log.lines('N'), "SAVG fdt:"));
+    Application::debug = false;
+    EXPECT_FALSE(press(event::KeyEvent::VK_0));
+    EXPECT_TRUE(Application::dumpFPS.load());  // ignored without debug
+}
+
+}  // namespace
+}  // namespace kq::desktop::app

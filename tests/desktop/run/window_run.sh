@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A real run: the program opens a window under a virtual display with the test start
+# screen, takes a click, is photographed and closed like a user closes it, and leaves the
+# user settings and the log file in its user folder.
+# Arguments: the program, the data folder to run in.
+set -euo pipefail
+program=$1
+data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+# No sound device is needed (and a virtual display has none).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -f "${log:-}" ]] && { echo "--- log.txt" >&2; cat "$log" >&2; }
+    [[ -f "${out:-}" ]] && { echo "--- output" >&2; cat "$out" >&2; }
+    exit 1
+}
+
+kq_xvfb_start 1280x1024x24
+appdata="$kq_tmp/appdata"
+out="$kq_tmp/out.txt"
+user="$appdata/vantrel2"
+log="$user/log.txt"
+
+cd "$data"
+APPDATA="$appdata" "$program" fullscreen=false screen=test.Pattern title=vantrel2 log.to.file=true \
+    >"$out" 2>&1 &
+app=$!
+kq_pids+=($app)
+
+id=$(kq_wait_window vantrel2 30) || fail "no window appeared"
+read -r x y w h < <(kq_window_geometry "$id")
+[[ "$w" == 800 && "$h" == 600 ]] || fail "window is ${w}x${h}, not 800x600"
+
+# A click at client (100, 200) reaches the game as (100, 200): a window fits 1:1.
+xdotool mousemove --window "$id" 100 200
+sleep 0.3
+xdotool click 1
+for ((i = 0; i < 50; i++)); do
+    grep -q "PROBE PRESS 100 200" "$log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "PROBE PRESS 100 200" "$log" || fail "the click did not reach the game"
+
+shot="$kq_tmp/shot.png"
+kq_screenshot "$shot"
+colours=$(kq_distinct_colours "$shot" "${w}x${h}+${x}+${y}")
+((colours >= 4)) || fail "the window shows $colours colours: blank"
+[[ -n "${KQ_KEEP_SHOT:-}" ]] && cp "$shot" "$KQ_KEEP_SHOT"
+
+wmctrl -i -c "$id"
+kq_wait_exit "$app" 30 || fail "the program did not end after its window was closed"
+wait "$app" || fail "the program ended with status $?"
+
+[[ -f "$user/config.ini" ]] || fail "no user config.ini"
+head -n1 "$user/config.ini" | grep -qx "#USER CONFIG" || fail "config.ini lacks its header"
+grep -qx "fullscreen=false" "$user/config.ini" || fail "config.ini does not record the window mode"
+for line in "LOADER UPDATE START" "START" "CLOSE" "STOP" "PROFILE : save: $user/config.ini"; do
+    grep -qF "$line" "$log" || fail "log.txt lacks \"$line\""
+done
+echo "window run: 1 passed, 0 failed"
