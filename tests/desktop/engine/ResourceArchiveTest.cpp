@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "desktop/core/PngDecoder.h"
@@ -12,6 +13,8 @@
 #include "engine/engine/DataRes.h"
 #include "engine/engine/FontManager.h"
 #include "engine/xml/Attributes.h"
+#include "engine/xml/SAXHandler.h"
+#include "engine/xml/SAXParser.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -117,6 +120,47 @@ TEST(PackagedArchiveTest, FontsAreTrueTypeFilesOfTheirFamily) {
     }
     EXPECT_THAT(*text(packaged().member("fonts/LICENSE-DejaVu.txt")),
                 HasSubstr("License: bitstream-vera"));
+}
+
+// Counts elements; an included file comes from the archive, as the program finds it.
+class ElementCounter : public xml::SAXHandler {
+public:
+    void startElement(const std::string&, xml::Attributes&) override { ++elements; }
+    std::optional<xml::InputSource> getResource(const std::string& name) override {
+        const auto bytes = packaged().member(name);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        auto stream = std::make_unique<std::istringstream>(
+            std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        return xml::InputSource{std::move(stream), static_cast<int64_t>(bytes->size()), name};
+    }
+    int elements = 0;
+};
+
+// Whatever lands in the archive later is checked too: every picture decodes, every XML file
+// (with the files it includes) reads without an error and holds an element.
+TEST(PackagedArchiveTest, EveryPictureAndXmlMemberReads) {
+    auto ends = [](const std::string& name, std::string_view ext) {
+        return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+    };
+    int pictures = 0;
+    int documents = 0;
+    for (const std::string& name : packaged().names()) {
+        test::LogCapture log;
+        if (ends(name, ".png")) {
+            EXPECT_NE(core::PngDecoder::decode(*packaged().member(name), name), nullptr) << name;
+            ++pictures;
+        } else if (ends(name, ".xml")) {
+            ElementCounter counter;
+            EXPECT_TRUE(xml::SAXParser().parse(*counter.getResource(name), counter)) << name;
+            EXPECT_GT(counter.elements, 0) << name;
+            ++documents;
+        }
+        EXPECT_EQ(log.lines('E'), std::vector<std::string>()) << name;
+    }
+    EXPECT_GE(pictures, 4);
+    EXPECT_GE(documents, 2);
 }
 
 // A font service that keeps what each "sysfont" element asked for.
