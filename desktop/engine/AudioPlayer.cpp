@@ -1,5 +1,6 @@
 #include "desktop/engine/AudioPlayer.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -38,8 +39,13 @@ std::shared_ptr<AudioPlayer> AudioPlayer::create(kq::engine::DataResPtr res) {
 AudioPlayer::AudioPlayer(kq::engine::DataResPtr res) : kq::engine::AudioPlayer(std::move(res)) {}
 
 AudioPlayer::~AudioPlayer() {
-    // The sounds' listener link is weak and already gone: they stop without reporting here.
-    for (const auto& sound : getSounds()) sound->stop();
+    // The sounds' listener link is weak and already gone: their STOP cannot reach this
+    // player any more, so they leave the lists here.
+    for (const auto& sound : getSounds()) {
+        sound->stop();
+        allSounds().remove(sound);
+        deactivated().remove(sound);
+    }
     if (const auto current = track()) {
         current->pause();
         current->stop();
@@ -92,6 +98,10 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Initialize(const xml::Attributes& cfg)
 void AudioPlayer::Uninitialize() {
     savePrefs();
     Clear();
+    // No decoding thread may outlive the sound system.
+    if (!media::OGGSound::WaitForThreads(std::chrono::seconds(2))) {
+        core::Log::warning("AudioPlayer", "a decoding thread did not end");
+    }
     media::Mixer::closeAll();
     kq::engine::AudioPlayer::Reset();
 }

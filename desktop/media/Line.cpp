@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "desktop/media/LineUnavailableException.h"
+#include "engine/engine/AudioPlayer.h"
 
 namespace kq::desktop::media {
 
@@ -88,7 +89,14 @@ void Line::send(EventType type) {
     if (listeners.empty()) return;
     mixer->post([line = shared_from_this(), listeners = std::move(listeners), type] {
         for (const auto& weak : listeners) {
-            if (const auto listener = weak.lock()) listener->update(line, type);
+            auto listener = weak.lock();
+            if (!listener) continue;
+            listener->update(line, type);
+            // A listener (a sound) that everyone else let go of meanwhile goes on the main
+            // thread, not on this one.
+            if (listener.use_count() == 1) {
+                kq::engine::AudioPlayer::handToMainThread([keep = std::move(listener)] {});
+            }
         }
     });
 }

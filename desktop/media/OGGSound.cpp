@@ -1,5 +1,7 @@
 #include "desktop/media/OGGSound.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <exception>
 
@@ -63,13 +65,38 @@ bool OGGSound::start() {
     running_ = true;
     stopRequested_ = false;
     stopped_ = false;
+    {
+        std::lock_guard count(threads().mutex);
+        ++threads().running;
+    }
     thread_ = std::thread([self = std::static_pointer_cast<OGGSound>(shared_from_this())]() mutable {
         self->run();
-        self->running_ = false;
+        // SDL keeps per-thread data (its error text) for threads it did not make.
+        SDL_TLSCleanup();
         // The last reference goes on the main thread, never here.
-        if (self.use_count() == 1) kq::engine::AudioPlayer::handToMainThread([keep = std::move(self)] {});
+        auto keep = std::move(self);
+        if (keep.use_count() == 1) {
+            kq::engine::AudioPlayer::handToMainThread([keep = std::move(keep)] {});
+        } else {
+            keep.reset();
+        }
+        {
+            std::lock_guard count(threads().mutex);
+            --threads().running;
+        }
+        threads().done.notify_all();
     });
     return true;
+}
+
+OGGSound::Threads& OGGSound::threads() {
+    static Threads t;
+    return t;
+}
+
+bool OGGSound::WaitForThreads(std::chrono::milliseconds timeout) {
+    std::unique_lock guard(threads().mutex);
+    return threads().done.wait_for(guard, timeout, [] { return threads().running == 0; });
 }
 
 void OGGSound::run() {
@@ -82,6 +109,7 @@ void OGGSound::run() {
         if (!decoder) decoder = openDecoder();
     } catch (const std::exception& e) {
         core::Log::error(this, e);
+        running_ = false;
         return;
     }
     {
@@ -96,6 +124,8 @@ void OGGSound::run() {
         core::Log::error(this, e);
         if (const auto l = std::static_pointer_cast<SourceLine>(line())) l->close();
     }
+    // The sound may start again from here on: start() waits for this thread's last steps.
+    running_ = false;
     // Reported whatever happened after START, so the player lets go of the sound.
     report(kq::media::IMediaListener::STOP);
 }
@@ -196,7 +226,7 @@ bool OGGSound::release() {
 }
 
 bool OGGSound::rewind() {
-    const bool wasPlaying = isPlaying() || running_;
+    const bool wasPlaying = isPlaying();
     stop();
     joinThread();
     kq::engine::ResourcePtr old;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -45,9 +48,20 @@ public:
     // The decoding thread's work.
     virtual void run();
 
+    // Waits until every decoding thread has ended (shutdown, after the sounds were stopped);
+    // false when some still run after `timeout`.
+    static bool WaitForThreads(std::chrono::milliseconds timeout);
+
     const AudioFormat& getFormat() const { return format_; }
 
 private:
+    struct Threads {
+        std::mutex mutex;
+        std::condition_variable done;
+        int32_t running = 0;
+    };
+    static Threads& threads();
+
     explicit OGGSound(kq::engine::ResourcePtr resource);
 
     std::unique_ptr<VorbisStream> openDecoder();

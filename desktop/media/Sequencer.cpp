@@ -4,6 +4,7 @@
 
 #include "desktop/media/LineUnavailableException.h"
 #include "desktop/media/Synthesizer.h"
+#include "engine/engine/AudioPlayer.h"
 
 namespace kq::desktop::media {
 
@@ -205,7 +206,13 @@ void Sequencer::advance(Synthesizer& synthesizer, int32_t frames, float rate) {
     synthesizer.post([self = shared_from_this(), listeners = std::move(listeners)] {
         const std::vector<uint8_t> none;
         for (const auto& weak : listeners) {
-            if (const auto listener = weak.lock()) listener->meta(END_OF_TRACK, none);
+            auto listener = weak.lock();
+            if (!listener) continue;
+            listener->meta(END_OF_TRACK, none);
+            // The sound's last reference goes on the main thread.
+            if (listener.use_count() == 1) {
+                kq::engine::AudioPlayer::handToMainThread([keep = std::move(listener)] {});
+            }
         }
     });
 }

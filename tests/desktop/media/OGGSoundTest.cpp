@@ -26,9 +26,12 @@ protected:
         data_->addFile("music/broken.ogg", "OggS but not really");
     }
     void TearDown() override {
+        EXPECT_TRUE(OGGSound::WaitForThreads(std::chrono::seconds(20)));
         // Sounds whose last reference went to the main thread are let go here.
         event::Events::dispatch(nullptr);
         kq::engine::DataManager::Reset();
+        // SDL keeps its error texts until it quits.
+        SDL_Quit();
     }
     std::shared_ptr<OGGSound> make(const std::string& name = "music/tone.ogg") {
         auto sound = OGGSound::create(data_->getResource(name));

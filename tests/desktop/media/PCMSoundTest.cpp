@@ -192,6 +192,8 @@ TEST(PCMSoundLineTest, NoLineIsAWarningAndNoStart) {
     EXPECT_FALSE(sound->start());
     EXPECT_NE(log.text().find("can't open line"), std::string::npos);
     Mixer::setChosen(nullptr);
+    // SDL keeps its error text until it quits.
+    SDL_Quit();
 }
 
 }  // namespace
