@@ -12,6 +12,7 @@
 
 #include "desktop/app/Clock.h"
 #include "desktop/app/DisplayDevice.h"
+#include "desktop/app/Edit.h"
 #include "desktop/app/EventThread.h"
 #include "desktop/app/ScreenTypes.h"
 #include "desktop/app/Screens.h"
@@ -427,8 +428,19 @@ void Application::createWindowHere() {
         if (platform_.events != nullptr) {
             EventThread* events = platform_.events;
             s->setRepaintHook([events] { events->requestPaint(); });
-            s->setEditFactory(Edit::factory(Edit::sdlPlatform(), [this] { return lockScreens(); }));
         }
+        // Typing into edit boxes: our field over SDL's text input. The application owns the
+        // surface and with it every field, so `this` outlives them.
+        EventThread* events = platform_.events;
+        s->setEditFactory(Edit::factory(
+            Edit::sdlPlatform([events](std::function<void()> task) {
+                if (events != nullptr) {
+                    events->post(std::move(task));
+                } else {
+                    task();
+                }
+            }),
+            [this] { return lockScreens(); }));
         std::lock_guard lock(wndMutex_);
         vscreens = s;
     }

@@ -43,10 +43,18 @@ char16_t upper(char16_t c) {
 
 class SdlPlatform : public Edit::Platform {
 public:
+    explicit SdlPlatform(Edit::WindowThread onWindowThread) : run_(std::move(onWindowThread)) {}
     void startTextInput(const SDL_Rect& rect) override {
-        SDL_Rect r = rect;
-        SDL_SetTextInputRect(&r);
-        SDL_StartTextInput();
+        auto task = [rect] {
+            SDL_Rect r = rect;
+            SDL_SetTextInputRect(&r);
+            SDL_StartTextInput();
+        };
+        if (run_) {
+            run_(task);
+        } else {
+            task();
+        }
     }
     // Text input stays on: the window turns it into the game's typed keys when no field is
     // open.
@@ -62,11 +70,16 @@ public:
             kq::core::Log::warning("Edit", std::string("clipboard: ") + SDL_GetError());
         }
     }
+
+private:
+    Edit::WindowThread run_;
 };
 
 }  // namespace
 
-Edit::PlatformPtr Edit::sdlPlatform() { return std::make_shared<SdlPlatform>(); }
+Edit::PlatformPtr Edit::sdlPlatform(WindowThread onWindowThread) {
+    return std::make_shared<SdlPlatform>(std::move(onWindowThread));
+}
 
 EditOverlay::Factory Edit::factory(PlatformPtr platform, ScreenLock lock) {
     return [platform = std::move(platform), lock = std::move(lock)](

@@ -51,8 +51,11 @@ public:
     // Takes the screen manager's lock (an empty function takes none).
     using ScreenLock = std::function<std::unique_lock<std::recursive_mutex>()>;
 
-    // SDL's text input and clipboard.
-    static PlatformPtr sdlPlatform();
+    // Runs a task on the window-event thread (an empty one runs it on the caller's thread).
+    using WindowThread = std::function<void(std::function<void()>)>;
+    // SDL's text input and clipboard; the text-input calls go to the window-event thread,
+    // since activation comes from the main thread.
+    static PlatformPtr sdlPlatform(WindowThread onWindowThread = {});
     // A factory for the drawing surface (Screens::setEditFactory).
     static Factory factory(PlatformPtr platform, ScreenLock lock);
 

@@ -55,7 +55,7 @@ TEST(BitmapChunkTest, CellsAreCachedOnceInRowOrder) {
     chunk.draw(render, 7, 9, "aa");
     ASSERT_EQ(chunk.getChars(), U"a");
     const int wa = font->getWidth(U'a');
-    const auto& a = chunk.getFrames().at(0);
+    const geom::Rectangle a = chunk.getFrames().at(0);
     EXPECT_EQ(text(a), text(geom::Rectangle(0, 0, wa - 1, font->getHeight() - 1)));
 
     chunk.prepChars("bab");
@@ -100,13 +100,13 @@ TEST(BitmapChunkTest, AFullRowStartsANewRowAndTheImageGrows) {
     while (chunk.getFrames().back().y == 0) {
         chunk.addChar(next++);
     }
-    const auto& last = chunk.getFrames().back();
+    const geom::Rectangle last = chunk.getFrames().back();
     EXPECT_EQ(last.x, 0);
     EXPECT_EQ(last.y, h + BitmapChunk::CHARS_BORDER_Y);
     EXPECT_EQ(chunk.getImageHeight(), 2 * h + BitmapChunk::CHARS_BORDER_Y);
     EXPECT_EQ(chunk.getImage()->getHeight(), chunk.getImageHeight());
     // The row before ends where the next glyph would have reached the image's edge.
-    const auto& before = chunk.getFrames()[chunk.getFrames().size() - 2];
+    const geom::Rectangle before = chunk.getFrames()[chunk.getFrames().size() - 2];
     const int wLast = font->getWidth(chunk.getChars().back());
     EXPECT_GE(before.x + before.width + 1 + BitmapChunk::CHARS_BORDER_X + wLast, BitmapChunk::BMP_WIDTH);
     // Earlier cells keep their pixels.

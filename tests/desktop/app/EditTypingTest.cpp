@@ -1,0 +1,195 @@
+// Real typing: a virtual X display, an SDL window, xdotool's key presses, and the text they
+// leave in the profile file. Skipped where Xvfb or xdotool is not installed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "desktop/app/Edit.h"
+#include "desktop/engine/Storage.h"
+#include "engine/core/Application.h"
+#include "engine/engine/Application.h"
+#include "engine/ivo/VOEditBox.h"
+#include "engine/vo/ScreenSize.h"
+#include "engine/vo/VOList.h"
+#include "engine/xml/Attributes.h"
+#include "engine/xml/VOFactory.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFonts.h"
+
+extern char** environ;
+
+// SDL's input-method support opens D-Bus and, as a library, leaves its global state to the
+// program; the leak checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace kq::desktop::app {
+namespace {
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program to its end; its exit status (-1 when it could not start).
+int run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A virtual display of its own: Xvfb picks a free number and reports it on a pipe.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                         "640x480x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (started && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        close(fds[0]);
+        if (!started) pid_ = 0;
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+class OpenHost : public kq::core::Application {
+public:
+    bool edit(const std::shared_ptr<ivo::VOEditBox>& box) override {
+        field = std::dynamic_pointer_cast<Edit>(Edit::factory(Edit::sdlPlatform(), {})(box, {}));
+        field->activate();
+        return true;
+    }
+    void gc() override {}
+    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
+    std::string getVersion() override { return "test"; }
+    bool isFullScreen() override { return false; }
+    bool isFullScreenSupported() override { return false; }
+    bool isSwitchScreenModeSupported() override { return false; }
+    bool isWindowModeSupported() override { return true; }
+    void openURL(const std::string&) override {}
+    void quit() override {}
+    bool setFullScreen(bool) override { return false; }
+    void setLoadProgress(float) override {}
+    void startLoader() override {}
+    void stopLoader() override {}
+    bool switchFullScreenMode() override { return false; }
+
+    std::shared_ptr<Edit> field;
+};
+
+TEST(EditTypingTest, KeysTypedIntoTheWindowReachTheProfile) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) {
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    test::ScopedEnv env;
+    env.set("DISPLAY", display.name());
+    env.set("SDL_VIDEODRIVER", "x11");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("kq typing field", 0, 0, 320, 200, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+
+    test::TempFolder home;
+    auto storage = desktop::engine::Storage::init(home.path());
+    ASSERT_TRUE(storage->setProfile("player"));
+    vo::ScreenSize::set(320, 200);
+    test::TestFonts fonts;
+    fonts.add("edit", 10, 20);
+    auto host = std::make_shared<OpenHost>();
+    kq::engine::Application::Init(host);
+    xml::Attributes a;
+    a.set("font", "edit");
+    a.set("storage", "name");
+    a.set("length", "8");
+    auto box = std::dynamic_pointer_cast<ivo::VOEditBox>(xml::VOFactory::Create("editbox", a, nullptr));
+    auto list = std::make_shared<vo::VOList>();
+    list->add(box);
+    box->set(std::string("old"));
+    ASSERT_TRUE(box->activate());
+
+    // Map the window, give it the keyboard, then type: "Bob", a mistake taken back, Enter.
+    for (int i = 0; i < 50; ++i) {
+        SDL_PumpEvents();
+    }
+    EXPECT_EQ(run({"xdotool", "search", "--sync", "--name", "kq typing field", "windowfocus", "--sync"}), 0);
+    EXPECT_EQ(run({"xdotool", "type", "--delay", "20", "Bobx"}), 0);
+    EXPECT_EQ(run({"xdotool", "key", "--delay", "20", "BackSpace", "Return"}), 0);
+
+    // Feed what arrived to the field as the window does, until Enter closes it (bounded,
+    // so a lost key fails the check below instead of hanging).
+    SDL_Event e;
+    for (int i = 0; i < 400 && box->isActive(); ++i) {
+        while (SDL_PollEvent(&e)) {
+            if (host->field->isActive()) {
+                host->field->handleEvent(e);
+            }
+        }
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(box->isActive());
+    EXPECT_EQ(box->getString(), "Bob");
+    storage->save();
+
+    // The profile file on disk holds the typed text.
+    desktop::engine::Storage reread(home.path());
+    ASSERT_TRUE(reread.setProfile("player"));
+    EXPECT_EQ(reread.read("User", "name"), "Bob");
+
+    kq::engine::Application::Reset();
+    desktop::engine::Storage::shutdown();
+    vo::ScreenSize::set(0, 0);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace kq::desktop::app
