@@ -441,6 +441,7 @@ void Application::createWindowHere() {
                 }
             }),
             [this] { return lockScreens(); }));
+        std::lock_guard lock(wndMutex_);
         vscreens = s;
     }
     // 4. The title, a language's text of that name first.
@@ -501,6 +502,11 @@ void Application::createWindowHere() {
 std::shared_ptr<Window> Application::takeWindow() {
     std::lock_guard lock(wndMutex_);
     return std::exchange(wnd, nullptr);
+}
+
+std::shared_ptr<Screens> Application::getScreens() const {
+    std::lock_guard lock(wndMutex_);
+    return vscreens;
 }
 
 std::shared_ptr<Window> Application::getWindow() const {
@@ -988,6 +994,7 @@ void Application::LoaderThread::run() {
     std::shared_ptr<kq::engine::ScreenManager> manager;
     try {
         int64_t prev = 0;
+        bool ended = false;
         for (;;) {
             auto ld = app_.getLoading();
             if (!ld) {
@@ -997,15 +1004,17 @@ void Application::LoaderThread::run() {
             // is the one it will store.
             manager = app_.screensStored_.load() ? app_.screens : kq::engine::ScreenManager::getInstance();
             if (!manager || manager->finished()) {
+                ended = true;
                 break;
             }
             int64_t d = 0;
             if (ld->visible()) {
                 const int64_t t0 = clock.now();
-                if (!manager->paused() && app_.vscreens) {
+                auto surface = app_.getScreens();
+                if (!manager->paused() && surface) {
                     std::lock_guard lock(*app_.getLoadingLock());
                     ld->update(prev);
-                    app_.vscreens->redraw();
+                    surface->redraw();
                 }
                 d = clock.now() - t0;
             }
@@ -1017,7 +1026,11 @@ void Application::LoaderThread::run() {
                 return;  // interrupted: ends at once
             }
         }
-        app_.closeWindow();
+        // Only a finished program loses its window here: without a loading screen the loop
+        // ends at once, and closing then could take the window the start-up just opened.
+        if (ended) {
+            app_.closeWindow();
+        }
     } catch (const std::exception& e) {
         Log::error(&app_, e);
         // A dead loader must not leave a program without a way to end.

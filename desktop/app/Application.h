@@ -165,7 +165,7 @@ public:
     bool getCursors() const { return wndCursorOn.load(); }
     std::shared_ptr<kq::core::Image> createVolatileImage(int32_t w, int32_t h);
     std::shared_ptr<Window> getWindow() const;
-    std::shared_ptr<Screens> getScreens() const { return vscreens; }
+    std::shared_ptr<Screens> getScreens() const;
     std::string getLogFileName() const;
     // Deletes the log file, creates the user folder when missing and the file anew.
     std::shared_ptr<std::ostream> getLogFileStream() const;

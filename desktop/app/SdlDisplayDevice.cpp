@@ -65,10 +65,9 @@ std::vector<DisplayMode> SdlDisplayDevice::getDisplayModes() {
 void SdlDisplayDevice::setFullScreenWindow(Window* window) {
     thread_.call([&] {
         if (window == nullptr) {
-            if (fullScreen_ != nullptr) {
-                fullScreen_->setFullScreen(std::nullopt);
+            if (Window* w = fullScreen_.exchange(nullptr)) {
+                w->setFullScreen(std::nullopt);
             }
-            fullScreen_ = nullptr;
             return;
         }
         DisplayMode mode = hasPending_ ? pending_ : DisplayMode{};
@@ -88,7 +87,8 @@ void SdlDisplayDevice::setDisplayMode(const DisplayMode& mode) {
     thread_.call([&] {
         pending_ = mode;
         hasPending_ = true;
-        if (fullScreen_ != nullptr && !fullScreen_->setFullScreen(mode)) {
+        Window* w = fullScreen_.load();
+        if (w != nullptr && !w->setFullScreen(mode)) {
             throw kq::core::Exception(std::string("display mode refused: ") + SDL_GetError());
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "desktop/app/DisplayDevice.h"
 
 namespace kq::desktop::app {
@@ -18,12 +20,13 @@ public:
     bool isFullScreenSupported() override { return true; }
     bool isDisplayChangeSupported() override { return true; }
     void setFullScreenWindow(Window* window) override;
-    Window* getFullScreenWindow() override { return fullScreen_; }
+    Window* getFullScreenWindow() override { return fullScreen_.load(); }
     void setDisplayMode(const DisplayMode& mode) override;
 
 private:
     EventThread& thread_;
-    Window* fullScreen_ = nullptr;
+    // Read by any thread, changed on the window-event thread.
+    std::atomic<Window*> fullScreen_{nullptr};
     DisplayMode pending_;
     bool hasPending_ = false;
 };
