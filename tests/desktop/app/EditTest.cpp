@@ -21,6 +21,7 @@
 #include "engine/xml/VOFactory.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryStorage.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestFonts.h"
 
 namespace kq::desktop::app {
@@ -43,7 +44,7 @@ public:
 };
 
 // The host opens an Edit over the box as the drawing surface does, under a counted lock.
-class EditHost : public kq::core::Application {
+class EditHost : public test::RecordingHost {
 public:
     bool edit(const std::shared_ptr<ivo::VOEditBox>& box) override {
         auto make = Edit::factory(platform, [this] {
@@ -54,20 +55,6 @@ public:
         field->activate();
         return true;
     }
-    void gc() override {}
-    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
-    std::string getVersion() override { return "test"; }
-    bool isFullScreen() override { return false; }
-    bool isFullScreenSupported() override { return false; }
-    bool isSwitchScreenModeSupported() override { return false; }
-    bool isWindowModeSupported() override { return true; }
-    void openURL(const std::string&) override {}
-    void quit() override {}
-    bool setFullScreen(bool) override { return false; }
-    void setLoadProgress(float) override {}
-    void startLoader() override {}
-    void stopLoader() override {}
-    bool switchFullScreenMode() override { return false; }
 
     std::shared_ptr<FakePlatform> platform = std::make_shared<FakePlatform>();
     geom::AffineTransform xform;

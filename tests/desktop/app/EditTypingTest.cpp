@@ -23,6 +23,7 @@
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFonts.h"
 
@@ -100,27 +101,13 @@ private:
     std::string name_;
 };
 
-class OpenHost : public kq::core::Application {
+class OpenHost : public test::RecordingHost {
 public:
     bool edit(const std::shared_ptr<ivo::VOEditBox>& box) override {
         field = std::dynamic_pointer_cast<Edit>(Edit::factory(Edit::sdlPlatform(), {})(box, {}));
         field->activate();
         return true;
     }
-    void gc() override {}
-    std::optional<std::string> getParam(const std::string&) override { return std::nullopt; }
-    std::string getVersion() override { return "test"; }
-    bool isFullScreen() override { return false; }
-    bool isFullScreenSupported() override { return false; }
-    bool isSwitchScreenModeSupported() override { return false; }
-    bool isWindowModeSupported() override { return true; }
-    void openURL(const std::string&) override {}
-    void quit() override {}
-    bool setFullScreen(bool) override { return false; }
-    void setLoadProgress(float) override {}
-    void startLoader() override {}
-    void stopLoader() override {}
-    bool switchFullScreenMode() override { return false; }
 
     std::shared_ptr<Edit> field;
 };

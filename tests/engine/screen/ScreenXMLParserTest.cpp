@@ -144,7 +144,7 @@ TEST_F(ScreenXMLParserTest, ReferenceDefinitionsAndDottedNames) {
     ASSERT_TRUE(read(R"(
 <ref.button class="probe" w="0.2" alpha="0.5"/>
 <ref.big w="0.3" y="1"/>
-<Button.BIG id="spec" x="0.5"/>
+<Button.BIG id="composed" x="0.5"/>
 <big.button id="bigfirst"/>
 <button id="own" w="0.1"/>
 <ref.big.button id="extended"/>
@@ -154,13 +154,13 @@ TEST_F(ScreenXMLParserTest, ReferenceDefinitionsAndDottedNames) {
 <REF.y class="probe" id="r2"/>
 )"));
     // An element's own value wins; among definitions the earlier part wins.
-    const auto spec = find("spec");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->x, 50);
-    EXPECT_EQ(spec->getWidth(), 20);  // BUTTON's 0.2 over BIG's 0.3
-    EXPECT_EQ(spec->y, 200);          // BIG's y fills in
-    EXPECT_FLOAT_EQ(spec->getAlpha(), 0.5f);
-    EXPECT_EQ(spec->seen.get("class", ""), "probe");
+    const auto composed = find("composed");
+    ASSERT_NE(composed, nullptr);
+    EXPECT_EQ(composed->x, 50);
+    EXPECT_EQ(composed->getWidth(), 20);  // BUTTON's 0.2 over BIG's 0.3
+    EXPECT_EQ(composed->y, 200);          // BIG's y fills in
+    EXPECT_FLOAT_EQ(composed->getAlpha(), 0.5f);
+    EXPECT_EQ(composed->seen.get("class", ""), "probe");
     const auto bigFirst = find("bigfirst");
     ASSERT_NE(bigFirst, nullptr);
     EXPECT_EQ(bigFirst->getWidth(), 30);
