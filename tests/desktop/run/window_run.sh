@@ -11,8 +11,9 @@ source "$here/xvfb.sh"
 # No sound device is needed (and a virtual display has none).
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Under the sanitizers, the leak check stays with the unit tests: the desktop's system
-# libraries (D-Bus through SDL) keep allocations for the life of the process.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# libraries (D-Bus through SDL) keep allocations for the life of the process. It goes last:
+# of repeated options the last one wins, and the test runner passes its own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 fail() {
     echo "FAIL: $*" >&2
