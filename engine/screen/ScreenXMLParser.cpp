@@ -41,16 +41,16 @@ std::optional<xml::InputSource> openThroughService(const std::string& path) {
     return inputOf(*resource);
 }
 
-// Whether `target` is `from` or one of its child records at any depth. Child records are
-// shared, so the walk remembers what it has seen.
-bool reaches(const xml::AttributesPtr& from, const xml::Attributes* target) {
+// Whether `from` or one of its child records at any depth is among `targets`. Child records
+// are shared, so the walk remembers what it has seen.
+bool reachesAny(const xml::AttributesPtr& from, const std::unordered_set<const xml::Attributes*>& targets) {
     std::unordered_set<const xml::Attributes*> seen;
     std::vector<xml::AttributesPtr> open{from};
     while (!open.empty()) {
         const xml::AttributesPtr record = std::move(open.back());
         open.pop_back();
         if (!record || !seen.insert(record.get()).second) continue;
-        if (record.get() == target) return true;
+        if (targets.count(record.get()) != 0) return true;
         for (auto& child : record->getChilds()) open.push_back(std::move(child));
     }
     return false;
@@ -130,13 +130,14 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
         auto child = std::make_shared<xml::Attributes>(attrs);
         // A definition used inside its own template would make the records a cycle: every
         // walk over them (building, printing) would never end.
+        std::unordered_set<const xml::Attributes*> enclosing;
         for (const Entry& open : stack_) {
-            const auto* enclosing = dynamic_cast<const xml::Attributes*>(open.object.get());
-            if (enclosing != nullptr && reaches(child, enclosing)) {
-                Log::error(this, "reference definition used inside itself: " + tag);
-                push({});
-                return;
-            }
+            if (const auto* r = dynamic_cast<const xml::Attributes*>(open.object.get())) enclosing.insert(r);
+        }
+        if (reachesAny(child, enclosing)) {
+            Log::error(this, "reference definition used inside itself: " + tag);
+            push({});
+            return;
         }
         record->addChild(child);
         push({child, nullptr});
