@@ -1,0 +1,60 @@
+#!/bin/bash
+# Renders the MIDI tracks that tools/audio/sounds.txt names as ".ogg" files into Ogg Vorbis
+# in data/music/ (44100 Hz stereo), with FluidSynth and the General MIDI sound font, so that
+# the same bytes come out on every run.
+#
+# A track is rendered twice in a row and the second pass is kept: its start carries the
+# reverb and release tail of the first pass's end, exactly as when the track loops, so the
+# loop has no seam. Every track is brought to one level (RMS, its peaks kept under a ceiling); the Vorbis stream gets a fixed
+# serial number (oggenc picks a random one otherwise).
+#
+# Needs: fluidsynth, fluid-soundfont-gm, sox, vorbis-tools (tools/packages.txt).
+# Run:   bash tools/audio/render_music.sh [track ...]   (default: every ".ogg" row of the table)
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+out="$root/data/music"
+font=/usr/share/sounds/sf2/FluidR3_GM.sf2
+python=/usr/bin/python3
+rate=44100
+rms_db=-18    # every track's level (the menu theme sits lower, see below)
+peak_db=-1.5  # no peak above this: below the -1 dBFS effects and music must keep
+quality=2     # Vorbis quality (about 96 kbit/s for stereo)
+
+for tool in fluidsynth sox oggenc; do
+    command -v "$tool" >/dev/null || { echo "render_music: $tool is missing (see tools/packages.txt)" >&2; exit 1; }
+done
+[ -f "$font" ] || { echo "render_music: no sound font at $font (package fluid-soundfont-gm)" >&2; exit 1; }
+
+if [ $# -gt 0 ]; then
+    tracks=("$@")
+else
+    mapfile -t tracks < <(awk '$1 !~ /^#/ && $2 ~ /^music\/.*\.ogg$/ { sub(/^music\//, "", $2); sub(/\.ogg$/, "", $2); print $2 }' "$here/sounds.txt")
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+for name in "${tracks[@]}"; do
+    [[ "$name" =~ ^[a-z0-9]+$ ]] || { echo "render_music: bad track name '$name'" >&2; exit 1; }
+    # The stream's serial number follows from the track's name alone.
+    serial="$(printf '%s' "$name" | cksum | cut -d' ' -f1)"
+    "$python" "$here/make_music.py" --repeat 2 --only "$name" "$work/$name.x2.mid"
+    seconds="$("$python" "$here/make_music.py" --seconds "$name")"
+    frames="$(awk -v s="$seconds" -v r="$rate" 'BEGIN { printf "%d", s * r + 0.5 }')"
+    # FluidSynth renders as fast as it can; its chorus and reverb hold no random state.
+    fluidsynth -ni -q -r "$rate" -g 0.5 -o synth.cpu-cores=1 -F "$work/$name.raw.wav" "$font" "$work/$name.x2.mid" >/dev/null
+    sox -D "$work/$name.raw.wav" "$work/$name.loop.wav" trim "${frames}s" "${frames}s"
+    # One level for all: the gain that brings the RMS to its target, less when the peak
+    # would pass its ceiling. -D: no dither, which would add noise of its own each run.
+    target="$rms_db"
+    [ "$name" = menu ] && target=$((rms_db - 3))
+    gain="$(sox "$work/$name.loop.wav" -n stats 2>&1 | awk -v t="$target" -v c="$peak_db" '
+        /^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 }
+        END { g = t - r; if (p + g > c) g = c - p; printf "%.2f", g }')"
+    sox -D "$work/$name.loop.wav" "$work/$name.wav" gain "$gain"
+    oggenc -Q -q "$quality" -s "$serial" -o "$out/$name.ogg" "$work/$name.wav"
+    printf '%-10s %8.2f s  %s\n' "$name.ogg" "$seconds" "$(sox "$work/$name.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { p=$4 } /^RMS lev dB/ { r=$4 } END { print "peak " p " dBFS, RMS " r " dBFS" }')"
+done
