@@ -216,7 +216,7 @@ def pluck(freq, ms, rng, damping=0.996, brightness=0.5):
         v = buf[j]
         out.append(v)
         buf[j] = damping * 0.5 * (v + buf[(j + 1) % period])
-    return apply(out, envelope(n, 2.0, None, 25.0))
+    return apply(out, envelope(n, 5.0, None, 25.0))
 
 
 def distort(samples, drive):
@@ -401,14 +401,14 @@ def make_effects():
                            (90, pluck(note("E6"), 150, rng, 0.995, 0.7), 1.0))
     fx["wrong_item"] = lowpass(mix(270, (0, tone(note("E4"), 120, "square", 5.0, 60.0, 30.0), 1.0),
                                    (120, tone(note("Eb4"), 150, "square", 5.0, 70.0, 40.0), 1.0)), 700.0)
-    fx["right_cocktail"] = mix(340, (0, partials(2800, 200, GLASS, 2.0, 40.0), 0.8),
+    fx["right_cocktail"] = mix(340, (0, partials(2800, 200, GLASS, 4.0, 40.0), 0.8),
                                (110, partials(note("E6"), 110, MARIMBA, 3.0, 30.0), 0.6),
                                (190, partials(note("B6"), 150, MARIMBA, 3.0, 40.0), 0.6))
     wob = [semis(300, -12.0 * i / n_of(300)) * (1.0 + 0.25 * math.sin(TWO_PI * 18.0 * i / RATE)) for i in range(n_of(300))]
     fx["wrong_cocktail"] = apply(osc(wob, "sine"), envelope(len(wob), 12.0, 150.0, 50.0))
     shake = lambda: highpass(lowpass(noise(170, rng, 25.0, None, 90.0), 9000.0), 2500.0)  # noqa: E731
     fx["shaker"] = mix(400, (10, shake(), 1.0), (210, shake(), 1.0))
-    fx["cocktail_ready"] = partials(2093.0, 400, BELL, 2.0, 80.0)
+    fx["cocktail_ready"] = partials(2093.0, 400, BELL, 4.0, 80.0)
 
     fx["line_click"] = partials(1700, 130, METAL, 3.0, 30.0)
     fx["cashdesk_click"] = mix(160, (0, highpass(noise(20, rng, 3.0, 5.0, 8.0), 1200.0), 0.6),
@@ -417,8 +417,8 @@ def make_effects():
     fx["rent_click"] = mix(190, (0, partials(1200, 50, WOOD, 3.0, 15.0), 0.8),
                            (70, partials(600, 70, WOOD, 3.0, 20.0), 1.0),
                            (70, tone(90, 110, "sine", 4.0, 40.0, 40.0), 0.7))
-    fx["bar_click"] = mix(160, (0, partials(3100, 150, GLASS, 2.0, 40.0), 1.0),
-                          (70, partials(3300, 90, GLASS, 2.0, 40.0), 0.5))
+    fx["bar_click"] = mix(160, (0, partials(3100, 150, GLASS, 4.0, 40.0), 1.0),
+                          (70, partials(3300, 90, GLASS, 4.0, 40.0), 0.5))
     fx["mgolf_click"] = mix(260, (0, partials(1500, 50, WOOD, 3.0, 15.0), 1.0),
                             (40, lowpass(noise(210, rng, 30.0, None, 80.0), 600.0), 1.5))
     fx["ahockey_click"] = mix(190, (0, partials(2200, 60, [(1.0, 1.0, 12), (1.51, 0.6, 8), (2.44, 0.4, 6)], 3.0, 15.0), 1.0),
@@ -585,6 +585,8 @@ def limit(samples, ceiling):
 def finish(name, samples):
     """Trims the silence at both ends (not for loops), takes out any offset, brings the sound to
     the common loudness and the peak under the ceiling."""
+    mean = sum(samples) / len(samples)
+    samples = [s - mean for s in samples]
     if name not in LOOPS:
         peak = max(abs(s) for s in samples) or 1.0
         end = len(samples)
@@ -592,8 +594,6 @@ def finish(name, samples):
             end -= 1
         samples = samples[:end]
         samples = apply(samples, envelope(len(samples), 0.5, None, 5.0))
-    mean = sum(samples) / len(samples)
-    samples = [s - mean for s in samples]
     target = 10.0 ** ((QUIET_LOUDNESS_DB if name == "ambient_club" else LOUDNESS_DB) / 20.0)
     gain = target / (loudness(samples) or 1.0)
     samples = [s * gain for s in samples]
