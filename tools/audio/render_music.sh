@@ -19,7 +19,7 @@ font=/usr/share/sounds/sf2/FluidR3_GM.sf2
 python=/usr/bin/python3
 rate=44100
 rms_db=-18    # every track's level (the menu theme sits lower, see below)
-peak_db=-1.5  # no peak above this: below the -1 dBFS effects and music must keep
+peak_db=-2    # no peak above this before encoding; Vorbis adds a little, and -1 dBFS must hold
 quality=2     # Vorbis quality (about 96 kbit/s for stereo)
 
 for tool in fluidsynth sox oggenc; do
