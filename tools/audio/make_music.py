@@ -127,7 +127,10 @@ def track_bytes(events, end):
     return chunk(b"MTrk", bytes(data))
 
 
-def write_midi(path, title, tempo_us, parts, length, repeat=1):
+def write_midi(path, title, tempo_us, parts, length, repeat=1, level_db=0.0):
+    """level_db evens out the loudness of the tracks: it scales every part's channel volume
+    (and, past the volume's top, its velocities; both act as the square of the value in dB)."""
+    factor = 10.0 ** (level_db / 40.0)
     tracks = []
     meta = [(0, 0, b"\xff\x03" + var_len(len(title)) + title.encode("ascii")),
             (0, 0, b"\xff\x51\x03" + tempo_us.to_bytes(3, "big")),
@@ -135,8 +138,10 @@ def write_midi(path, title, tempo_us, parts, length, repeat=1):
     tracks.append(track_bytes(meta, length * repeat))
     for part in parts:
         ch = part.channel
+        volume = part.volume * factor
+        spare = max(1.0, volume / 127.0)
         events = [(0, 0, b"\xff\x03" + var_len(len(part.name)) + part.name.encode("ascii")),
-                  (0, 0, bytes([0xB0 | ch, 7, part.volume])),
+                  (0, 0, bytes([0xB0 | ch, 7, min(127, int(round(volume)))])),
                   (0, 0, bytes([0xB0 | ch, 10, part.pan])),
                   (0, 0, bytes([0xB0 | ch, 91, part.reverb])),
                   (0, 0, bytes([0xB0 | ch, 93, part.chorus]))]
@@ -148,7 +153,7 @@ def write_midi(path, title, tempo_us, parts, length, repeat=1):
                 end = min(start + dur, length)  # nothing rings past the loop point
                 if end <= start:
                     continue
-                events.append((base + start, 1, bytes([0x90 | ch, key, vel])))
+                events.append((base + start, 1, bytes([0x90 | ch, key, min(127, int(round(vel * spare)))])))
                 events.append((base + end, 0, bytes([0x80 | ch, key, 0])))
         tracks.append(track_bytes(events, length * repeat))
     header = chunk(b"MThd", (1).to_bytes(2, "big") + len(tracks).to_bytes(2, "big") + PPQ.to_bytes(2, "big"))
@@ -434,68 +439,68 @@ def nearest_tone(degree, tones):
 # one a bar ("1/5" = two chords in the bar); every form ends on a chord leading to its start.
 
 TRACKS = {
-    "menu": dict(style="calm", tempo=80, tonic=65, mode="major", seed=11, form=['A', 'B', 'A', "B'"],
+    "menu": dict(level=6.5, style="calm", tempo=80, tonic=65, mode="major", seed=11, form=['A', 'B', 'A', "B'"],
                  progressions={"A": ["1", "6", "4", "5", "1", "6", "2", "5"],
                                "B": ["4", "5", "3", "6", "2", "5", "1", "5"],
                                "B'": ["4", "5", "3", "6", "2", "4", "2", "5"]},
                  parts={"lead": (11, 84, 52, 60, 0), "chords": (4, 80, 76, 60, 20), "pad": (48, 62, 40, 70, 0),
                         "bass": (32, 86, 64, 20, 0), "drums": (0, 50, 64, 40, 0)},
                  lead_velocity=72, bass_velocity=70, pad_velocity=48, tune_octave=1, tune_range=(-2, 7)),
-    "pop01": dict(style="pop", tempo=120, tonic=60, mode="major", seed=21, form=['A', 'A', 'B', "A'"],
+    "pop01": dict(level=4.7, style="pop", tempo=120, tonic=60, mode="major", seed=21, form=['A', 'A', 'B', "A'"],
                   progressions={"A": ["1", "5", "6", "4", "1", "5", "4", "5"],
                                 "B": ["6", "4", "1", "5", "6", "4", "2", "5"],
                                 "A'": ["1", "5", "6", "4", "1", "5", "4/2", "5"]},
                   parts={"lead": (11, 92, 56, 50, 0), "chords": (0, 84, 74, 40, 0), "pad": (49, 58, 44, 60, 0),
                          "bass": (33, 98, 64, 10, 0), "drums": (0, 86, 64, 30, 0)},
                   lead_velocity=80, bass_velocity=92, pad_velocity=44, tune_octave=1, tune_range=(-3, 8)),
-    "pop02": dict(style="pop", tempo=100, tonic=67, mode="major", seed=22, form=['A', 'B', 'A', 'B', "A'", 'B'],
+    "pop02": dict(level=0.8, style="pop", tempo=100, tonic=67, mode="major", seed=22, form=['A', 'B', 'A', 'B', "A'", 'B'],
                   progressions={"A": ["1", "3", "4", "5", "1", "3", "4", "5"],
                                 "B": ["4", "5", "6", "1", "4", "5", "2", "5"],
                                 "A'": ["6", "3", "4", "1", "6", "3", "4", "5"]},
                   parts={"lead": (73, 90, 50, 60, 0), "chords": (4, 84, 78, 50, 30), "pad": (48, 56, 40, 60, 0),
                          "bass": (34, 96, 64, 10, 0), "drums": (0, 86, 64, 30, 0)},
                   lead_velocity=84, bass_velocity=90, pad_velocity=42, tune_octave=0, tune_range=(-1, 9)),
-    "pop03": dict(style="pop", tempo=125, tonic=62, mode="major", seed=23, form=['A', 'A', 'B', 'B', 'A', 'C'],
+    "pop03": dict(level=0.8, style="pop", tempo=125, tonic=62, mode="major", seed=23, form=['A', 'A', 'B', 'B', 'A', 'C'],
                   progressions={"A": ["1", "4", "6", "5", "1", "4", "2", "5"],
                                 "B": ["4", "1", "5", "6", "4", "1", "2/4", "5"],
                                 "C": ["6", "5", "4", "3", "2", "4", "5", "5"]},
                   parts={"lead": (65, 88, 56, 50, 0), "chords": (27, 82, 80, 40, 40), "pad": (89, 52, 40, 60, 0),
                          "bass": (38, 94, 64, 0, 0), "drums": (0, 86, 64, 30, 0)},
                   lead_velocity=84, bass_velocity=90, pad_velocity=40, tune_octave=0, tune_range=(-1, 9)),
-    "rock01": dict(style="rock", tempo=150, tonic=64, mode="minor", seed=31, form=['A', 'A', 'B', 'A', 'B'],
+    "rock01": dict(level=-2.7, style="rock", tempo=150, tonic=64, mode="minor", seed=31, form=['A', 'A', 'B', 'A', 'B'],
                    progressions={"A": ["1", "1", "6", "7", "1", "1", "6", "7"],
                                  "B": ["4", "6", "3", "7", "4", "6", "7", "5"]},
                    parts={"lead": (30, 86, 58, 40, 0), "chords": (29, 92, 76, 30, 0),
                           "bass": (34, 100, 64, 0, 0), "drums": (0, 104, 64, 30, 0)},
                    lead_velocity=92, bass_velocity=100, pad_velocity=0, tune_octave=0, tune_range=(-1, 9)),
-    "rock02": dict(style="rock", tempo=128, tonic=69, mode="minor", seed=32, form=['A', 'A', 'B', 'A', 'B', 'B', 'A'],
+    "rock02": dict(level=-2.5, style="rock", tempo=128, tonic=69, mode="minor", seed=32, form=['A', 'A', 'B', 'A', 'B', 'B', 'A'],
                    progressions={"A": ["1", "7", "6", "7", "1", "7", "6", "5"],
                                  "B": ["6", "7", "1", "1", "6", "7", "4", "5"]},
                    parts={"lead": (29, 84, 54, 40, 0), "chords": (30, 88, 80, 30, 0), "pad": (61, 52, 44, 40, 0),
                           "bass": (33, 100, 64, 0, 0), "drums": (0, 104, 64, 30, 0)},
                    lead_velocity=90, bass_velocity=100, pad_velocity=50, tune_octave=-1, tune_range=(0, 10)),
-    "rock03": dict(style="rock", tempo=140, tonic=62, mode="minor", seed=33, form=['A', 'A', 'B', 'A', 'C', 'B'],
+    "rock03": dict(level=-2.2, style="rock", tempo=140, tonic=62, mode="minor", seed=33, form=['A', 'A', 'B', 'A', 'C', 'B'],
                    progressions={"A": ["1", "3", "7", "4", "1", "3", "7", "5"],
                                  "B": ["6", "3", "7", "4", "6", "3", "4", "5"],
                                  "C": ["4", "4", "6", "6", "4", "4", "5", "5"]},
                    parts={"lead": (30, 84, 60, 40, 0), "chords": (29, 92, 72, 30, 0),
                           "bass": (34, 100, 64, 0, 0), "drums": (0, 104, 64, 30, 0)},
                    lead_velocity=92, bass_velocity=100, pad_velocity=0, tune_octave=0, tune_range=(-1, 9)),
-    "country01": dict(style="country", tempo=100, tonic=67, mode="major", seed=41, form=['A', 'A', 'B', 'A'],
+    "country01": dict(level=2.5, style="country", tempo=100, tonic=67, mode="major", seed=41, form=['A', 'A', 'B', 'A'],
                       progressions={"A": ["1", "1", "4", "1", "1", "1", "5", "5"],
                                     "B": ["4", "4", "1", "1", "2", "2", "5", "5"]},
                       parts={"lead": (40, 84, 46, 40, 0), "chords": (25, 92, 80, 30, 0), "banjo": (105, 74, 30, 30, 0),
                              "bass": (32, 100, 64, 0, 0), "drums": (0, 82, 64, 30, 0)},
                       lead_velocity=84, bass_velocity=96, pad_velocity=0, tune_octave=0, tune_range=(-1, 9),
                       banjo_sections="B"),
-    "country02": dict(style="country", tempo=120, tonic=62, mode="major", seed=42, form=['A', 'A', 'B', 'A', 'B', 'A'],
+    "country02": dict(level=1.8, style="country", tempo=120, tonic=62, mode="major", seed=42, form=['A', 'A', 'B', 'A', 'B', 'A'],
                       progressions={"A": ["1", "4", "1", "5", "1", "4", "5", "1"],
                                     "B": ["4", "1", "2", "5", "4", "1", "5", "5"]},
                       parts={"lead": (22, 80, 52, 40, 0), "chords": (25, 92, 76, 30, 0), "banjo": (105, 72, 36, 30, 0),
                              "bass": (32, 100, 64, 0, 0), "drums": (0, 82, 64, 30, 0)},
                       lead_velocity=82, bass_velocity=96, pad_velocity=0, tune_octave=0, tune_range=(-1, 9),
                       banjo_sections="AB"),
-    "country03": dict(style="country", tempo=96, tonic=69, mode="major", seed=43, form=['A', 'B', 'A', 'B'],
+    "country03": dict(level=4.3, style="country", tempo=96, tonic=69, mode="major", seed=43, form=['A', 'B', 'A', 'B'],
                       progressions={"A": ["1", "5", "6", "4", "1", "5", "4", "4"],
                                     "B": ["4", "1", "4", "1", "6", "4", "5", "5"]},
                       parts={"lead": (24, 86, 56, 40, 0), "chords": (25, 90, 78, 30, 0), "banjo": (105, 70, 32, 30, 0),
@@ -534,7 +539,7 @@ def main(argv):
     if len(argv) >= 1 and argv[0] == "--repeat":
         repeat, name, out = int(argv[1]), argv[3], argv[4]
         spec, parts, length = build(name)
-        write_midi(out, name, tempo_us(spec["tempo"]), parts, length, repeat)
+        write_midi(out, name, tempo_us(spec["tempo"]), parts, length, repeat, spec.get("level", 0.0))
         return
     if len(argv) >= 1 and argv[0] == "--seconds":
         print("%.6f" % seconds(argv[1]))
@@ -546,7 +551,8 @@ def main(argv):
         sys.exit("make_music: sounds.txt and the tracks disagree: %s" % sorted(wanted ^ set(TRACKS)))
     for name in sorted(TRACKS):
         spec, parts, length = build(name)
-        write_midi(os.path.join(out_dir, name + ".mid"), name, tempo_us(spec["tempo"]), parts, length)
+        write_midi(os.path.join(out_dir, name + ".mid"), name, tempo_us(spec["tempo"]), parts, length, 1,
+                   spec.get("level", 0.0))
         print("%-10s %3d bars at %3d bpm: %6.2f s" % (name + ".mid", length // BAR, spec["tempo"], seconds(name)))
 
 
