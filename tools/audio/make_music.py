@@ -384,7 +384,7 @@ class Composer:
             fill = b == bars - 1
             if style == "calm":
                 for i in range(8):
-                    part.add(t + i * E, S, 70, 40 + (10 if i % 2 == 0 else 0))  # maracas
+                    part.add(t + i * E, S, 70, 30 + (8 if i % 2 == 0 else 0))  # soft maracas
                 part.add(t + 3 * Q, S, 37, 45)  # side stick on 4
                 continue
             if b == 0 and style != "country":
