@@ -65,9 +65,8 @@ class Key:
         return self.tonic + 12 * octave + self.scale[step]
 
     def chord(self, symbol):
-        """A chord symbol: a degree 1..7, optionally "7" for a seventh ("5", "4", "6m7" style
-        strings are read as degree then extensions). Answers pitch classes above the tonic's
-        octave: root, third, fifth[, seventh]."""
+        """A chord symbol: a degree "1".."7", "7" after it adds the seventh ("57"). Answers the
+        pitches from the tonic's octave up: root, third, fifth[, seventh]."""
         degree = int(symbol[0]) - 1
         tones = [self.degree_pitch(degree + k) for k in (0, 2, 4)]
         if "7" in symbol[1:]:
@@ -209,14 +208,13 @@ class Composer:
 
     def compose(self):
         seen = {}
-        for index, (bar, letter, prog) in enumerate(self.sections):
-            last = index == len(self.sections) - 1
+        for bar, letter, prog in self.sections:
             self.harmony(bar, prog, letter)
-            self.drums(bar, len(prog), letter, index)
+            self.drums(bar, len(prog), letter)
             if "lead" in self.parts:
                 tune = self.tune(letter, prog, seen.get(letter, 0))
                 seen[letter] = seen.get(letter, 0) + 1
-                self.play_tune(bar, tune, last)
+                self.play_tune(bar, tune)
         return self.parts.values(), self.bars * BAR
 
     # The tune: chord tones on the strong beats, steps in between, phrases a a' b a''.
@@ -275,7 +273,7 @@ class Composer:
             notes = varied
         return notes
 
-    def play_tune(self, bar, tune, last):
+    def play_tune(self, bar, tune):
         part = self.parts["lead"]
         octave = self.spec.get("tune_octave", 0)
         for start, length, d in tune:
@@ -373,7 +371,7 @@ class Composer:
                 for i in range(span // E):
                     self.parts["banjo"].add(start + i * E, E, roll[i % 8], 64 + (10 if i % 3 == 0 else 0))
 
-    def drums(self, bar0, bars, letter, index):
+    def drums(self, bar0, bars, letter):
         if "drums" not in self.parts:
             return
         part = self.parts["drums"]
