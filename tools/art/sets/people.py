@@ -1,0 +1,109 @@
+"""The club's people: the eight client templates (M1-M4, W1-W4), the cashier and the tips boy.
+
+Every sheet is one row of equal frames, 64 x 104 px each, with the anchor (32, 96): the feet
+point, which stands on the centre of the person's cell (or service point). One cell of the
+floor is a 48 x 24 px diamond; a client is about 80 px tall (1.6-1.8 cells).
+
+Walks (8 frames, one stride of both feet, loop): the direction names follow the grid steps of
+the floor: column + 1 walks "RU" (up and to the right on screen, back to the viewer), column - 1
+"LD" (down-left, face to the viewer), row + 1 "LU" (up-left, back), row - 1 "RD" (down-right,
+face). "W" is the waiting pose (4 frames: breathing and a foot tap, facing down-left), "W-RD"
+the same facing down-right.
+
+Service poses are named <pose>-<facing>, the facing one of LU RU LD RD as for the walks (LU/RU
+show the back: the person faces furniture or a wall that stands behind them on screen; LD/RD
+face the viewer). A pose whose furniture stands in front of the person has a second sheet
+<pose>-<facing>-overz with the same cut: only the parts drawn in front of the furniture (the
+arms and what the hands hold), to be played with the pose at the same frame time.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import people_figure as fig  # noqa: E402
+import people_poses as poses  # noqa: E402
+import people_rig as rig  # noqa: E402
+import style  # noqa: E402
+from people_looks import CLIENTS, LOOKS  # noqa: E402
+
+FRAME_W, FRAME_H = 64, 104
+ANCHOR = (32, 96)
+FOLDER = "people"
+
+# one loop of each sheet in ms: the frame time is this over the frame count
+WALK_TIME = 800
+
+
+def client_sheets(look):
+    """(state, frames, pose function, overz, what) for every sheet of one client."""
+    out = []
+    for d in ("RU", "LU", "RD", "LD"):
+        out.append((d, 8, lambda i, d=d: poses.walk(look, d, i), False,
+                    "walk %s, 8 frames, one stride (a loop of about %d ms)" % (d, WALK_TIME)))
+    out.append(("W", 4, lambda i: poses.wait(look, "LD", i), False,
+                "waiting, facing down-left, 4 frames: breathing and a foot tap"))
+    out.append(("W-RD", 4, lambda i: poses.wait(look, "RD", i), False,
+                "waiting, facing down-right, 4 frames: breathing and a foot tap"))
+    if look.name in ("cashier", "tipsboy"):
+        return out
+    for pose, facings, frames, overz, what in (
+            ("bar", "LU RU", 6, (), "on a bar stool (seat %d px up) drinking, back to the "
+             "viewer, counter ahead" % poses.STOOL_SEAT),
+            ("cafe", "LU RU LD RD", 4, ("LD", "RD"), "at a cafe table eating (chair seat "
+             "%d px, table top %d px up)" % (poses.CHAIR_SEAT, poses.TABLE_TOP)),
+            ("use", "LU RU", 4, (), "working a machine or kiosk ahead, hands pressing"),
+            ("hold", "LD RD", 4, (), "holding a rental case, pleased"),
+            ("mgolf", "LU RU LD RD", 6, (), "putting: address, back swing, stroke, "
+             "follow through"),
+            ("ahockey", "LU RU LD RD", 4, ("LD", "RD"), "air hockey, mallet sliding on "
+             "the table top (%d px up)" % poses.HOCKEY_TOP),
+            ("darts", "LU RU", 6, (), "throwing a dart at a wall board ahead"),
+            ("dance", "LU RU LD RD", 8, (), "dancing at the concert, hops and arms up")):
+        fn = getattr(poses, pose)
+        for f in facings.split():
+            out.append(("%s-%s" % (pose, f), frames, lambda i, fn=fn, f=f: fn(look, f, i),
+                        f in overz, "%s, facing %s, %d frames" % (what, f, frames)))
+    return out
+
+
+def staff_sheets(look):
+    out = client_sheets(look)
+    if look.name == "cashier":
+        for f in ("LD", "RD"):
+            out.append(("C-%s" % f, 6, lambda i, f=f: poses.charge(look, f, i), False,
+                        "charging at the desk, facing %s, 6 frames: bill up, till keys" % f))
+    else:
+        for f in ("LD", "RD"):
+            out.append(("collect-%s" % f, 6, lambda i, f=f: poses.collect(look, f, i), False,
+                        "collecting a tips bill from the floor into the pouch, facing %s, "
+                        "6 frames" % f))
+    return out
+
+
+def render(look, frames, pose_fn, only=None):
+    sheet = style.Sheet(FRAME_W, FRAME_H, frames, 1, ANCHOR[0], ANCHOR[1])
+    for i in range(frames):
+        pose = pose_fn(i)
+        if only is not None:
+            pose["only"] = only
+        fig.draw(sheet.frame(i), look, pose)
+    return sheet
+
+
+def make(out):
+    entries = []
+    for who in CLIENTS + ("cashier", "tipsboy"):
+        look = LOOKS[who]
+        sheets = client_sheets(look) if who in CLIENTS else staff_sheets(look)
+        for state, frames, pose_fn, overz, what in sheets:
+            sheet = render(look, frames, pose_fn)
+            rel = "%s/%s-%s.png" % (FOLDER, who, state)
+            entries.append(sheet.save(out, rel, "%s %s" % (who, what)))
+            if overz:
+                sheet = render(look, frames, pose_fn, only={"arms", "items"})
+                rel = "%s/%s-%s-overz.png" % (FOLDER, who, state)
+                entries.append(sheet.save(out, rel, "%s %s: the overz part (arms and what "
+                                          "they hold, drawn over the furniture)" % (who, what)))
+    return entries
