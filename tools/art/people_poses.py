@@ -16,6 +16,18 @@ STOOL_SEAT = 28.0     # bar stool seat top
 CHAIR_SEAT = 16.0     # cafe chair seat top
 TABLE_TOP = 26.0      # cafe table top
 HOCKEY_TOP = 30.0     # air-hockey table top
+COUNTER_TOP = 40.0    # bar counter top
+
+# Tables and counters stand in the next cell in the direction the person faces; the hands
+# rest on the top about half a cell ahead of the person's point.
+REACH = 0.45
+
+
+def ahead(view, height, reach=REACH, side=0.0):
+    """Facing-normalised screen point `reach` cells ahead of the feet at `height` px up:
+    in a front view ahead is down the screen (+12 px a cell), in a back view up it."""
+    dy = 12.0 * reach if view == "front" else -12.0 * reach
+    return (24.0 * reach + side, dy - height)
 
 DRINKS = (style.PALETTE["orange"], style.PALETTE["pink"], style.PALETTE["lime"],
           style.PALETTE["sky"])
@@ -92,9 +104,10 @@ def bar(look, facing, i):
     hip_y, knees, feet = seated(look, view, s, STOOL_SEAT, -12.0)
     lift = (0.0, 0.0, 0.55, 1.0, 1.0, 0.55)[i]
     near_arm = (30.0 + 40.0 * lift, 115.0 + 60.0 * lift)
+    counter = ahead(view, COUNTER_TOP, reach=0.35)
     return Pose(view=view, s=s, hip=(0.0, hip_y), lean=6.0 - 4.0 * lift, sit=True,
                 knees=knees, feet=feet, shadow_dx=2.0,
-                arms={"near": near_arm, "far": (40.0, 100.0)},
+                arms={"near": near_arm}, hands={"far": counter},
                 hold={"near": ("glass", {"drink": DRINKS[0], "tilt": 30.0 * lift,
                                          "dy": -2.0})},
                 head=(-0.5 * lift, -0.8 * lift), face="sip" if lift > 0.9 else "smile",
@@ -107,19 +120,21 @@ def cafe(look, facing, i):
     hip_y, knees, feet = seated(look, view, s, CHAIR_SEAT, -1.0)
     up = (0.0, 0.6, 1.0, 0.6)[i]
     sy = shoulder_y(look, hip_y)
+    plate = ahead(view, TABLE_TOP)
+    mouth = (8.0, sy - 6.0)
     if view == "front":
         # hands on the table top in front (it stands between the person and the viewer)
-        table_y = -TABLE_TOP - 6.0
-        far = (-4.0 + 9.0, table_y)
-        near = (-7.0 + 15.0 * up, table_y + (sy - 2.0 - table_y) * up)
-        hands = {"far": far, "near": near}
-        fork = {"angle": 150.0 + 20.0 * up, "food": style.PALETTE["orange"] if up < 0.9
+        far = (plate[0] + 2.0, plate[1] - 1.5)
+        near = (plate[0] - 4.0 + (mouth[0] - plate[0] + 4.0) * up,
+                plate[1] + (mouth[1] + 4.0 - plate[1]) * up)
+        fork = {"angle": 150.0 + 25.0 * up, "food": style.PALETTE["orange"] if up < 0.9
                 else None}
     else:
-        table_y = -TABLE_TOP - 10.0
-        hands = {"far": (8.0, table_y), "near": (9.0 + 2.0 * up,
-                                                 table_y + (sy - 6.0 - table_y) * up)}
+        far = (plate[0] - 1.0, plate[1])
+        near = (plate[0] + 1.0 + (mouth[0] - plate[0]) * up,
+                plate[1] + (mouth[1] - plate[1]) * up)
         fork = {"angle": 160.0, "food": None}
+    hands = {"far": far, "near": near}
     return Pose(view=view, s=s, hip=(0.0, hip_y), lean=8.0, sit=True, knees=knees,
                 feet=feet, shadow_dx=3.0, hands=hands,
                 hold={"near": ("fork", fork)},
@@ -178,13 +193,12 @@ def ahockey(look, facing, i):
     view, s = FACINGS[facing]
     hip_y = standing_hip(look) + 1.0
     slide = (0.0, 1.0, 0.0, -1.0)[i]
-    if view == "front":
-        hand = (10.0 + 4.0 * slide, -HOCKEY_TOP - 2.0 + 2.0 * slide)
-    else:
-        hand = (12.0 + 4.0 * slide, -HOCKEY_TOP - 8.0 - 2.0 * slide)
+    top = ahead(view, HOCKEY_TOP)
+    hand = (top[0] + 4.0 * slide - 1.0, top[1] + 2.0 * slide * (1 if view == "front" else -1)
+            - 3.0)
+    far = (top[0] - 4.0, top[1] - 2.0)
     return Pose(view=view, s=s, hip=(0.0, hip_y), lean=18.0, feet=base_feet(look, view),
-                hands={"near": hand, "far": (7.0, hand[1] - 1.0 if view == "front"
-                                             else -HOCKEY_TOP - 6.0)},
+                hands={"near": hand, "far": far},
                 hold={"near": ("mallet", {})}, head=(1.0, 2.0),
                 face="open" if i == 1 else "focus")
 
@@ -195,8 +209,8 @@ def darts(look, facing, i):
     view, s = FACINGS[facing]
     hip_y = standing_hip(look)
     upper, fore, lean, has = [(95.0, 185.0, 2.0, True), (95.0, 200.0, -2.0, True),
-                              (100.0, 150.0, 6.0, True), (105.0, 110.0, 9.0, False),
-                              (100.0, 95.0, 8.0, False), (60.0, 150.0, 3.0, True)][i]
+                              (100.0, 150.0, 6.0, True), (100.0, 122.0, 7.0, False),
+                              (95.0, 112.0, 6.0, False), (60.0, 150.0, 3.0, True)][i]
     feet = base_feet(look, view)
     feet["near"] = (feet["near"][0] + 3.0, feet["near"][1] - 1.0)
     pose = Pose(view=view, s=s, hip=(0.0, hip_y), lean=lean, feet=feet,

@@ -1,6 +1,6 @@
 """The club's people: the eight client templates (M1-M4, W1-W4), the cashier and the tips boy.
 
-Every sheet is one row of equal frames, 64 x 104 px each, with the anchor (32, 96): the feet
+Every sheet is one row of equal frames, 80 x 112 px each, with the anchor (40, 104): the feet
 point, which stands on the centre of the person's cell (or service point). One cell of the
 floor is a 48 x 24 px diamond; a client is about 80 px tall (1.6-1.8 cells).
 
@@ -28,8 +28,8 @@ import people_rig as rig  # noqa: E402
 import style  # noqa: E402
 from people_looks import CLIENTS, LOOKS  # noqa: E402
 
-FRAME_W, FRAME_H = 64, 104
-ANCHOR = (32, 96)
+FRAME_W, FRAME_H = 80, 112
+ANCHOR = (40, 104)
 FOLDER = "people"
 
 # one loop of each sheet in ms: the frame time is this over the frame count
