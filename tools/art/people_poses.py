@@ -7,16 +7,18 @@ below; the service pictures are drawn to the same heights.
 
 import math
 
+import footprints
 from people_figure import Pose
 import style
 
 FACINGS = {"RU": ("back", 1), "LU": ("back", -1), "RD": ("front", 1), "LD": ("front", -1)}
 
-STOOL_SEAT = 28.0     # bar stool seat top
-CHAIR_SEAT = 16.0     # cafe chair seat top
-TABLE_TOP = 26.0      # cafe table top
-HOCKEY_TOP = 30.0     # air-hockey table top
-COUNTER_TOP = 40.0    # bar counter top
+# the furniture's heights come from the footprint table the service pictures are drawn from
+STOOL_SEAT = 20.0                                # bar stool seat top
+CHAIR_SEAT = 12.0                                # cafe chair seat top
+TABLE_TOP = float(footprints.CAFE_TABLE_Z)       # cafe table top
+HOCKEY_TOP = float(footprints.AHOCKEY_TABLE_Z)   # air-hockey table top
+COUNTER_TOP = float(footprints.BAR_COUNTER_Z)    # bar counter top
 
 # Tables and counters stand in the next cell in the direction the person faces; the hands
 # rest on the top about half a cell ahead of the person's point.
@@ -101,7 +103,7 @@ def seated(look, view, s, seat, feet_y):
 def bar(look, facing, i):
     """On a bar stool, drinking (6 frames: the glass rests, rises, the sip, and down)."""
     view, s = FACINGS[facing]
-    hip_y, knees, feet = seated(look, view, s, STOOL_SEAT, -12.0)
+    hip_y, knees, feet = seated(look, view, s, STOOL_SEAT, -8.0)
     lift = (0.0, 0.0, 0.55, 1.0, 1.0, 0.55)[i]
     near_arm = (30.0 + 40.0 * lift, 115.0 + 60.0 * lift)
     counter = ahead(view, COUNTER_TOP, reach=0.35)

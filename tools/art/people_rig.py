@@ -157,11 +157,12 @@ def two_bone(a, c, l1, l2, bend=1):
     """The middle joint of a two-segment limb from a to c with segment lengths l1 and l2;
     bend +1 puts the joint forward (knees), -1 backward (elbows)."""
     dx, dy = c[0] - a[0], c[1] - a[1]
-    d = math.hypot(dx, dy)
-    d = max(1e-3, min(d, l1 + l2 - 1e-3))
+    d0 = math.hypot(dx, dy)
+    ux, uy = (dx / d0, dy / d0) if d0 > 1e-3 else (0.0, 1.0)
+    # a target nearer than the limb can fold counts as folded as far as it goes
+    d = max(abs(l1 - l2) + 0.5, min(d0, l1 + l2 - 1e-3))
     x = (l1 * l1 - l2 * l2 + d * d) / (2 * d)
     h = math.sqrt(max(0.0, l1 * l1 - x * x))
-    ux, uy = dx / d, dy / d
     mx, my = a[0] + ux * x, a[1] + uy * x
     # perpendicular pointing forward (+x) when the limb hangs down
     px, py = -uy, ux

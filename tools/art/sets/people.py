@@ -44,8 +44,10 @@ def client_sheets(look):
                     "walk %s, 8 frames, one stride (a loop of about %d ms)" % (d, WALK_TIME)))
     out.append(("W", 4, lambda i: poses.wait(look, "LD", i), False,
                 "waiting, facing down-left, 4 frames: breathing and a foot tap"))
-    out.append(("W-RD", 4, lambda i: poses.wait(look, "RD", i), False,
-                "waiting, facing down-right, 4 frames: breathing and a foot tap"))
+    for f, what in (("RD", "facing down-right"), ("LU", "back to the viewer, facing up-left"),
+                    ("RU", "back to the viewer, facing up-right")):
+        out.append(("W-" + f, 4, lambda i, f=f: poses.wait(look, f, i), False,
+                    "waiting, %s, 4 frames: breathing and a foot tap" % what))
     if look.name in ("cashier", "tipsboy"):
         return out
     for pose, facings, frames, overz, what in (
@@ -54,7 +56,7 @@ def client_sheets(look):
             ("cafe", "LU RU LD RD", 4, ("LD", "RD"), "at a cafe table eating (chair seat "
              "%d px, table top %d px up)" % (poses.CHAIR_SEAT, poses.TABLE_TOP)),
             ("use", "LU RU", 4, (), "working a machine or kiosk ahead, hands pressing"),
-            ("hold", "LD RD", 4, (), "holding a rental case, pleased"),
+            ("hold", "LU RU LD RD", 4, (), "holding a rental case, pleased"),
             ("mgolf", "LU RU LD RD", 6, (), "putting: address, back swing, stroke, "
              "follow through"),
             ("ahockey", "LU RU LD RD", 4, ("LD", "RD"), "air hockey, mallet sliding on "
