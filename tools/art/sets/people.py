@@ -17,6 +17,7 @@ face the viewer). A pose whose furniture stands in front of the person has a sec
 arms and what the hands hold), to be played with the pose at the same frame time.
 """
 
+import math
 import os
 import sys
 
@@ -108,4 +109,63 @@ def make(out):
                 rel = "%s/%s-%s-overz.png" % (FOLDER, who, state)
                 entries.append(sheet.save(out, rel, "%s %s: the overz part (arms and what "
                                           "they hold, drawn over the furniture)" % (who, what)))
+    entries += joy_meter(out)
     return entries
+
+
+# ---------------------------------------------------------------- the joy meter
+
+JOY_FRAMES = 10
+JOY_W, JOY_H = 50, 18
+
+
+def joy_colour(level):
+    """Red when unhappy, through orange and sun yellow, to green when delighted."""
+    stops = [style.PALETTE["red"], style.PALETTE["orange"], style.PALETTE["sun"],
+             style.PALETTE["lime"], style.hexc("#3DBA5A")]
+    t = level * (len(stops) - 1)
+    k = min(int(t), len(stops) - 2)
+    return style.mix(stops[k], stops[k + 1], t - k)
+
+
+def joy_meter(out):
+    """The joy meter shown above a client's head: a face and a bar, one frame per level.
+    The client sets the rate max(0, 0.51 joy + 0.49); frame (int)(rate x 10) (9 at 1.0), so
+    joy -1 and -0.8 show frame 0 and every further 0.2 one more frame."""
+    sheet = style.Sheet(JOY_W, JOY_H, JOY_FRAMES, 1, JOY_W // 2, JOY_H // 2)
+    for i in range(JOY_FRAMES):
+        ctx = sheet.frame(i)
+        ctx.translate(-JOY_W / 2.0, -JOY_H / 2.0)
+        level = i / (JOY_FRAMES - 1.0)
+        colour = joy_colour(level)
+        track = style.PALETTE["cream"]
+        bar = lambda c: style.rounded_rect(c, 17.0, 5.0, 31.0, 8.0, 4.0)
+        rig.shape(ctx, bar, track, flat=True, line=rig.dcol(style.PALETTE["slate"], 0.0))
+        if i > 0:
+            w = 3.0 + 27.0 * level
+            ctx.save()
+            bar(ctx)
+            ctx.clip()
+            fill = lambda c: style.rounded_rect(c, 17.5, 5.5, w, 7.0, 3.5)
+            rig.fill_shaded(ctx, fill, colour, hd=1.2, sd=1.6)
+            ctx.restore()
+        # the face: frowning at the bottom, beaming at the top
+        face = lambda c: rig.ellipse(c, 9.0, 9.0, 6.8, 6.8)
+        rig.shape(ctx, face, colour, hd=1.2, sd=1.6, line=rig.dcol(colour, 0.5))
+        eye = rig.dcol(colour, 0.7)
+        for ex in (7.0, 11.0):
+            ctx.new_path()
+            ctx.arc(ex, 7.6, 0.9, 0, 2 * math.pi)
+            ctx.set_source_rgb(*eye)
+            ctx.fill()
+        curve = (level - 0.45) * 5.0          # mouth: below 0 a frown, above a smile
+        ctx.new_path()
+        ctx.move_to(6.2, 11.0 - curve * 0.2)
+        ctx.curve_to(7.5, 11.0 + curve * 0.5, 10.5, 11.0 + curve * 0.5, 11.8, 11.0 - curve * 0.2)
+        ctx.set_source_rgb(*eye)
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+    return [sheet.save(out, FOLDER + "/joy-meter.png",
+                       "joy meter above a client's head, %d frames for the rates 0..1 "
+                       "(frame 0 unhappy, %d delighted); anchor = its centre"
+                       % (JOY_FRAMES, JOY_FRAMES - 1))]
