@@ -154,9 +154,9 @@ def _case(ctx, h, fig, o):
     ctx.set_source_rgb(*rig.dcol(colour, 0.4))
     ctx.set_line_width(1.4)
     ctx.stroke()
-    rig.shape(ctx, lambda c: style.rounded_rect(c, x - 7.0, y + 2.5, 14.0, 10.0, 2.0),
-              colour, hd=1.0, sd=1.6)
+    rig.shape(ctx, lambda c: style.rounded_rect(c, x - 8.0, y + 2.5, 16.0, 12.0, 2.5),
+              colour, hd=1.2, sd=1.8)
     ctx.new_path()
-    ctx.rectangle(x - 7.0, y + 6.0, 14.0, 2.0)
+    ctx.rectangle(x - 8.0, y + 6.5, 16.0, 2.4)
     ctx.set_source_rgb(*style.PALETTE["sun"])
     ctx.fill()

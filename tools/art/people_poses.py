@@ -167,8 +167,10 @@ def hold(look, facing, i):
     view, s = FACINGS[facing]
     b = (0.0, -0.8, -1.4, -0.8)[i]
     hip_y = standing_hip(look) + b
+    out_n = -1.0 if view == "front" else 1.0     # the near arm hangs outwards
     return Pose(view=view, s=s, hip=(0.0, hip_y), lean=0.0, feet=base_feet(look, view),
-                arms={"near": (12.0, 40.0 - b * 6), "far": (-30.0 - b * 10, -150.0)},
+                arms={"near": (out_n * (14.0 - b * 2), out_n * (8.0 - b * 3)),
+                      "far": (-out_n * 8.0, -out_n * 4.0)},
                 hold={"near": ("case", {})}, face="open" if i == 2 else "smile",
                 eyes="happy" if i == 2 else "open")
 
