@@ -89,7 +89,7 @@ def _build():
     t = {}
     for lv in range(1, 6):
         n = BAR_STOOLS[lv - 1]
-        t["bar", lv] = _fp("bar", lv, 3, n, [l + "XX" for l in _letters(n)], 58,
+        t["bar", lv] = _fp("bar", lv, 3, n, [l + "XX" for l in _letters(n)], 96,
                            "counter along the rows at column 1, stools (points) at column 0, "
                            "back shelf at column 2; glass k stands on the counter at cell (1, "
                            "k-1), %d px up; the drink machine stands at the far end" % BAR_COUNTER_Z)
@@ -161,7 +161,7 @@ def _build():
     for kind, w, h, height in (("clubsign", 1, 1, 110), ("woofer", 1, 1, 70),
                                ("woofer-s", 1, 1, 46), ("woofer-right", 1, 1, 70),
                                ("woofer-s-right", 1, 1, 46), ("xobject", 1, 1, 90),
-                               ("xobject1", 2, 1, 40), ("xobject2", 2, 2, 70)):
+                               ("xobject1", 2, 1, 90), ("xobject2", 2, 2, 70)):
         for lv in range(1, 4):
             t[kind, lv] = _fp(kind, lv, w, h, ["X" * w] * h, height, "decor")
     t["tree", 1] = _fp("tree", 1, 2, 2, ["XX", "XX"], 150,
@@ -182,8 +182,8 @@ BALL_START = {lv: [_cell_px(c, r, MGOLF_GREEN_Z) for c, r in cells]
               for lv, cells in MGOLF_BALL_CELLS.items()}
 # washer-anchor-r<level> (puck 1) and washer-anchor-u<level> (puck 2): where the puck paths
 # start, the front end of each table's surface
-PUCK_START = {lv: [_cell_px(1.0, 0.3, AHOCKEY_TABLE_Z)]
-              + ([_cell_px(1.0, 3.3, AHOCKEY_TABLE_Z)] if lv > 2 else []) for lv in range(1, 5)}
+PUCK_START = {lv: [_cell_px(0.9, 0.2, AHOCKEY_TABLE_Z)]
+              + ([_cell_px(0.9, 3.2, AHOCKEY_TABLE_Z)] if lv > 2 else []) for lv in range(1, 5)}
 
 
 def get(kind, level):

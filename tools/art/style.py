@@ -108,6 +108,12 @@ def diamond(c0, r0, w, h, z=0.0):
             corner(c0, r0 + h, z)]
 
 
+def idiamond(c0, r0, c1, r1, z=0.0):
+    """The floor area between the grid coordinates c0..c1 and r0..r1 (cell k spans k - 0.5 to
+    k + 0.5): bottom, right, top, left corners."""
+    return [iso(c0, r0, z), iso(c1, r0, z), iso(c1, r1, z), iso(c0, r1, z)]
+
+
 def footprint_extent(w, h):
     """Pixel bounds (left, top, right, bottom) of a w x h footprint's diamond."""
     pts = diamond(0, 0, w, h)
@@ -342,6 +348,15 @@ def box(ctx, c0, r0, w, h, z0, z1, fill, top=None, left=None, right=None, bands=
     face(ctx, [b1, rr1, rr0, b0], right, hl=0.15 if bands else None, sh=0.12 if bands else None)
     face(ctx, [l1, t1, rr1, b1], top, hl=0.35 if bands else None, band=0.2)
     return (b1, rr1, t1, l1)
+
+
+def ibox(ctx, c0, r0, c1, r1, z0, z1, fill, **kw):
+    """box() over the grid coordinates c0..c1, r0..r1 (cell k spans k - 0.5 to k + 0.5)."""
+    return box(ctx, c0 + 0.5, r0 + 0.5, c1 - c0, r1 - r0, z0, z1, fill, **kw)
+
+
+def ishadow(ctx, c0, r0, c1, r1, height, strength=1.0):
+    shadow_poly(ctx, idiamond(c0, r0, c1, r1), height, strength)
 
 
 def cylinder(ctx, cx, cy, rx, ry, z0, z1, fill, top=None):
