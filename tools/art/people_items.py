@@ -8,7 +8,7 @@ import people_rig as rig
 import style
 
 # items the hand closes over (drawn before the hand)
-BEHIND_HAND = {"glass": True, "putter": True, "mallet": True, "bill": True, "case": True,
+BEHIND_HAND = {"glass": True, "putter": True, "mallet": True, "bill": False, "case": True,
                "fork": False, "dart": False, "cup": True}
 
 GLASS = style.PALETTE["glass"]
@@ -132,14 +132,15 @@ def _dart(ctx, h, fig, o):
 
 
 def _bill(ctx, h, fig, o):
-    x, y = h[0] + fig.s * o.get("dx", 0.0), h[1] + o.get("dy", -2.0)
+    # held at the fingertips, so most of it shows beside the hand
+    x, y = h[0] + fig.s * o.get("dx", 4.5), h[1] + o.get("dy", -3.5)
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(math.radians(o.get("tilt", -15.0) * fig.s))
     green = style.hexc("#5FBF6A")
-    rig.shape(ctx, lambda c: c.rectangle(-5.5, -3.5, 11.0, 7.0), green, flat=True)
+    rig.shape(ctx, lambda c: c.rectangle(-6.5, -4.0, 13.0, 8.0), green, flat=True)
     ctx.new_path()
-    ctx.arc(0, 0, 1.8, 0, 2 * math.pi)
+    ctx.arc(0, 0, 2.2, 0, 2 * math.pi)
     ctx.set_source_rgb(*rig.dcol(green, 0.3))
     ctx.set_line_width(0.9)
     ctx.stroke()

@@ -261,7 +261,7 @@ def charge(look, facing, i):
     bill_up = (0.0, 0.3, 0.8, 1.0, 0.6, 0.2)[i]
     return Pose(view=view, s=s, hip=(0.0, hip_y), lean=3.0, feet=base_feet(look, view),
                 hands={"far": (10.0, sy + 12.0 - 2.5 * k),
-                       "near": (4.0 + 6.0 * bill_up, sy + 12.0 - 14.0 * bill_up)},
+                       "near": (4.0 + 5.0 * bill_up, sy + 10.0 - 13.0 * bill_up)},
                 hold={"near": ("bill", {"tilt": -20.0 + 25.0 * bill_up})},
                 face="open" if bill_up > 0.9 else "smile",
                 eyes="happy" if bill_up > 0.9 else "open")
@@ -273,7 +273,7 @@ def collect(look, facing, i):
     bend = (0.0, 0.6, 1.0, 0.7, 0.2, 0.0)[i]
     has = i >= 2
     pocket = i >= 4
-    hip_y = standing_hip(look) + 3.0 * bend
+    hip_y = standing_hip(look) + 7.0 * bend     # a squat: the knees bend as the hips drop
     floor = (9.0, -4.0)
     if pocket:
         hand = (-6.0 * (1 if view == "front" else -1) + 2.0, hip_y + 2.0)
@@ -281,7 +281,7 @@ def collect(look, facing, i):
         hand = (floor[0] * bend + 6.0 * (1 - bend), floor[1] * bend + (hip_y + 6.0) *
                 (1 - bend))
     feet = base_feet(look, view)
-    pose = Pose(view=view, s=s, hip=(-3.0 * bend, hip_y), lean=20.0 * bend, feet=feet,
+    pose = Pose(view=view, s=s, hip=(-4.0 * bend, hip_y), lean=24.0 * bend, feet=feet,
                 hands={"near": hand}, arms={"far": (-20.0 * bend - 5.0, 10.0)},
                 head=(1.0 * bend, 1.5 * bend), face="open" if i == 5 else "smile",
                 eyes="happy" if i == 5 else "open")
