@@ -80,16 +80,20 @@ MGOLF_BALL_CELLS = {1: [(1.0, 0.5)], 2: [(1.0, 0.5), (2.8, 0.5)],
                     6: [(2.95, 0.5), (3.9, 0.5), (4.85, 0.5)],
                     7: [(2.95, 0.5), (3.9, 0.5), (4.85, 0.5)]}
 MGOLF_GREEN_Z = 6
-AHOCKEY_TABLE_Z = 26
-BAR_COUNTER_Z = 30   # counter top height above the floor, px
-CAFE_TABLE_Z = 22
+AHOCKEY_TABLE_Z = 30
+# heights above the floor (px) that the people's poses are drawn to
+BAR_COUNTER_Z = 40   # bar counter top
+BAR_SEAT_Z = 28      # bar stool seat top
+CAFE_TABLE_Z = 26    # café table top
+CAFE_SEAT_Z = 16     # café chair seat top
+KIOSK_COUNTER_Z = 40  # rental kiosk, rental return and cash desk counters
 
 
 def _build():
     t = {}
     for lv in range(1, 6):
         n = BAR_STOOLS[lv - 1]
-        t["bar", lv] = _fp("bar", lv, 3, n, [l + "XX" for l in _letters(n)], 96,
+        t["bar", lv] = _fp("bar", lv, 3, n, [l + "XX" for l in _letters(n)], 110,
                            "counter along the rows at column 1, stools (points) at column 0, "
                            "back shelf at column 2; glass k stands on the counter at cell (1, "
                            "k-1), %d px up; the drink machine stands at the far end" % BAR_COUNTER_Z)
@@ -97,7 +101,7 @@ def _build():
         k = CAFE_TABLES[lv - 1]
         row0 = "".join("." + chr(ord("A") + i) for i in range(k))
         row1 = "".join(chr(ord("A") + k + i) + "X" for i in range(k))
-        t["cafe", lv] = _fp("cafe", lv, 2 * k, 2, [row0, row1], 70,
+        t["cafe", lv] = _fp("cafe", lv, 2 * k, 2, [row0, row1], 104,
                             "table i (0-based) at cell (2i+1, 1) with a parasol; its chairs are "
                             "the points i (cell (2i+1, 0)) and i+%d (cell (2i, 1)); food i+1 "
                             "stands on the table %d px up" % (k, CAFE_TABLE_Z))
@@ -152,10 +156,12 @@ def _build():
                             "places along the columns: the head a at column 0 (nearest the "
                             "club), the tail at the last column")
     for lv in range(1, 5):
-        t["cashdesk", lv] = _fp("cashdesk", lv, 3, 2, ["XAX", "XXX"], 62,
-                                "booth: counter wings at (0, 0) and (2, 0), back wall row 1, "
-                                "the cashier's place A at (1, 0); paying clients stop in front "
-                                "of it at (1, -1); the cash machine stands on the right wing",
+        t["cashdesk", lv] = _fp("cashdesk", lv, 2, 1, ["XA"], 110,
+                                "counter: a side counter on the origin cell (0, 0), the "
+                                "cashier's place A at (1, 0) behind a front counter; paying "
+                                "clients stop in front of it at (1, -1); the cash machine "
+                                "stands on the side counter (levels 3-4). Nothing of the desk "
+                                "stands behind the cashier, who is drawn before the desk",
                                 back=("A",))
     t["guard", 1] = _fp("guard", 1, 1, 1, ["X"], 80, "podium with the guard and a lamp")
     for kind, w, h, height in (("clubsign", 1, 1, 110), ("woofer", 1, 1, 70),

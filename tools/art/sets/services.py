@@ -104,8 +104,8 @@ def leaf(ctx, a, b, wdt, colour):
     S.fill_stroke(ctx, colour, width=1.5)
 
 
-def stool(ctx, c, r, seat, z=16, rx=9.0):
-    """A bar stool whose seat top is 20 px above the cell centre (the seated pose's height)."""
+def stool(ctx, c, r, seat, z, rx=9.0):
+    """A bar stool whose seat top is z + 4 px above the cell centre."""
     x, y = S.iso(c, r)
     S.shadow_ellipse(ctx, x, y, 7, 3.5, z)
     S.ellipse(ctx, x, y, 6, 3, S.darken(P["steel"], 0.2))
@@ -118,7 +118,7 @@ def chair(ctx, c, r, colour, facing, lv):
     """A café chair at cell (c, r) whose table is up-right ("c") or up-left ("r") of it: the
     seat, and the back rest on the side away from the table."""
     x, y = S.iso(c, r)
-    seat_z = 12   # the seated pose's height
+    seat_z = F.CAFE_SEAT_Z   # the seated pose's height
     S.shadow_ellipse(ctx, x, y, 10, 5, 28)
     leg = S.darken(colour, 0.35)
     for dx, dy in ((-7, 0), (7, 0), (0, 3.5), (0, -3.5)):
@@ -153,18 +153,20 @@ BOTTLES = [P["teal"], P["sun"], P["coral"], P["lime"], P["violet"], P["sky"], P[
 
 def draw_bar(ctx, lv, st, fp, shadow=True):
     n = fp.h
+    BZ = F.BAR_COUNTER_Z
+    SZ = BZ + 30
     acc = S.ACCENT["bar"]
     counter = [P["wood"], P["cream"], acc, acc, S.hexc("#5B3C8C")][lv - 1]
     top = [P["wood_light"], P["wood_light"], P["white"], P["chrome"], P["white"]][lv - 1]
     seat = [P["wood"], acc, acc, acc, P["gold"]][lv - 1]
     shelf = [P["wood_dark"], P["wood_dark"], P["wood"], P["slate"], P["slate"]][lv - 1]
     if shadow:
-        S.shadow_box(ctx, 2.5, 0, 0.5, n, 58)
-        S.shadow_box(ctx, 1.1, 0, 0.8, n, 30)
+        S.shadow_box(ctx, 2.5, 0, 0.5, n, SZ)
+        S.shadow_box(ctx, 1.1, 0, 0.8, n, BZ)
     # back shelf with bottles
-    S.box(ctx, 2.5, 0, 0.5, n, 0, 58, shelf)
+    S.box(ctx, 2.5, 0, 0.5, n, 0, SZ, shelf)
     rnd = S.rng(10 + lv)
-    for zs in (36, 54):
+    for zs in (SZ - 22, SZ - 4):
         S.line(ctx, S.iso(2.0, -0.5, zs - 14), S.iso(2.0, n - 0.5, zs - 14),
                S.darken(shelf, 0.3), 2)
         k = 0
@@ -179,7 +181,7 @@ def draw_bar(ctx, lv, st, fp, shadow=True):
             r += 0.28 if lv >= 3 else 0.4
             k += 1
     # the sign on the shelf: a cocktail glass, lit while serving
-    sx, sy = S.iso(2.25, (n - 1) / 2, 58)
+    sx, sy = S.iso(2.25, (n - 1) / 2, SZ)
     S.rounded_rect(ctx, sx - 17, sy - 30, 34, 26, 6)
     S.fill_stroke(ctx, P["slate"] if lv >= 3 else P["wood_dark"])
     glass_col = acc if st != "A" else S.mix(acc, P["slate"], 0.55)
@@ -198,15 +200,15 @@ def draw_bar(ctx, lv, st, fp, shadow=True):
     S.line(ctx, (sx - 5, sy - 9), (sx + 5, sy - 9), S.lighten(glass_col, 0.2), 2.2)
     lamp(ctx, sx + 11, sy - 24, st, acc, 3.5)
     if lv >= 5:
-        bulbs(ctx, S.iso(2.25, -0.4, 62), S.iso(2.25, n - 0.6, 62), 2 * n + 1, st != "A", 4)
+        bulbs(ctx, S.iso(2.25, -0.4, SZ + 4), S.iso(2.25, n - 0.6, SZ + 4), 2 * n + 1, st != "A", 4)
     # counter
-    b1, rr1, t1, l1 = S.box(ctx, 1.1, 0, 0.8, n, 0, 30, counter, top=top)
+    b1, rr1, t1, l1 = S.box(ctx, 1.1, 0, 0.8, n, 0, BZ, counter, top=top)
     # panels on the long (left) face
     for i in range(n):
         p0 = S.iso(0.6, i - 0.38, 6)
         p1 = S.iso(0.6, i + 0.38, 6)
-        p2 = S.iso(0.6, i + 0.38, 24)
-        p3 = S.iso(0.6, i - 0.38, 24)
+        p2 = S.iso(0.6, i + 0.38, BZ - 6)
+        p3 = S.iso(0.6, i - 0.38, BZ - 6)
         S.poly(ctx, [p0, p1, p2, p3])
         ctx.set_source_rgba(*S.darken(counter, 0.12), 1)
         ctx.fill_preserve()
@@ -217,27 +219,27 @@ def draw_bar(ctx, lv, st, fp, shadow=True):
         lit = st != "A"
         col = S.lighten(acc, 0.45) if lit else S.mix(acc, P["slate"], 0.4)
         if lit:
-            S.line(ctx, S.iso(0.6, -0.45, 27), S.iso(0.6, n - 0.55, 27), acc, 6, 0.35)
-        S.line(ctx, S.iso(0.6, -0.45, 27), S.iso(0.6, n - 0.55, 27), col, 2)
+            S.line(ctx, S.iso(0.6, -0.45, BZ - 3), S.iso(0.6, n - 0.55, BZ - 3), acc, 6, 0.35)
+        S.line(ctx, S.iso(0.6, -0.45, BZ - 3), S.iso(0.6, n - 0.55, BZ - 3), col, 2)
     if lv == 5:
         S.line(ctx, S.iso(0.6, -0.45, 3), S.iso(0.6, n - 0.55, 3), P["gold"], 2.5)
     # things on the counter: taps (level 2 up) and a lemon bowl
-    tx, ty = S.iso(1.5, n - 0.8, 30)
+    tx, ty = S.iso(1.5, n - 0.8, BZ)
     if lv >= 2:
         S.rounded_rect(ctx, tx - 6, ty - 20, 12, 20, 3)
         S.fill_stroke(ctx, P["chrome"])
         for dx in (-3, 3):
             S.line(ctx, (tx + dx, ty - 18), (tx + dx, ty - 24), P["slate"], 2)
         lamp(ctx, tx, ty - 11, st, P["sun"], 2.5) if st != "A" else None
-    bx, by = S.iso(1.5, 0.2, 30)
+    bx, by = S.iso(1.5, 0.2, BZ)
     S.ellipse(ctx, bx, by, 8, 4, P["white"])
     for k, (dx, dy) in enumerate(((-3, -2), (3, -2), (0, -4))):
         S.ellipse(ctx, bx + dx, by + dy, 3, 2.4, P["sun"] if k != 1 else P["lime"], width=1)
     if lv == 5:
-        plant(ctx, *S.iso(1.5, n - 0.2, 30), size=0.6, pot=P["gold"], seed=7)
+        plant(ctx, *S.iso(1.5, n - 0.2, BZ), size=0.6, pot=P["gold"], seed=7)
     # stools, back to front
     for i in rows_desc(n):
-        stool(ctx, 0, i, seat)
+        stool(ctx, 0, i, seat, F.BAR_SEAT_Z - 4)
 
 
 # ------------------------------------------------------------------ glasses and cocktails
@@ -453,14 +455,14 @@ def draw_cafe(ctx, lv, st, fp, shadow=True):
     # parasols over the tables, drawn last (they are high above everything)
     for i in range(k - 1, -1, -1):
         x, y = S.iso(2 * i + 1, 1)
-        parasol(ctx, x, y, 62, st != "A", cols, lv)
+        parasol(ctx, x, y, 92, st != "A", cols, lv)
     # the status lamp on the front parasol's pole
     x, y = S.iso(1, 1)
-    lamp(ctx, x + 1, y - 40, st, acc, 3.5)
+    lamp(ctx, x + 1, y - 56, st, acc, 3.5)
     if lv == 5 and k > 1:
         for i in range(k - 1):
-            bulbs(ctx, (S.iso(2 * i + 1, 1)[0], S.iso(2 * i + 1, 1)[1] - 50),
-                  (S.iso(2 * i + 3, 1)[0], S.iso(2 * i + 3, 1)[1] - 50), 5, st != "A", 5)
+            bulbs(ctx, (S.iso(2 * i + 1, 1)[0], S.iso(2 * i + 1, 1)[1] - 74),
+                  (S.iso(2 * i + 3, 1)[0], S.iso(2 * i + 3, 1)[1] - 74), 5, st != "A", 5)
 
 
 def food_frames():
@@ -611,21 +613,21 @@ def draw_rent(ctx, lv, st, fp, shadow=True):
     wall = [P["wood_light"], P["sky"], P["sky"], S.hexc("#2D7FC4")][lv - 1]
     if shadow:
         S.ishadow(ctx, -0.45, 1.5, 2.45, 2.2, 78)
-        S.ishadow(ctx, -0.45, 0.5, 2.45, 1.1, 30)
+        S.ishadow(ctx, -0.45, 0.5, 2.45, 1.1, F.KIOSK_COUNTER_Z)
     # display wall with the items on it
     S.ibox(ctx, -0.45, 1.5, 2.45, 2.2, 0, 78, wall, top=S.lighten(wall, 0.3))
     # items hang on the wall's front (right) face, which faces down-right toward the clients
     for k in range(n):
         c = -0.3 + 2.6 * (k + 0.5) / n
-        x, y = S.iso(c, 1.5, 34)
+        x, y = S.iso(c, 1.5, F.KIOSK_COUNTER_Z + 6)
         draw_item(ctx, ITEMS[k], x, y, 0.9 if n < 5 else 0.8)
     # counter
-    S.ibox(ctx, -0.45, 0.5, 2.45, 1.1, 0, 30, body,
+    S.ibox(ctx, -0.45, 0.5, 2.45, 1.1, 0, F.KIOSK_COUNTER_Z, body,
            top=P["wood_light"] if lv < 3 else P["chrome"])
     # stripes on the counter front
     for k in range(6):
         c = -0.45 + 2.9 * (k + 0.5) / 6
-        S.line(ctx, S.iso(c, 0.5, 5), S.iso(c, 0.5, 25),
+        S.line(ctx, S.iso(c, 0.5, 5), S.iso(c, 0.5, F.KIOSK_COUNTER_Z - 5),
                acc if lv >= 2 else S.darken(body, 0.15), 3)
     # sign on the wall top with a surfboard icon and the lamp
     sx, sy = S.iso(1, 1.85, 78)
@@ -668,10 +670,10 @@ def draw_rentexit(ctx, lv, st, fp, shadow=True):
     acc = S.ACCENT["rent"]
     body = [P["wood"], P["cream"], P["white"], P["white"]][lv - 1]
     if shadow:
-        S.ishadow(ctx, -0.45, 0.55, 1.45, 1.2, 34)
-    S.ibox(ctx, -0.45, 0.55, 1.45, 1.2, 0, 32, body, top=P["wood_light"] if lv < 3 else P["chrome"])
+        S.ishadow(ctx, -0.45, 0.55, 1.45, 1.2, F.KIOSK_COUNTER_Z)
+    S.ibox(ctx, -0.45, 0.55, 1.45, 1.2, 0, F.KIOSK_COUNTER_Z, body, top=P["wood_light"] if lv < 3 else P["chrome"])
     # return bin with an arrow
-    x, y = S.iso(0.5, 0.88, 32)
+    x, y = S.iso(0.5, 0.88, F.KIOSK_COUNTER_Z)
     S.rounded_rect(ctx, x - 16, y - 14, 32, 14, 3)
     S.fill_stroke(ctx, acc)
     S.poly(ctx, [(x - 7, y - 26), (x + 3, y - 26), (x + 3, y - 31), (x + 11, y - 23),
@@ -989,9 +991,9 @@ def draw_concert(ctx, lv, st, fp, shadow=True):
     if lv >= 2:
         speaker(ctx, 5.1, 2.2, stage_z, 26, lv)
         speaker(ctx, -0.1, 2.2, stage_z, 26, lv)
-    # the status lamp on the left truss post
-    x, y = S.iso(-0.3, 2.7, stage_z + 60)
-    lamp(ctx, x + 8, y, st, acc, 4.5)
+    # the status lamp on top of the front left speaker, in front of every backdrop
+    x, y = S.iso(-0.1, 1.0, stage_z + 36 + 8 * lv)
+    lamp(ctx, x, y - 8, st, acc, 5)
     if lv == 3:
         bulbs(ctx, S.iso(-0.3, 2.7, t_z - 6), S.iso(5.3, 2.7, t_z - 6), 14, st != "A", 8)
 
@@ -1007,13 +1009,13 @@ def stage_styles(fp):
         back = {"pop": [P["pink"], P["violet"]], "rock": [S.hexc("#2B2B33"), P["red"]],
                 "country": [P["wood_light"], P["wood"]]}[style]
         # backdrop on the back edge of the stage
-        pts = [S.iso(-0.1, 2.65, stage_z), S.iso(5.1, 2.65, stage_z),
-               S.iso(5.1, 2.65, stage_z + 100), S.iso(-0.1, 2.65, stage_z + 100)]
+        pts = [S.iso(0.2, 2.65, stage_z), S.iso(4.8, 2.65, stage_z),
+               S.iso(4.8, 2.65, stage_z + 84), S.iso(0.2, 2.65, stage_z + 84)]
         S.face(ctx, pts, back[0], hl=0.2, sh=0.15)
         if style == "pop":
             for k in range(9):
-                c = 0.2 + 4.6 * k / 8
-                x, y = S.iso(c, 2.6, stage_z + 30 + 40 * ((k * 37) % 5) / 5)
+                c = 0.5 + 4.0 * k / 8
+                x, y = S.iso(c, 2.6, stage_z + 24 + 40 * ((k * 37) % 5) / 5)
                 star(ctx, x, y, 6, P["white"] if k % 2 else P["sun"])
             # keyboard on a stand
             x, y = S.iso(1.5, 1.7, stage_z)
@@ -1036,8 +1038,8 @@ def stage_styles(fp):
         else:
             # barn planks, a wagon wheel, hay bales
             for k in range(1, 10):
-                c = -0.1 + 5.2 * k / 10
-                S.line(ctx, S.iso(c, 2.62, stage_z), S.iso(c, 2.62, stage_z + 100),
+                c = 0.2 + 4.6 * k / 10
+                S.line(ctx, S.iso(c, 2.62, stage_z), S.iso(c, 2.62, stage_z + 84),
                        S.darken(back[0], 0.2), 1.5)
             x, y = S.iso(1.0, 2.6, stage_z + 45)
             ctx.new_path()
@@ -1196,12 +1198,10 @@ def draw_line(ctx, lv, st, fp, shadow=True):
             ctx.set_line_width(1.2)
             ctx.stroke()
     # posts along both sides, ropes between them; the far side first
-    for side in (0.48, -0.48):
-        posts = [S.iso(c, side) for c in [k - 0.5 for k in range(n + 1)]]
-        if side > 0:
-            ropes_then_posts(ctx, posts, post, rope, lv, shadow)
-        else:
-            ropes_then_posts(ctx, posts, post, rope, lv, shadow)
+    # posts and rope along the far side only: the waiting clients are drawn over the queue's
+    # picture, so a near rope would seem to pass behind them
+    posts = [S.iso(c, 0.45) for c in [k - 0.5 for k in range(n + 1)]]
+    ropes_then_posts(ctx, posts, post, rope, lv, shadow)
     # a sign with the lamp at the head
     x, y = S.iso(-0.65, 0)
     S.line(ctx, (x, y), (x, y - 50), S.darken(post, 0.35), 4)
@@ -1240,39 +1240,53 @@ def ropes_then_posts(ctx, posts, post, rope, lv, shadow):
 # ------------------------------------------------------------------ cash desk
 
 def draw_cashdesk(ctx, lv, st, fp, shadow=True):
+    """The cash desk: a counter across the front of the cashier's cell (1, 0), with the till,
+    and a side counter on the origin cell (0, 0) carrying the cash machine from level 3. The
+    cashier is not a child of the desk, so the desk is drawn over the cashier: nothing of it
+    may stand behind the cashier's place, only in front of it."""
     acc = S.ACCENT["cashdesk"]
+    kz = F.KIOSK_COUNTER_Z
     body = [P["wood"], P["cream"], P["white"], P["white"]][lv - 1]
     top = [P["wood_light"], P["wood_light"], P["chrome"], S.hexc("#F8F1DC")][lv - 1]
-    wall = [P["wood_light"], P["sun"], P["sun"], P["sun"]][lv - 1]
     if shadow:
-        S.ishadow(ctx, -0.45, 0.6, 2.45, 1.2, 62)
-        S.ishadow(ctx, -0.45, -0.45, 0.4, 0.5, 32)
-        S.ishadow(ctx, 1.6, -0.45, 2.45, 0.5, 32)
-    # back wall with a price board
-    S.ibox(ctx, -0.45, 0.6, 2.45, 1.2, 0, 62, wall, top=S.lighten(wall, 0.3))
-    bx, by = S.iso(1, 0.6, 44)
-    S.rounded_rect(ctx, bx - 22, by - 12, 44, 22, 4)
-    S.fill_stroke(ctx, P["slate"], line=S.darken(wall, 0.4))
-    coin(ctx, bx - 10, by - 1, 6)
-    S.text(ctx, bx + 7, by + 5, "$", 15, colour=P["sun"])
-    lamp(ctx, bx + 17, by - 8, st, acc, 3.5)
-    # right wing first (it is further back), with the cash machine from level 3
-    S.ibox(ctx, 1.6, -0.45, 2.45, 0.5, 0, 32, body, top=top)
-    if lv >= 3:
-        cash_machine(ctx, *S.iso(2.0, 0.05, 32), lv, st)
-    # left wing with the till
-    S.ibox(ctx, -0.45, -0.45, 0.4, 0.5, 0, 32, body, top=top)
-    x, y = S.iso(-0.05, 0.05, 32)
+        S.ishadow(ctx, -0.45, -0.45, 0.45, 0.45, kz)
+        S.ishadow(ctx, 0.45, -0.45, 1.45, -0.05, kz)
+    # a sign pole with the price board and the lamp at the far left corner
+    px, py = S.iso(-0.42, 0.42)
+    S.line(ctx, (px, py), (px, py - 74), S.darken(P["steel"], 0.35), 4)
+    S.line(ctx, (px - 0.6, py), (px - 0.6, py - 74), P["steel"], 1.8)
+    S.rounded_rect(ctx, px - 20, py - 98, 40, 26, 6)
+    S.fill_stroke(ctx, P["slate"], line=S.darken(acc, 0.35))
+    coin(ctx, px - 8, py - 85, 6.5)
+    S.text(ctx, px + 8, py - 79, "$", 16, colour=P["sun"])
+    lamp(ctx, px + 22, py - 98, st, acc, 4)
+    # side counter on the origin cell
+    S.ibox(ctx, -0.45, -0.45, 0.45, 0.45, 0, kz, body, top=top)
+    # front counter before the cashier's place
+    S.ibox(ctx, 0.45, -0.45, 1.45, -0.05, 0, kz, body, top=top)
+    # yellow bands on the front faces
+    if lv >= 2:
+        S.line(ctx, S.iso(-0.4, -0.45, 6), S.iso(1.4, -0.45, 6), acc, 3.5)
+        S.line(ctx, S.iso(-0.45, -0.4, 6), S.iso(-0.45, 0.4, 6), acc, 3.5)
+    if lv == 4:
+        S.line(ctx, S.iso(-0.45, -0.45, kz - 3), S.iso(1.45, -0.45, kz - 3), P["gold"], 2.5)
+    # the till on the front counter
+    x, y = S.iso(1.0, -0.25, kz)
     S.poly(ctx, [(x - 12, y), (x + 4, y - 8), (x + 12, y - 4), (x - 4, y + 4)])
     S.fill_stroke(ctx, P["slate"] if lv >= 2 else P["wood_dark"])
     S.poly(ctx, [(x - 4, y - 6), (x + 6, y - 11), (x + 6, y - 20), (x - 4, y - 15)])
     S.fill_stroke(ctx, S.hexc("#9BE7C4") if st != "A" else S.hexc("#6A8C7E"))
-    if lv >= 2:
-        for c0, c1 in ((-0.45, 0.4), (1.6, 2.45)):
-            S.line(ctx, S.iso(c0 + 0.05, -0.45, 5), S.iso(c1 - 0.05, -0.45, 5), acc, 3)
+    if lv >= 3:
+        cash_machine(ctx, *S.iso(0.1, 0.0, kz), lv, st)
+    else:
+        # a coin tray
+        cx, cy = S.iso(0.0, 0.0, kz)
+        S.ellipse(ctx, cx, cy, 9, 4.5, P["wood_dark"] if lv == 1 else P["steel"])
+        for dx, dy in ((-3, -1), (2, -2), (0, 1)):
+            coin(ctx, cx + dx, cy + dy - 1, 2.5)
     if lv == 4:
-        awning(ctx, -0.45, 2.45, 0.9, 80, [acc, P["white"]], 0.45)
-        bulbs(ctx, S.iso(-0.45, 0.4, 64), S.iso(2.45, 0.4, 64), 9, st != "A", 4)
+        plant(ctx, *S.iso(-0.05, -0.25, kz), size=0.45, pot=acc, seed=31)
+        bulbs(ctx, S.iso(-0.45, -0.45, kz + 2), S.iso(1.45, -0.45, kz + 2), 7, st != "A", 3)
 
 
 def coin(ctx, x, y, r):
@@ -1291,6 +1305,80 @@ def cash_machine(ctx, x, y, lv, st):
         for i in range(3):
             S.ellipse(ctx, x - 5 + i * 5, y - 13 + j * 5, 1.6, 1.4, P["white"], width=0.6)
     S.line(ctx, (x - 6, y - 3), (x + 6, y - 3), P["slate"], 2)
+
+
+PRESENTS = ["gift", "flowers", "icecream", "balloons"]
+
+
+def draw_present(ctx, name, x, y, s=1.0):
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(s, s)
+    if name == "gift":
+        S.rounded_rect(ctx, -11, -18, 22, 18, 2)
+        S.fill_stroke(ctx, P["coral"])
+        S.rounded_rect(ctx, -13, -23, 26, 6, 2)
+        S.fill_stroke(ctx, S.lighten(P["coral"], 0.15))
+        S.line(ctx, (0, -23), (0, 0), P["sun"], 4)
+        for dx in (-1, 1):
+            S.ellipse(ctx, dx * 5, -26, 5, 3, P["sun"], width=1.2)
+    elif name == "flowers":
+        for dx, c in ((-6, P["pink"]), (0, P["sun"]), (6, P["coral"]), (-3, P["violet"]),
+                      (3, P["white"])):
+            S.line(ctx, (0, -4), (dx, -18 - abs(dx)), P["leaf_dark"], 1.5)
+            S.ellipse(ctx, dx, -19 - abs(dx), 4, 4, c, width=1.2)
+        S.poly(ctx, [(-8, -10), (8, -10), (3, 2), (-3, 2)])
+        S.fill_stroke(ctx, P["sky"])
+    elif name == "icecream":
+        S.poly(ctx, [(-7, -14), (7, -14), (0, 4)])
+        S.fill_stroke(ctx, P["wood_light"])
+        S.ellipse(ctx, -3, -17, 6, 5, P["pink"], hl=0.3)
+        S.ellipse(ctx, 3, -19, 6, 5, P["cream"], hl=0.3)
+        S.ellipse(ctx, 0, -25, 5, 4.5, S.hexc("#9C6A3F"), hl=0.3)
+    else:
+        for dx, dy, c in ((-7, -22, P["red"]), (6, -25, P["sky"]), (0, -30, P["sun"])):
+            S.line(ctx, (0, 0), (dx, dy + 7), P["slate"], 1)
+            S.ellipse(ctx, dx, dy, 6, 7.5, c, hl=0.4)
+    ctx.restore()
+
+
+def present_sheets():
+    """The cash desk's present pane: each present a button of 4 looks (normal, hover, picked,
+    disabled), 52 x 52."""
+    out = {}
+    for name in PRESENTS:
+        sh = S.Sheet(52, 52, 4, 1, 26, 26)
+        for f in range(4):
+            ctx = sh.frame(f)
+            fill = [P["cream"], P["white"], P["sun"], S.hexc("#E4E0D8")][f]
+            line = S.darken(S.ACCENT["cashdesk"], 0.35) if f < 3 else S.hexc("#A8A39A")
+            S.rounded_rect(ctx, -23, -23, 46, 46, 10)
+            S.fill_stroke(ctx, fill, line=line, width=2.5 if f != 1 else 3.5)
+            draw_present(ctx, name, 0, 15, 1.0)
+            if f == 3:
+                S.rounded_rect(ctx, -23, -23, 46, 46, 10)
+                ctx.set_source_rgba(0.9, 0.89, 0.86, 0.6)
+                ctx.fill()
+        out[name] = sh
+    return out
+
+
+def cocktail_ready():
+    """cocktail-ready: the button beside the prepared drink, normal and hover (a star)."""
+    sh = S.Sheet(44, 44, 2, 1, 22, 22)
+    for f in range(2):
+        ctx = sh.frame(f)
+        if f:
+            g = cairo.RadialGradient(0, 0, 4, 0, 0, 21)
+            g.add_color_stop_rgba(0, *P["sun"], 0.7)
+            g.add_color_stop_rgba(1, *P["sun"], 0)
+            ctx.set_source(g)
+            ctx.arc(0, 0, 21, 0, 2 * math.pi)
+            ctx.fill()
+        star(ctx, 0, 1, 15, P["sun"] if f == 0 else S.lighten(P["sun"], 0.3))
+        S.line(ctx, (-5, 1), (-1, 5), P["white"], 2.5)
+        S.line(ctx, (-1, 5), (6, -4), P["white"], 2.5)
+    return sh
 
 
 def cash_machine_sheet():
@@ -1356,7 +1444,9 @@ WHAT = {
 }
 
 
-GLOW_STATES = {"concert": "A"}
+# the states whose union the outline follows (A: the idle shape, which the busy states only
+# add lights and open parasols to)
+GLOW_STATES = {}
 
 
 def service_sheets(kind, lv):
@@ -1366,9 +1456,7 @@ def service_sheets(kind, lv):
     bare = S.Sheet(fp.fw, fp.fh, 1, 1, fp.ax, fp.ay)
     for i, st in enumerate("ABC"):
         draw(sh.frame(i), lv, st, fp, True)
-    # the outline follows the solid parts (light beams and open parasols are left out where
-    # they would blur it)
-    for st in GLOW_STATES.get(kind, "AC"):
+    for st in GLOW_STATES.get(kind, "A"):
         draw(bare.frame(0), lv, st, fp, False)
     gl = S.Sheet(fp.fw, fp.fh, 2, 1, fp.ax, fp.ay)
     ctx = gl.frame(1)
@@ -1416,6 +1504,15 @@ def make(out):
     entries.append(dart_sheet().save(out, "services/darts/dart.png",
                                      "three darts stuck in a board (dart+k); anchor the "
                                      "board's centre"))
+    for name, sh in present_sheets().items():
+        entries.append(sh.save(out, "services/cashdesk/present-%s.png" % name,
+                               "present pane button %s: normal, hover, picked, disabled" % name))
+        one = S.Sheet(36, 40, 1, 1, 18, 36)
+        draw_present(one.frame(0), name, 0, 0, 1.0)
+        entries.append(one.save(out, "services/cashdesk/present-%s-carried.png" % name,
+                                "present %s as the cashier carries it; anchor its bottom" % name))
+    entries.append(cocktail_ready().save(out, "services/bar/cocktail-ready.png",
+                                         "cocktail-ready button: normal, hover"))
     entries.append(cash_machine_sheet().save(out, "services/cashdesk/cash-machine.png",
                                              "automatic cash machine: idle, paying; anchor "
                                              "its foot"))
