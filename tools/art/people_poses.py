@@ -14,8 +14,8 @@ import style
 FACINGS = {"RU": ("back", 1), "LU": ("back", -1), "RD": ("front", 1), "LD": ("front", -1)}
 
 # the furniture's heights come from the footprint table the service pictures are drawn from
-STOOL_SEAT = 20.0                                # bar stool seat top
-CHAIR_SEAT = 12.0                                # cafe chair seat top
+STOOL_SEAT = float(footprints.BAR_SEAT_Z)        # bar stool seat top
+CHAIR_SEAT = float(footprints.CAFE_SEAT_Z)       # cafe chair seat top
 TABLE_TOP = float(footprints.CAFE_TABLE_Z)       # cafe table top
 HOCKEY_TOP = float(footprints.AHOCKEY_TABLE_Z)   # air-hockey table top
 COUNTER_TOP = float(footprints.BAR_COUNTER_Z)    # bar counter top
