@@ -1,20 +1,23 @@
-"""The club's people: the eight client templates (M1-M4, W1-W4), the cashier and the tips boy.
+"""The club's people: the eight client templates (M1-M4, W1-W4), the cashier and the tips boy,
+and the joy meter shown above a client's head.
 
-Every sheet is one row of equal frames, 80 x 112 px each, with the anchor (40, 104): the feet
-point, which stands on the centre of the person's cell (or service point). One cell of the
-floor is a 48 x 24 px diamond; a client is about 80 px tall (1.6-1.8 cells).
+Every person sheet is one row of equal frames, 80 x 112 px each, with the anchor (40, 104): the
+feet point, which stands on the centre of the person's cell (or service point). One cell of
+the floor is a 48 x 24 px diamond; a client is about 80 px tall (1.6-1.8 cells).
 
 Walks (8 frames, one stride of both feet, loop): the direction names follow the grid steps of
 the floor: column + 1 walks "RU" (up and to the right on screen, back to the viewer), column - 1
 "LD" (down-left, face to the viewer), row + 1 "LU" (up-left, back), row - 1 "RD" (down-right,
-face). "W" is the waiting pose (4 frames: breathing and a foot tap, facing down-left), "W-RD"
-the same facing down-right.
+face). A client plays its walk with the period time / cols of its template, so time / cols of
+about 800 ms suits a step time of 1000 ms. "W" is the waiting pose (4 frames: breathing and a
+foot tap, facing down-left, as in the queue); "W-RD", "W-LU" and "W-RU" face the other ways.
 
 Service poses are named <pose>-<facing>, the facing one of LU RU LD RD as for the walks (LU/RU
-show the back: the person faces furniture or a wall that stands behind them on screen; LD/RD
-face the viewer). A pose whose furniture stands in front of the person has a second sheet
-<pose>-<facing>-overz with the same cut: only the parts drawn in front of the furniture (the
-arms and what the hands hold), to be played with the pose at the same frame time.
+show the back: the furniture or wall the person uses is further up the screen; LD/RD face the
+viewer, the furniture is further down, in front of them). A pose whose furniture covers the
+person has a second sheet <pose>-<facing>-overz with the same cut: only the parts drawn over
+the furniture (the arms and what the hands hold), to be played with the pose at the same time.
+The cashier adds "C-LD"/"C-RD" (charging), the tips boy "collect-LD"/"collect-RD".
 """
 
 import math
@@ -33,7 +36,7 @@ FRAME_W, FRAME_H = 80, 112
 ANCHOR = (40, 104)
 FOLDER = "people"
 
-# one loop of each sheet in ms: the frame time is this over the frame count
+# the walk loop (all 8 frames) the sheets are drawn for, in ms
 WALK_TIME = 800
 
 
