@@ -177,6 +177,15 @@ def _build():
 
 FOOTPRINTS = _build()
 
+# The scene projection the pictures are drawn for (the "scene" element's attributes): a grid
+# point (row, column) lands at screen (ox + 24 (column - row), oy - 12 (column + row)), with
+# the origin cell's centre at (ox, oy) = (488, 744) for the 20 x 18 floor backgrounds.
+# translate = the grid point that lands on the screen's (0, 0), applied before the rotation.
+PROJECTION = {
+    "grid.scale.x": "1.0", "grid.scale.y": "0.5", "grid.rotate": "-2.3561945",
+    "grid.cell": "33.941125", "grid.translate.x": "-41.166668", "grid.translate.y": "-20.833334",
+}
+
 
 def _cell_px(c, r, z=0):
     return (int(round(HALF_W * (c - r))), int(round(-HALF_H * (c + r) - z)))

@@ -169,7 +169,7 @@ def leaf_(ctx, a, b, wdt, colour):
 # ------------------------------------------------------------------ plants and palms
 
 def palm(height=150, seed=1, lean=0.15):
-    sh = S.Sheet(200, height + 70, 1, 1, 80, height + 40)
+    sh = S.Sheet(220, height + 80, 1, 1, 100, height + 44)
     ctx = sh.frame(0)
     S.shadow_ellipse(ctx, 0, 0, 14, 7, height * 0.6, 0.9)
     # trunk: stacked rings leaning right
@@ -186,12 +186,15 @@ def palm(height=150, seed=1, lean=0.15):
     # fronds
     rnd = S.rng(seed)
     tx, ty = top
-    for k in range(8):
-        ang = -math.pi + k * math.pi / 7 + rnd.uniform(-0.1, 0.1)
-        ln = 55 + rnd.uniform(-8, 8)
-        droop = 25 + rnd.uniform(0, 10)
-        tip = (tx + math.cos(ang) * ln, ty + math.sin(ang) * ln * 0.5 + droop)
-        mid = (tx + math.cos(ang) * ln * 0.55, ty + math.sin(ang) * ln * 0.3 - 8)
+    angles = [math.pi * (0.5 + 1.9 * k / 9) for k in range(10)]
+    # back fronds first (pointing up), then the ones hanging toward the viewer
+    for k in sorted(range(10), key=lambda i: math.sin(angles[i])):
+        ang = angles[k] + rnd.uniform(-0.08, 0.08)
+        ln = 62 + rnd.uniform(-8, 10)
+        dx, dy = math.cos(ang) * ln, math.sin(ang) * ln * 0.45
+        droop = 18 + 14 * (1 - abs(math.cos(ang))) + rnd.uniform(0, 8)
+        tip = (tx + dx, ty + dy + droop)
+        mid = (tx + dx * 0.55, ty + dy * 0.55 - 10)
         frond(ctx, (tx, ty), mid, tip, P["leaf"] if k % 2 else P["leaf_dark"])
     for dx in (-5, 4):
         S.ellipse(ctx, tx + dx, ty + 4, 5, 5, P["wood_dark"], hl=0.3)
@@ -199,10 +202,18 @@ def palm(height=150, seed=1, lean=0.15):
 
 
 def frond(ctx, a, m, b, colour):
+    """A palm frond from a over m to b: a leaf with a saw-toothed lower edge."""
     ctx.new_path()
     ctx.move_to(*a)
-    ctx.curve_to(m[0], m[1] - 7, m[0], m[1] - 7, *b)
-    ctx.curve_to(m[0], m[1] + 7, m[0], m[1] + 7, *a)
+    ctx.curve_to(m[0], m[1] - 9, m[0], m[1] - 9, *b)
+    n = 7
+    for k in range(n, 0, -1):
+        t = k / n
+        # points along the lower edge, every other one pulled in (the leaflets)
+        x = (1 - t) ** 2 * a[0] + 2 * (1 - t) * t * m[0] + t * t * b[0]
+        y = (1 - t) ** 2 * a[1] + 2 * (1 - t) * t * (m[1] + 10) + t * t * b[1]
+        ctx.line_to(x, y + (5 if k % 2 else 1) * (1 - abs(2 * t - 1)) + 2)
+    ctx.close_path()
     S.fill_stroke(ctx, colour, width=1.5)
     ctx.new_path()
     ctx.move_to(*a)
@@ -349,8 +360,141 @@ def gate(kind):
     return sh
 
 
+# The floor backgrounds: the whole 1024 x 768 game area for a grid of GRID_W columns and GRID_H
+# rows whose origin cell's centre lies at ORIGIN on screen, the projection the level files
+# give the scene (see footprints.PROJECTION).
+GRID_W, GRID_H = 20, 18
+ORIGIN = (488, 744)
+SCREEN = (1024, 768)
+
+LOOKS = {
+    # name: (floor tile, border, wall style)
+    "beach": ("sand-speckled", "sea", "mixed"),
+    "beach-checker": ("checker", "sea", "mixed"),
+    "ship": ("deck", "sea", "rail"),
+    "mountain": ("checker-sand", "meadow", "planter"),
+}
+
+
+def background(look):
+    tile_name, border, wall_style = LOOKS[look]
+    sh = S.Sheet(SCREEN[0], SCREEN[1], 1, 1, 0, 0)
+    ctx = sh.frame(0)
+
+    def scr(c, r, z=0):
+        x, y = S.iso(c, r, z)
+        return ORIGIN[0] + x, ORIGIN[1] + y
+
+    # the border: sea with waves, or a meadow with distant hills
+    if border == "sea":
+        ctx.set_source_surface(_pattern_surface(sea_tile().frame_surface(0)), 0, 0)
+        ctx.get_source().set_extend(cairo.EXTEND_REPEAT)
+        ctx.paint()
+    else:
+        sky = cairo.LinearGradient(0, 0, 0, 300)
+        sky.add_color_stop_rgb(0, *S.hexc("#8FD3F4"))
+        sky.add_color_stop_rgb(1, *S.hexc("#DDF3FB"))
+        ctx.rectangle(0, 0, *SCREEN)
+        ctx.set_source(sky)
+        ctx.fill()
+        # distant mountains with snow caps, then the green slope
+        for x, top, half, col in ((120, 40, 240, S.hexc("#9FA9C9")), (520, 10, 300,
+                                                                      S.hexc("#8C98BD")),
+                                  (900, 50, 260, S.hexc("#A7B1CF"))):
+            S.poly(ctx, [(x - half, 300), (x, top), (x + half, 300)])
+            S.fill_stroke(ctx, col)
+            S.poly(ctx, [(x - half * 0.22, top + 48), (x, top), (x + half * 0.22, top + 48),
+                         (x + half * 0.08, top + 40), (x - half * 0.06, top + 52)])
+            S.fill_stroke(ctx, P["white"], line=S.darken(col, 0.2))
+        ctx.new_path()
+        ctx.move_to(0, 260)
+        ctx.curve_to(300, 220, 700, 300, 1024, 240)
+        ctx.line_to(1024, 768)
+        ctx.line_to(0, 768)
+        ctx.close_path()
+        S.fill_stroke(ctx, P["grass"])
+        rnd = S.rng(77)
+        for _ in range(60):
+            x, y = rnd.uniform(0, SCREEN[0]), rnd.uniform(250, SCREEN[1])
+            S.ellipse(ctx, x, y, 2, 2, [P["white"], P["sun"], P["pink"]][rnd.randrange(3)],
+                      width=0.6)
+    # the strip round the floor: sand (beach), the ship's hull edge, or a stone path
+    edge = {"sea": P["sand2"], "meadow": P["stone"]}[border]
+    if look == "ship":
+        edge = P["wood_dark"]
+    S.poly(ctx, [scr(-2.0, -2.0), scr(GRID_W + 1.0, -2.0), scr(GRID_W + 1.0, GRID_H + 1.0),
+                 scr(-2.0, GRID_H + 1.0)])
+    S.fill_stroke(ctx, edge)
+    if border == "sea" and look != "ship":
+        for k in range(-2, GRID_W + 1):
+            x, y = scr(k + 0.5, -2.0)
+            S.line(ctx, (x - 20, y + 6), (x + 10, y + 1), P["foam"], 2, 0.8)
+        for k in range(-2, GRID_H + 1):
+            x, y = scr(-2.0, k + 0.5)
+            S.line(ctx, (x + 20, y + 6), (x - 10, y + 1), P["foam"], 2, 0.8)
+    # the floor itself
+    ctx.save()
+    S.poly(ctx, [scr(-0.5, -0.5), scr(GRID_W - 0.5, -0.5), scr(GRID_W - 0.5, GRID_H - 0.5),
+                 scr(-0.5, GRID_H - 0.5)])
+    ctx.clip()
+    t = tile(tile_name).surface
+    ox, oy = scr(0, 0)
+    ctx.set_source_surface(_pattern_surface(t), ox - W / 2, oy - H / 2)
+    ctx.get_source().set_extend(cairo.EXTEND_REPEAT)
+    ctx.paint()
+    ctx.restore()
+    # a soft edge line round the floor
+    S.poly(ctx, [scr(-0.5, -0.5), scr(GRID_W - 0.5, -0.5), scr(GRID_W - 0.5, GRID_H - 0.5),
+                 scr(-0.5, GRID_H - 0.5)])
+    ctx.set_source_rgba(*S.darken(edge, 0.25), 0.8)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    # the walls on the two back edges, back to front
+    walls = []
+    for c in range(GRID_W):
+        st = wall_style if wall_style != "mixed" else ("planter" if c % 4 == 1 else "plain")
+        walls.append((c + GRID_H - 1, "c", st, c, GRID_H - 1))
+    for r in range(GRID_H):
+        st = wall_style if wall_style != "mixed" else ("rail" if r % 3 == 0 else "plain")
+        walls.append((GRID_W - 1 + r, "r", st, GRID_W - 1, r))
+    for _, axis, st, c, r in sorted(walls, key=lambda w: (-w[0], w[1])):
+        pic = wall(axis, st)
+        x, y = scr(c, r)
+        ctx.set_source_surface(pic.surface, x - pic.ax, y - pic.ay)
+        ctx.paint()
+    corner = wall_corner()
+    x, y = scr(GRID_W - 1, GRID_H - 1)
+    ctx.set_source_surface(corner.surface, x - corner.ax, y - corner.ay)
+    ctx.paint()
+    # palms outside the back walls (they never stand in front of anything on the floor)
+    if look in ("beach", "beach-checker"):
+        for (c, r), (hgt, seed, lean) in (((GRID_W + 0.3, GRID_H - 4), (150, 1, 0.15)),
+                                           ((4, GRID_H + 0.4), (130, 2, -0.12)),
+                                           ((GRID_W + 0.4, 5), (120, 3, 0.1)),
+                                           ((12, GRID_H + 0.5), (140, 4, 0.05))):
+            pic = palm(hgt, seed, lean)
+            x, y = scr(c, r)
+            ctx.set_source_surface(pic.surface, x - pic.ax, y - pic.ay)
+            ctx.paint()
+    return sh
+
+
+def _pattern_surface(src):
+    """A copy of a surface to use as a repeating pattern."""
+    out = cairo.ImageSurface(cairo.FORMAT_ARGB32, src.get_width(), src.get_height())
+    c = cairo.Context(out)
+    c.set_source_surface(src, 0, 0)
+    c.paint()
+    return out
+
+
 def make(out):
     e = []
+    for look in LOOKS:
+        e.append(background(look).save(
+            out, "floor/club-%s.png" % look,
+            "floor background %s, the whole game area, for a %dx%d grid whose origin cell's "
+            "centre is at screen (%d, %d)" % (look, GRID_W, GRID_H, ORIGIN[0], ORIGIN[1])))
     for name in TILES:
         e.append(tile(name).save(out, "floor/tile-%s.png" % name,
                                  "floor tile %s, 48x24, repeats seamlessly as a tiles grid"
