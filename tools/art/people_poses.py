@@ -213,8 +213,8 @@ def darts(look, facing, i):
     view, s = FACINGS[facing]
     hip_y = standing_hip(look)
     upper, fore, lean, has = [(95.0, 185.0, 2.0, True), (95.0, 200.0, -2.0, True),
-                              (100.0, 150.0, 6.0, True), (100.0, 122.0, 7.0, False),
-                              (95.0, 112.0, 6.0, False), (60.0, 150.0, 3.0, True)][i]
+                              (100.0, 150.0, 6.0, True), (100.0, 128.0, 7.0, False),
+                              (95.0, 122.0, 6.0, False), (60.0, 150.0, 3.0, True)][i]
     feet = base_feet(look, view)
     feet["near"] = (feet["near"][0] + 3.0, feet["near"][1] - 1.0)
     pose = Pose(view=view, s=s, hip=(0.0, hip_y), lean=lean, feet=feet,

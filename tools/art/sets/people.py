@@ -98,6 +98,24 @@ def render(look, frames, pose_fn, only=None):
     return sheet
 
 
+def check_inside(sheet, name):
+    """Every frame keeps a clear edge: a pose that reaches the frame's border would be cut off
+    in the game (an arm or a putter ending in a straight line)."""
+    surf = sheet.surface
+    surf.flush()
+    data = surf.get_data()
+    stride = surf.get_stride()
+    for f in range(sheet.cols):
+        x0 = f * sheet.fw
+        edges = [(x0, y) for y in range(sheet.fh)] + [(x0 + sheet.fw - 1, y)
+                                                      for y in range(sheet.fh)]
+        edges += [(x0 + x, 0) for x in range(sheet.fw)]
+        for x, y in edges:
+            if data[y * stride + x * 4 + 3] > 24:      # alpha of a native-endian ARGB pixel
+                raise ValueError("%s: frame %d reaches the frame's edge at (%d, %d)"
+                                 % (name, f, x - x0, y))
+
+
 def make(out):
     entries = []
     for who in CLIENTS + ("cashier", "tipsboy"):
@@ -106,6 +124,7 @@ def make(out):
         for state, frames, pose_fn, overz, what in sheets:
             sheet = render(look, frames, pose_fn)
             rel = "%s/%s-%s.png" % (FOLDER, who, state)
+            check_inside(sheet, rel)
             entries.append(sheet.save(out, rel, "%s %s" % (who, what)))
             if overz:
                 sheet = render(look, frames, pose_fn, only={"arms", "items"})
