@@ -111,23 +111,24 @@ def _mallet(ctx, h, fig, o):
 def _dart(ctx, h, fig, o):
     a = math.radians(o.get("angle", 120.0))
     dx, dy = math.sin(a) * fig.s, math.cos(a)
-    tip = (h[0] + dx * 6.0, h[1] + dy * 6.0)
-    tail = (h[0] - dx * 4.0, h[1] - dy * 4.0)
-    ctx.new_path()
-    ctx.move_to(*tail)
-    ctx.line_to(*tip)
-    ctx.set_source_rgb(*rig.dcol(STEEL, 0.4))
-    ctx.set_line_width(1.6)
-    ctx.stroke()
-    flight = o.get("colour", style.PALETTE["red"])
+    tip = (h[0] + dx * 8.0, h[1] + dy * 8.0)
+    tail = (h[0] - dx * 4.5, h[1] - dy * 4.5)
+    for colour, width in ((rig.dcol(STEEL, 0.5), 3.0), (style.PALETTE["chrome"], 1.3)):
+        ctx.new_path()
+        ctx.move_to(*tail)
+        ctx.line_to(*tip)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
+    flight = o.get("colour", style.PALETTE["sun"])
     px, py = -dy, dx
-    pts = [tail, (tail[0] - dx * 3.0 + px * 2.4, tail[1] - dy * 3.0 + py * 2.4),
-           (tail[0] - dx * 3.0 - px * 2.4, tail[1] - dy * 3.0 - py * 2.4)]
+    pts = [tail, (tail[0] - dx * 3.5 + px * 3.0, tail[1] - dy * 3.5 + py * 3.0),
+           (tail[0] - dx * 3.5 - px * 3.0, tail[1] - dy * 3.5 - py * 3.0)]
     style.poly(ctx, pts)
     ctx.set_source_rgb(*flight)
     ctx.fill_preserve()
     ctx.set_source_rgb(*rig.dcol(flight))
-    ctx.set_line_width(0.8)
+    ctx.set_line_width(1.0)
     ctx.stroke()
 
 

@@ -212,7 +212,7 @@ def darts(look, facing, i):
     release, follow through, the next dart)."""
     view, s = FACINGS[facing]
     hip_y = standing_hip(look)
-    upper, fore, lean, has = [(95.0, 185.0, 2.0, True), (95.0, 200.0, -2.0, True),
+    upper, fore, lean, has = [(95.0, 185.0, 2.0, True), (92.0, 212.0, -3.0, True),
                               (100.0, 150.0, 6.0, True), (100.0, 128.0, 7.0, False),
                               (95.0, 122.0, 6.0, False), (60.0, 150.0, 3.0, True)][i]
     feet = base_feet(look, view)
