@@ -660,10 +660,9 @@ def draw_machine(ctx, lv, st, fp, shadow=True):
         S.line(ctx, (x - 8, y), (x - 8, y - 40), S.darken(P["steel"], 0.3), 3)
         S.line(ctx, (x + 8, y), (x + 8, y - 40), S.darken(P["steel"], 0.3), 3)
         S.line(ctx, (x - 8, y - 38), (x + 8, y - 38), P["steel"], 3)
-        draw_item(ctx, ITEMS[k % len(ITEMS)], x, y - 8, 0.8,
-                  grey=False)
+        draw_item(ctx, ITEMS[k % len(ITEMS)], x, y - 8, 1.0)
         S.ellipse(ctx, x, y + 1, 9, 3.5, acc if lv >= 3 else P["cream"], width=1.5)
-    lamp_post(ctx, *S.iso(-0.35, 0.6), 42, st, acc)
+    lamp_post(ctx, *S.iso(n - 0.45, 0.35), 46, st, acc)
 
 
 def draw_rentexit(ctx, lv, st, fp, shadow=True):
@@ -1051,10 +1050,10 @@ def stage_styles(fp):
                 a = k * math.pi / 4
                 S.line(ctx, (x, y), (x + 18 * math.cos(a), y + 18 * math.sin(a)),
                        P["wood_dark"], 2)
-            S.box(ctx, 3.6, 1.6, 1.0, 0.6, stage_z, stage_z + 16, P["sun"],
-                  top=S.lighten(P["sun"], 0.3))
-            S.box(ctx, 0.2, 1.5, 0.9, 0.6, stage_z, stage_z + 16, P["sun"],
-                  top=S.lighten(P["sun"], 0.3))
+            S.ibox(ctx, 3.3, 1.4, 4.2, 2.0, stage_z, stage_z + 16, P["sun"],
+                   top=S.lighten(P["sun"], 0.3))
+            S.ibox(ctx, 1.3, 1.7, 2.2, 2.3, stage_z, stage_z + 16, P["sun"],
+                   top=S.lighten(P["sun"], 0.3))
         # microphone stand at the front centre
         x, y = S.iso(2.5, 1.0, stage_z)
         S.line(ctx, (x, y), (x, y - 34), P["slate"], 2)
