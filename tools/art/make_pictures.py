@@ -13,14 +13,19 @@ its PNG files below `out` (default data/images) and answers a list of catalogue 
 anchor is the pixel of one frame where the footprint origin cell's centre, or a person's feet,
 lies). Every run writes the same bytes: nothing depends on the clock or unseeded randomness.
 With --only the named sets are redrawn and their catalogue lines replaced; the other lines
-stay as they were.
+stay as they were. With --verify everything is drawn into a temporary folder and compared
+byte for byte with the committed pictures and catalogue; differences are listed and the exit
+status is 1.
 """
 
 import argparse
+import filecmp
 import importlib.util
 import os
+import shutil
 import struct
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -70,7 +75,11 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "images"))
     ap.add_argument("--only", default="", help="comma-separated set names (file names)")
+    ap.add_argument("--verify", action="store_true",
+                    help="draw into a temporary folder and compare with --out")
     args = ap.parse_args(argv)
+    if args.verify:
+        return verify(args.out)
     only = [n for n in args.only.split(",") if n]
     sets_dir = os.path.join(HERE, "sets")
     paths = sorted(os.path.join(sets_dir, f) for f in os.listdir(sets_dir)
@@ -115,6 +124,28 @@ def main(argv):
         print("not in the catalogue (stale?): " + rel)
     print("catalogue: %d pictures" % len(lines))
     return 0
+
+
+def verify(committed):
+    tmp = tempfile.mkdtemp(prefix="pictures-")
+    try:
+        main(["--out", tmp])
+        bad = []
+        for base, _dirs, files in os.walk(tmp):
+            for fn in files:
+                fresh = os.path.join(base, fn)
+                rel = os.path.relpath(fresh, tmp)
+                old = os.path.join(committed, rel)
+                if not os.path.exists(old):
+                    bad.append("missing: " + rel)
+                elif not filecmp.cmp(fresh, old, shallow=False):
+                    bad.append("differs: " + rel)
+        for line in sorted(bad):
+            print(line)
+        print("verify: %d differences" % len(bad))
+        return 1 if bad else 0
+    finally:
+        shutil.rmtree(tmp)
 
 
 if __name__ == "__main__":
