@@ -180,10 +180,11 @@ FOOTPRINTS = _build()
 # The scene projection the pictures are drawn for (the "scene" element's attributes): a grid
 # point (row, column) lands at screen (ox + 24 (column - row), oy - 12 (column + row)), with
 # the origin cell's centre at (ox, oy) = (488, 744) for the 20 x 18 floor backgrounds.
-# translate = the grid point that lands on the screen's (0, 0), applied before the rotation.
+# The translation is applied before the rotation; it puts the points a quarter pixel right of
+# and below the whole pixels, so the truncation to ints lands on the pixel the pictures expect.
 PROJECTION = {
     "grid.scale.x": "1.0", "grid.scale.y": "0.5", "grid.rotate": "-2.3561945",
-    "grid.cell": "33.941125", "grid.translate.x": "-41.166668", "grid.translate.y": "-20.833334",
+    "grid.cell": "33.941125", "grid.translate.x": "-41.182292", "grid.translate.y": "-20.838542",
 }
 
 
