@@ -25,14 +25,14 @@ Footprint = collections.namedtuple(
     "Footprint", "kind level w h masks dz fw fh ax ay height notes")
 
 HALF_W, HALF_H = 24, 12
-PAD = 10          # room for outlines and the aiming glow
+PAD = 14          # room for outlines and the aiming glow
 FRONT_DZ = 400    # a client at a front point is drawn over the whole picture
 
 
-def _frame(w, h, height, extra_right=0, extra_top=0):
+def _frame(w, h, height, extra_right=0, extra_top=0, extra_left=0):
     """Frame size and anchor holding a w x h diamond, furniture `height` px tall, the shadow
     to the lower right and the glow margin."""
-    left = -HALF_W * h - PAD
+    left = -HALF_W * h - PAD - extra_left
     right = HALF_W * w + PAD + int(0.45 * height) + 6 + extra_right
     top = HALF_H - HALF_H * (w + h) - height - PAD - extra_top
     bottom = HALF_H + PAD + int(0.22 * height) + 4
@@ -40,13 +40,14 @@ def _frame(w, h, height, extra_right=0, extra_top=0):
     return fw + (fw & 1), fh + (fh & 1), -left, -top
 
 
-def _fp(kind, level, w, h, masks, height, notes="", extra_right=0, extra_top=0, back=()):
+def _fp(kind, level, w, h, masks, height, notes="", extra_right=0, extra_top=0, back=(),
+        extra_left=0):
     dz = {}
     for row in masks:
         for ch in row:
             if "A" <= ch.upper() <= "W":
                 dz[ch.upper()] = 0 if ch.upper() in back else FRONT_DZ
-    fw, fh, ax, ay = _frame(w, h, height, extra_right, extra_top)
+    fw, fh, ax, ay = _frame(w, h, height, extra_right, extra_top, extra_left)
     return Footprint(kind, level, w, h, tuple(masks), dz, fw, fh, ax, ay, height, notes)
 
 
@@ -134,7 +135,7 @@ def _build():
                                "table on columns 1-2, rows 0-1 (a second one on rows 3-4 from "
                                "level 3); the front player (a, c) is drawn over the table, the "
                                "far one (b, d) behind it; puck k starts at PUCK_START[level][k-1]",
-                               back=("B", "D"))
+                               back=("B", "D"), extra_top=30)
     for lv in range(1, 8):
         n = DARTS_POINTS[lv - 1]
         boards = (n + 1) // 2
@@ -149,12 +150,13 @@ def _build():
                                                       "XXXXXX", "XXXXXX"], 150,
                                "stage on rows 1-2, the audience dances on row 0; the style "
                                "pictures stage-<style> and anim-<style>1..3 share the frame "
-                               "and anchor of the concert picture", extra_top=20)
+                               "and anchor of the concert picture", extra_top=20,
+                               extra_left=12)
     for lv in range(1, 4):
         n = LINE_PLACES[lv - 1]
         t["line", lv] = _fp("line", lv, n, 1, ["".join(_letters(n))], 40,
                             "places along the columns: the head a at column 0 (nearest the "
-                            "club), the tail at the last column")
+                            "club), the tail at the last column", extra_left=12)
     for lv in range(1, 5):
         t["cashdesk", lv] = _fp("cashdesk", lv, 2, 1, ["XA"], 110,
                                 "counter: a side counter on the origin cell (0, 0), the "
@@ -162,14 +164,15 @@ def _build():
                                 "clients stop in front of it at (1, -1); the cash machine "
                                 "stands on the side counter (levels 3-4). Nothing of the desk "
                                 "stands behind the cashier, who is drawn before the desk",
-                                back=("A",))
+                                back=("A",), extra_left=8)
     t["guard", 1] = _fp("guard", 1, 1, 1, ["X"], 80, "podium with the guard and a lamp")
-    for kind, w, h, height in (("clubsign", 1, 1, 110), ("woofer", 1, 1, 70),
-                               ("woofer-s", 1, 1, 46), ("woofer-right", 1, 1, 70),
-                               ("woofer-s-right", 1, 1, 46), ("xobject", 1, 1, 90),
-                               ("xobject1", 2, 1, 90), ("xobject2", 2, 2, 70)):
+    for kind, w, h, height, wide in (("clubsign", 1, 1, 130, 14), ("woofer", 1, 1, 70, 0),
+                                     ("woofer-s", 1, 1, 46, 0), ("woofer-right", 1, 1, 70, 0),
+                                     ("woofer-s-right", 1, 1, 46, 0), ("xobject", 1, 1, 90, 24),
+                                     ("xobject1", 2, 1, 90, 0), ("xobject2", 2, 2, 70, 0)):
         for lv in range(1, 4):
-            t[kind, lv] = _fp(kind, lv, w, h, ["X" * w] * h, height, "decor")
+            t[kind, lv] = _fp(kind, lv, w, h, ["X" * w] * h, height, "decor",
+                              extra_left=wide, extra_right=wide)
     t["tree", 1] = _fp("tree", 1, 2, 2, ["XX", "XX"], 150,
                        "A on a grass bed, B in a stone planter, C in a ship's tub")
     return t

@@ -225,7 +225,7 @@ def frond(ctx, a, m, b, colour):
 
 def palm_shadow():
     """A palm's shadow to lay on the floor at the border (no trunk in view)."""
-    sh = S.Sheet(160, 80, 1, 1, 40, 20)
+    sh = S.Sheet(160, 90, 1, 1, 40, 24)
     ctx = sh.frame(0)
     ctx.set_source_rgba(*S.SHADOW, 0.18)
     for k in range(8):
@@ -244,7 +244,7 @@ def palm_shadow():
 
 
 def bush(kind):
-    sh = S.Sheet(70, 60, 1, 1, 30, 44)
+    sh = S.Sheet(76, 66, 1, 1, 32, 44)
     ctx = sh.frame(0)
     S.shadow_ellipse(ctx, 0, 0, 16, 8, 22)
     base = {"round": P["leaf"], "flower": P["leaf_dark"], "grass": P["grass"]}[kind]
@@ -327,7 +327,7 @@ def shore(axis):
 def gate(kind):
     """The entrance (an arch with a flower garland and a turquoise mat) or the exit (a door
     frame with a green arrow sign), standing on its cell, its opening along the rows."""
-    sh = S.Sheet(120, 170, 1, 1, 50, 140)
+    sh = S.Sheet(130, 190, 1, 1, 56, 150)
     ctx = sh.frame(0)
     post = P["white"]
     h = 96

@@ -307,7 +307,7 @@ def cocktail_icons():
 def drink_machine():
     """The cocktail station at the bar's end: a blender and shaker on a cabinet, 3 frames:
     idle, preparing (shaking), ready (glowing)."""
-    fw, fh, ax, ay = 90, 110, 30, 88
+    fw, fh, ax, ay = 100, 130, 38, 96
     sh = S.Sheet(fw, fh, 3, 1, ax, ay)
     acc = S.ACCENT["bar"]
     for i in range(3):
@@ -576,7 +576,7 @@ def item_sheets():
 
 def item_icons():
     """The wished item in a client's balloon (rent-wills.animation): one frame per item."""
-    sh = S.Sheet(36, 36, len(ITEMS), 1, 18, 33)
+    sh = S.Sheet(40, 44, len(ITEMS), 1, 20, 36)
     for i, name in enumerate(ITEMS):
         draw_item(sh.frame(i), name, 0, 0, 0.95)
     return sh
@@ -772,7 +772,7 @@ COURSES = {
 
 
 def ball_sheet():
-    sh = S.Sheet(14, 14, 1, 1, 7, 10)
+    sh = S.Sheet(16, 14, 1, 1, 7, 10)
     ctx = sh.frame(0)
     S.ellipse(ctx, 1.5, 0.5, 4, 1.6, S.SHADOW, line=S.SHADOW, alpha=0.3)
     S.ellipse(ctx, 0, -3, 3.6, 3.6, P["white"], line=S.hexc("#8D8A80"), hl=0.5, width=1.4)
@@ -841,7 +841,7 @@ def draw_ahockey(ctx, lv, st, fp, shadow=True):
 
 
 def puck_sheet():
-    sh = S.Sheet(16, 12, 1, 1, 8, 8)
+    sh = S.Sheet(20, 16, 1, 1, 10, 9)
     ctx = sh.frame(0)
     S.cylinder(ctx, 0, 0, 5.5, 2.8, 0, 3, S.hexc("#E8473F"))
     return sh
@@ -917,7 +917,7 @@ def draw_darts(ctx, lv, st, fp, shadow=True):
 
 def dart_sheet():
     """dart+k: three darts stuck in a board, drawn over the board while it is played."""
-    sh = S.Sheet(36, 36, 1, 1, 18, 18)
+    sh = S.Sheet(40, 36, 1, 1, 18, 18)
     ctx = sh.frame(0)
     for (dx, dy), col in zip(((-4, -3), (3, 1), (-1, 5)), (P["sun"], P["sky"], P["lime"])):
         S.line(ctx, (dx, dy), (dx + 8, dy + 6), S.hexc("#5A5560"), 2)
@@ -1136,7 +1136,7 @@ def note(ctx, x, y, colour, alpha=1.0):
 def stagelight_truss():
     """The stage light service: a truss across the top of the floor carrying the six beams'
     lamps (the beams' screen points are 320..705, y 48..57)."""
-    sh = S.Sheet(480, 60, 2, 1, 0, 0)
+    sh = S.Sheet(480, 70, 2, 1, 0, 0)
     lamps = [(320, 48), (380, 52), (455, 57), (562, 57), (647, 52), (705, 48)]
     for f in range(2):
         ctx = sh.frame(f)
@@ -1254,11 +1254,11 @@ def draw_cashdesk(ctx, lv, st, fp, shadow=True):
     px, py = S.iso(-0.42, 0.42)
     S.line(ctx, (px, py), (px, py - 74), S.darken(P["steel"], 0.35), 4)
     S.line(ctx, (px - 0.6, py), (px - 0.6, py - 74), P["steel"], 1.8)
-    S.rounded_rect(ctx, px - 20, py - 98, 40, 26, 6)
+    S.rounded_rect(ctx, px - 8, py - 98, 40, 26, 6)
     S.fill_stroke(ctx, P["slate"], line=S.darken(acc, 0.35))
-    coin(ctx, px - 8, py - 85, 6.5)
-    S.text(ctx, px + 8, py - 79, "$", 16, colour=P["sun"])
-    lamp(ctx, px + 22, py - 98, st, acc, 4)
+    coin(ctx, px + 4, py - 85, 6.5)
+    S.text(ctx, px + 20, py - 79, "$", 16, colour=P["sun"])
+    lamp(ctx, px + 34, py - 98, st, acc, 4)
     # side counter on the origin cell
     S.ibox(ctx, -0.45, -0.45, 0.45, 0.45, 0, kz, body, top=top)
     # front counter before the cashier's place
@@ -1506,7 +1506,7 @@ def make(out):
     for name, sh in present_sheets().items():
         entries.append(sh.save(out, "services/cashdesk/present-%s.png" % name,
                                "present pane button %s: normal, hover, picked, disabled" % name))
-        one = S.Sheet(36, 40, 1, 1, 18, 36)
+        one = S.Sheet(40, 48, 1, 1, 20, 42)
         draw_present(one.frame(0), name, 0, 0, 1.0)
         entries.append(one.save(out, "services/cashdesk/present-%s-carried.png" % name,
                                 "present %s as the cashier carries it; anchor its bottom" % name))
