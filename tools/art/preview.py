@@ -7,6 +7,11 @@
 Every catalogue picture whose path starts with the prefix is shown frame by frame on the
 chosen floor colour, its anchor marked with a small cross, its path written under it. Glow
 sheets are shown over frame A of their service, as the game shows them.
+
+    /usr/bin/python3 tools/art/preview.py --edges [--prefix services/]
+
+lists the frames whose drawing touches the frame's edge (cut off, most likely); tiles, sea
+and backgrounds are meant to and are left out.
 """
 
 import argparse
@@ -40,7 +45,10 @@ def main(argv):
     ap.add_argument("--width", type=int, default=1600)
     ap.add_argument("--bg", default="sand")
     ap.add_argument("--max-frames", type=int, default=8)
+    ap.add_argument("--edges", action="store_true")
     a = ap.parse_args(argv)
+    if a.edges:
+        return edges(a)
     cells = []
     for path, w, h, cols, rows, ax, ay, what in read_catalogue(a.images):
         if not path.startswith(a.prefix):
@@ -99,5 +107,34 @@ def main(argv):
     print(a.out, a.width, height, len(cells), "frames")
 
 
+FULL_BLEED = ("floor/tile-", "floor/club-", "floor/sea")
+
+
+def edges(a):
+    found = 0
+    for path, w, h, cols, rows, _ax, _ay, _what in read_catalogue(a.images):
+        if not path.startswith(a.prefix) or path.startswith(FULL_BLEED):
+            continue
+        img = cairo.ImageSurface.create_from_png(os.path.join(a.images, path))
+        data, stride = img.get_data(), img.get_stride()
+        fw, fh = w // cols, h // rows
+        sides = set()
+        for f in range(cols * rows):
+            x0, y0 = (f % cols) * fw, (f // cols) * fh
+            for x in range(x0, x0 + fw):
+                for y, side in ((y0, "top"), (y0 + fh - 1, "bottom")):
+                    if data[y * stride + x * 4 + 3] > 8:
+                        sides.add((f, side))
+            for y in range(y0, y0 + fh):
+                for x, side in ((x0, "left"), (x0 + fw - 1, "right")):
+                    if data[y * stride + x * 4 + 3] > 8:
+                        sides.add((f, side))
+        if sides:
+            found += 1
+            print(path, " ".join("%d:%s" % s for s in sorted(sides)))
+    print("%d pictures touch a frame edge" % found)
+    return 1 if found else 0
+
+
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
