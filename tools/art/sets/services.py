@@ -1380,6 +1380,58 @@ def cocktail_ready():
     return sh
 
 
+def pane(n, accent, cell=48, vertical=False):
+    """The backdrop of a pane of n buttons of `cell` px: a cream panel with the kind's accent
+    frame and one soft slot per button (left to right, or top to bottom)."""
+    pad = 8
+    w = pad * 2 + cell * (1 if vertical else n)
+    h = pad * 2 + cell * (n if vertical else 1)
+    sh = S.Sheet(w + 8, h + 8, 1, 1, 0, 0)
+    ctx = sh.frame(0)
+    S.rounded_rect(ctx, 6, 6, w, h, 12)
+    ctx.set_source_rgba(*S.SHADOW, 0.25)
+    ctx.fill()
+    S.rounded_rect(ctx, 2, 2, w, h, 12)
+    S.fill_stroke(ctx, P["cream"], line=S.darken(accent, 0.15), width=3)
+    for k in range(n):
+        x = 2 + pad + (0 if vertical else k * cell)
+        y = 2 + pad + (k * cell if vertical else 0)
+        S.rounded_rect(ctx, x + 2, y + 2, cell - 4, cell - 4, 9)
+        ctx.set_source_rgba(*S.darken(P["cream"], 0.06), 1)
+        ctx.fill()
+    return sh
+
+
+def picked_mark(accent):
+    """The mark of a picked pane item (item-clicked): a glowing ring, 52 x 52."""
+    sh = S.Sheet(56, 56, 1, 1, 28, 28)
+    ctx = sh.frame(0)
+    for r, rgba, wdt in ((24, (*S.darken(accent, 0.5), 0.5), 6), (24, (*accent, 1.0), 3.5),
+                         (21.5, (1, 1, 1, 1.0), 1.5)):
+        S.rounded_rect(ctx, -r, -r, 2 * r, 2 * r, 11)
+        ctx.set_source_rgba(*rgba)
+        ctx.set_line_width(wdt)
+        ctx.stroke()
+    return sh
+
+
+def time_bar(accent):
+    """A slider's sheet for remaining time (shaker, item-waiting): 2 columns, the empty bar
+    and the filled bar, 44 x 10."""
+    sh = S.Sheet(44, 10, 2, 1, 0, 0)
+    for f in range(2):
+        ctx = sh.frame(f)
+        S.rounded_rect(ctx, 1, 1, 42, 8, 4)
+        if f == 0:
+            S.fill_stroke(ctx, S.hexc("#E4E0D8"), line=S.hexc("#8C8578"), width=1.2)
+        else:
+            S.fill_stroke(ctx, accent, line=S.darken(accent, 0.4), width=1.2)
+            S.rounded_rect(ctx, 3, 2.5, 38, 2, 1)
+            ctx.set_source_rgba(1, 1, 1, 0.5)
+            ctx.fill()
+    return sh
+
+
 def cash_machine_sheet():
     """The cash-machine child alone (the desk of levels 3-4 draws it too): frames idle, paying."""
     sh = S.Sheet(40, 48, 2, 1, 20, 42)
@@ -1510,6 +1562,24 @@ def make(out):
         draw_present(one.frame(0), name, 0, 0, 1.0)
         entries.append(one.save(out, "services/cashdesk/present-%s-carried.png" % name,
                                 "present %s as the cashier carries it; anchor its bottom" % name))
+    for n in range(1, 5):
+        entries.append(pane(n, S.ACCENT["cashdesk"], 52).save(
+            out, "services/cashdesk/present-pane-%d.png" % n,
+            "present pane backdrop for %d presents (52 px slots from (10, 10))" % n))
+    for n in sorted(set(F.RENT_ITEMS)):
+        entries.append(pane(n, S.ACCENT["rent"], 48).save(
+            out, "services/rent/pane-%d.png" % n,
+            "rental item pane backdrop for %d items (48 px slots from (10, 10))" % n))
+    entries.append(pane(4, S.ACCENT["bar"], 48, vertical=True).save(
+        out, "services/bar/prep-drinks.png",
+        "drink machine pane backdrop for the 4 cocktails, top to bottom (48 px slots)"))
+    for kind in ("rent", "bar", "cashdesk"):
+        entries.append(picked_mark(S.ACCENT[kind]).save(
+            out, "services/%s/picked.png" % kind, "mark of a picked pane item (%s); anchor "
+            "its centre" % kind))
+        entries.append(time_bar(S.ACCENT[kind]).save(
+            out, "services/%s/timebar.png" % kind,
+            "time slider (%s): 2 columns, empty and filled bar" % kind))
     entries.append(cocktail_ready().save(out, "services/bar/cocktail-ready.png",
                                          "cocktail-ready button: normal, hover"))
     entries.append(cash_machine_sheet().save(out, "services/cashdesk/cash-machine.png",
