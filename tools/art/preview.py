@@ -107,7 +107,8 @@ def main(argv):
     print(a.out, a.width, height, len(cells), "frames")
 
 
-FULL_BLEED = ("floor/tile-", "floor/club-", "floor/sea")
+FULL_BLEED = ("floor/tile-", "floor/club-", "floor/sea", "services/bar/timebar",
+              "services/cashdesk/timebar", "services/rent/timebar")
 
 
 def edges(a):

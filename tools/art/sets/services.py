@@ -1386,8 +1386,9 @@ def pane(n, accent, cell=48, vertical=False):
     pad = 8
     w = pad * 2 + cell * (1 if vertical else n)
     h = pad * 2 + cell * (n if vertical else 1)
-    sh = S.Sheet(w + 8, h + 8, 1, 1, 0, 0)
+    sh = S.Sheet(w + 10, h + 10, 1, 1, 0, 0)
     ctx = sh.frame(0)
+    ctx.translate(1, 1)
     S.rounded_rect(ctx, 6, 6, w, h, 12)
     ctx.set_source_rgba(*S.SHADOW, 0.25)
     ctx.fill()
@@ -1565,14 +1566,15 @@ def make(out):
     for n in range(1, 5):
         entries.append(pane(n, S.ACCENT["cashdesk"], 52).save(
             out, "services/cashdesk/present-pane-%d.png" % n,
-            "present pane backdrop for %d presents (52 px slots from (10, 10))" % n))
+            "present pane backdrop for %d presents (52 px slots from (11, 11))" % n))
     for n in sorted(set(F.RENT_ITEMS)):
         entries.append(pane(n, S.ACCENT["rent"], 48).save(
             out, "services/rent/pane-%d.png" % n,
-            "rental item pane backdrop for %d items (48 px slots from (10, 10))" % n))
+            "rental item pane backdrop for %d items (48 px slots from (11, 11))" % n))
     entries.append(pane(4, S.ACCENT["bar"], 48, vertical=True).save(
         out, "services/bar/prep-drinks.png",
-        "drink machine pane backdrop for the 4 cocktails, top to bottom (48 px slots)"))
+        "drink machine pane backdrop for the 4 cocktails, top to bottom (48 px slots from "
+        "(11, 11))"))
     for kind in ("rent", "bar", "cashdesk"):
         entries.append(picked_mark(S.ACCENT[kind]).save(
             out, "services/%s/picked.png" % kind, "mark of a picked pane item (%s); anchor "
