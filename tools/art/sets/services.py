@@ -305,16 +305,15 @@ def cocktail_icons():
 
 
 def drink_machine():
-    """The cocktail station at the bar's end: a blender and shaker on a cabinet, 3 frames:
-    idle, preparing (shaking), ready (glowing)."""
-    fw, fh, ax, ay = 100, 130, 38, 96
-    sh = S.Sheet(fw, fh, 3, 1, ax, ay)
+    """The cocktail station standing on the bar counter (its anchor is its foot, put on the
+    counter top): a blender and a shaker on a tray, 3 frames: idle, preparing (shaking),
+    ready (glowing)."""
+    sh = S.Sheet(80, 84, 3, 1, 38, 66)
     acc = S.ACCENT["bar"]
     for i in range(3):
         ctx = sh.frame(i)
-        S.shadow_box(ctx, 0, 0, 0.9, 0.9, 40)
-        S.box(ctx, 0, 0, 0.9, 0.9, 0, 34, P["slate"], top=P["chrome"])
-        x, y = S.iso(0, 0, 34)
+        S.ellipse(ctx, 0, 0, 20, 8, P["slate"], hl=0.2)
+        x, y = 0, -2
         # blender
         S.rounded_rect(ctx, x - 14, y - 34, 12, 26, 3)
         S.fill_stroke(ctx, P["glass"])
@@ -325,7 +324,7 @@ def drink_machine():
         S.fill_stroke(ctx, acc)
         # shaker, tilted while shaking
         ctx.save()
-        ctx.translate(x + 9, y - 4)
+        ctx.translate(x + 9, y - 2)
         ctx.rotate([0, -0.35, 0][i])
         S.rounded_rect(ctx, -5, -22, 10, 22, 3)
         S.fill_stroke(ctx, P["chrome"])
@@ -339,10 +338,8 @@ def drink_machine():
         if i == 2:
             for a in range(8):
                 ang = a * math.pi / 4
-                S.line(ctx, (x - 8 + math.cos(ang) * 18, y - 22 + math.sin(ang) * 18),
-                       (x - 8 + math.cos(ang) * 24, y - 22 + math.sin(ang) * 24), P["sun"], 2)
-        lamp(ctx, S.iso(0.3, -0.3, 20)[0], S.iso(0.3, -0.3, 20)[1], "ABA"[i] if i < 2 else "B",
-             P["sun"], 3)
+                S.line(ctx, (x - 8 + math.cos(ang) * 17, y - 22 + math.sin(ang) * 17),
+                       (x - 8 + math.cos(ang) * 23, y - 22 + math.sin(ang) * 23), P["sun"], 2)
     return sh
 
 
@@ -1538,8 +1535,9 @@ def make(out):
                                          "drink machine buttons: columns the 4 cocktails, row 0 "
                                          "normal, row 1 picked"))
     entries.append(drink_machine().save(out, "services/bar/drinks.png",
-                                        "drink machine at the bar's end: idle, preparing, "
-                                        "ready; anchor its floor cell's centre"))
+                                        "drink machine on the bar counter at grid (1, h-2), "
+                                        "BAR_COUNTER_Z px up: idle, preparing, ready; anchor "
+                                        "its foot"))
     entries.append(food_frames().save(out, "services/cafe/food.png",
                                       "café plate (food+k): cake, ice cream, salad, coffee; "
                                       "anchor the plate's centre"))
