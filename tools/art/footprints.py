@@ -96,9 +96,9 @@ def _build():
         n = BAR_STOOLS[lv - 1]
         t["bar", lv] = _fp("bar", lv, 3, n, [l + "XX" for l in _letters(n)], 110,
                            "counter along the rows at column 1, stools (points) at column 0, "
-                           "back shelf at column 2; glass k stands on the counter at cell (1, "
-                           "k-1), %d px up; the drink machine (drinks.png) on the counter at (1, h-2)"
-                           % BAR_COUNTER_Z)
+                           "back shelf at column 2; glass k stands on the counter at cell "
+                           "(1, k-1), %d px up; the drink machine (drinks.png) on the counter "
+                           "at (1, h-2)" % BAR_COUNTER_Z)
     for lv in range(1, 6):
         k = CAFE_TABLES[lv - 1]
         row0 = "".join("." + chr(ord("A") + i) for i in range(k))

@@ -208,8 +208,6 @@ def face(ctx, pts, fill, hl=None, sh=None, line=None, band=0.28):
     ctx.clip_preserve()
     ctx.set_source_rgb(*fill)
     ctx.fill_preserve()
-    xs = [p[0] for p in pts]
-    ys = [p[1] for p in pts]
     if hl:
         _band(ctx, pts[0], pts[1], pts, band, lighten(fill, hl))
     if sh:

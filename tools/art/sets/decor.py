@@ -78,7 +78,8 @@ def woofer(ctx, lv, st, fp, small=False, right=False):
         ctx.scale(-1, 1)
     h = 40 if small else 62
     body = [S.hexc("#3A3440"), S.hexc("#2F3A4A"), S.hexc("#2A2A2E")][lv - 1]
-    S.ishadow(ctx, -0.32, -0.32, 0.32, 0.32, h) if not right else None
+    if not right:   # a mirrored woofer gets its shadow drawn unmirrored by the caller
+        S.ishadow(ctx, -0.32, -0.32, 0.32, 0.32, h)
     S.ibox(ctx, -0.32, -0.32, 0.32, 0.32, 0, h, body, top=S.lighten(body, 0.25))
     # the cones are on the left face (toward the floor's middle); mirrored for the right ones
     bump = st != "A"

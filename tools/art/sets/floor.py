@@ -129,7 +129,6 @@ def wall(axis, style):
             S.line(ctx, p, (p[0], p[1] - 16), P["white"], 2.5)
         S.line(ctx, (a[0], a[1] - 21), (b[0], b[1] - 21), P["white"], 3)
     elif style == "planter":
-        cx, cy = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
         rnd = S.rng(5 if axis == "c" else 6)
         for k in range(5):
             t = (k + 0.5) / 5

@@ -230,7 +230,8 @@ def draw_bar(ctx, lv, st, fp, shadow=True):
         S.fill_stroke(ctx, P["chrome"])
         for dx in (-3, 3):
             S.line(ctx, (tx + dx, ty - 18), (tx + dx, ty - 24), P["slate"], 2)
-        lamp(ctx, tx, ty - 11, st, P["sun"], 2.5) if st != "A" else None
+        if st != "A":
+            lamp(ctx, tx, ty - 11, st, P["sun"], 2.5)
     bx, by = S.iso(1.5, 0.2, BZ)
     S.ellipse(ctx, bx, by, 8, 4, P["white"])
     for k, (dx, dy) in enumerate(((-3, -2), (3, -2), (0, -4))):
@@ -667,7 +668,8 @@ def draw_rentexit(ctx, lv, st, fp, shadow=True):
     body = [P["wood"], P["cream"], P["white"], P["white"]][lv - 1]
     if shadow:
         S.ishadow(ctx, -0.45, 0.55, 1.45, 1.2, F.KIOSK_COUNTER_Z)
-    S.ibox(ctx, -0.45, 0.55, 1.45, 1.2, 0, F.KIOSK_COUNTER_Z, body, top=P["wood_light"] if lv < 3 else P["chrome"])
+    S.ibox(ctx, -0.45, 0.55, 1.45, 1.2, 0, F.KIOSK_COUNTER_Z, body,
+           top=P["wood_light"] if lv < 3 else P["chrome"])
     # return bin with an arrow
     x, y = S.iso(0.5, 0.88, F.KIOSK_COUNTER_Z)
     S.rounded_rect(ctx, x - 16, y - 14, 32, 14, 3)
@@ -709,7 +711,6 @@ def draw_mgolf(ctx, lv, st, fp, shadow=True):
     starts = F.BALL_START[lv]
     course = COURSES[1 if lv <= 2 else 2 if lv <= 5 else 3]
     hole = course[-1]
-    rnd = S.rng(40 + lv)
     # obstacles grow with the levels
     if lv >= 4:
         # a pond with a little bridge
@@ -1444,7 +1445,6 @@ def cash_machine_sheet():
 # ------------------------------------------------------------------ guard
 
 def draw_guard(ctx, lv, st, fp, shadow=True):
-    acc = S.ACCENT["guard"]
     if shadow:
         S.shadow_box(ctx, -0.2, -0.2, 0.4, 0.4, 60)
     # a podium with a lamp; the guard stands behind it
@@ -1459,7 +1459,6 @@ def draw_guard(ctx, lv, st, fp, shadow=True):
     S.rounded_rect(ctx, x - 10, y - 54, 20, 28, 6)
     S.fill_stroke(ctx, body)
     S.line(ctx, (x - 6, y - 46), (x + 6, y - 40), S.lighten(body, 0.2), 4)
-    S.text(ctx, x, y - 31, "", 13)
     # head
     S.ellipse(ctx, x, y - 64, 9, 10, S.hexc("#E9B98F"), hl=0.3)
     S.ellipse(ctx, x, y - 71, 9.5, 4, S.hexc("#2A2A2E"), width=1.2)
