@@ -131,8 +131,8 @@ def group(ctx, parts):
 
 def shadow(ctx, scale=1.0, dx=0.0):
     """The soft shadow under the feet, to the lower right."""
-    for rx, ry, a in ((17, 6.5, 0.07), (14.5, 5.5, 0.09), (11.5, 4.3, 0.12)):
-        ellipse(ctx, dx + 5, 2.0, rx * scale, ry * scale)
+    for rx, ry, a in ((17, 6.0, 0.07), (14.5, 5.0, 0.09), (11.5, 4.0, 0.12)):
+        ellipse(ctx, dx + 5, 1.0, rx * scale, ry * scale)
         ctx.set_source_rgba(*style.SHADOW, a)
         ctx.fill()
 

@@ -109,7 +109,7 @@ def check_inside(sheet, name):
         x0 = f * sheet.fw
         edges = [(x0, y) for y in range(sheet.fh)] + [(x0 + sheet.fw - 1, y)
                                                       for y in range(sheet.fh)]
-        edges += [(x0 + x, 0) for x in range(sheet.fw)]
+        edges += [(x0 + x, y) for x in range(sheet.fw) for y in (0, sheet.fh - 1)]
         for x, y in edges:
             if data[y * stride + x * 4 + 3] > 24:      # alpha of a native-endian ARGB pixel
                 raise ValueError("%s: frame %d reaches the frame's edge at (%d, %d)"
@@ -138,7 +138,7 @@ def make(out):
 # ---------------------------------------------------------------- the joy meter
 
 JOY_FRAMES = 10
-JOY_W, JOY_H = 50, 18
+JOY_W, JOY_H = 54, 22
 
 
 def joy_colour(level):
@@ -157,7 +157,7 @@ def joy_meter(out):
     sheet = style.Sheet(JOY_W, JOY_H, JOY_FRAMES, 1, JOY_W // 2, JOY_H // 2)
     for i in range(JOY_FRAMES):
         ctx = sheet.frame(i)
-        ctx.translate(-JOY_W / 2.0, -JOY_H / 2.0)
+        ctx.translate(-JOY_W / 2.0 + 2.0, -JOY_H / 2.0 + 2.0)    # a 2 px clear margin
         level = i / (JOY_FRAMES - 1.0)
         colour = joy_colour(level)
         track = style.PALETTE["cream"]
@@ -187,6 +187,7 @@ def joy_meter(out):
         ctx.set_source_rgb(*eye)
         ctx.set_line_width(1.2)
         ctx.stroke()
+    check_inside(sheet, FOLDER + "/joy-meter.png")
     return [sheet.save(out, FOLDER + "/joy-meter.png",
                        "joy meter above a client's head, %d frames for the rates 0..1 "
                        "(frame 0 unhappy, %d delighted); anchor = its centre"
