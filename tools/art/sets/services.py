@@ -1444,10 +1444,19 @@ def cash_machine_sheet():
 
 # ------------------------------------------------------------------ guard
 
-def draw_guard(ctx, lv, st, fp, shadow=True):
+def draw_guard(ctx, lv, st, fp, shadow=True, figure=True):
     if shadow:
-        S.shadow_box(ctx, -0.2, -0.2, 0.4, 0.4, 60)
-    # a podium with a lamp; the guard stands behind it
+        S.shadow_box(ctx, -0.2, -0.2, 0.4, 0.4, 60 if figure else 30)
+    if figure:
+        guard_figure(ctx, st)
+    # the podium in front
+    S.ibox(ctx, -0.4, -0.4, 0.05, 0.25, 0, 30, P["slate"], top=S.lighten(P["slate"], 0.3))
+    lx, ly = S.iso(-0.1, -0.05, 30)
+    lamp(ctx, lx, ly - 6, {"A": "A", "B": "B", "C": "B"}[st], P["lime"], 4)
+
+
+def guard_figure(ctx, st):
+    """The guard standing behind the podium: arms folded, one hand raised while checking."""
     x, y = S.iso(0.05, 0.1)
     body = S.hexc("#2F3A4A")
     # legs
@@ -1468,10 +1477,6 @@ def draw_guard(ctx, lv, st, fp, shadow=True):
     if st == "C":
         S.line(ctx, (x + 9, y - 48), (x + 18, y - 70), body, 6)
         S.ellipse(ctx, x + 18, y - 72, 4, 4, S.hexc("#E9B98F"), width=1.2)
-    # the podium in front
-    S.ibox(ctx, -0.4, -0.4, 0.05, 0.25, 0, 30, P["slate"], top=S.lighten(P["slate"], 0.3))
-    lx, ly = S.iso(-0.1, -0.05, 30)
-    lamp(ctx, lx, ly - 6, {"A": "A", "B": "B", "C": "B"}[st], P["lime"], 4)
 
 
 # ------------------------------------------------------------------ the set
@@ -1553,6 +1558,13 @@ def make(out):
     entries.append(dart_sheet().save(out, "services/darts/dart.png",
                                      "three darts stuck in a board (dart+k); anchor the "
                                      "board's centre"))
+    fp = F.get("guard", 1)
+    pod = S.Sheet(fp.fw, fp.fh, 3, 1, fp.ax, fp.ay)
+    for i, st in enumerate("ABC"):
+        draw_guard(pod.frame(i), 1, st, fp, True, figure=False)
+    entries.append(pod.save(out, "services/guard/guard-1-podium.png",
+                            "the guard's podium alone (A, B, C), for a guard figure drawn "
+                            "as its own animation; frame and anchor of guard-1"))
     for name, sh in present_sheets().items():
         entries.append(sh.save(out, "services/cashdesk/present-%s.png" % name,
                                "present pane button %s: normal, hover, picked, disabled" % name))
