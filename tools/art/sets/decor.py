@@ -272,6 +272,6 @@ def make(out):
                 WHAT[kind], lv)
         else:
             what = "%s level %d: A, B and C (lit)" % (WHAT[kind], lv)
-        e.append(sh.save(out, "decor/%s-%d.png" % (kind, lv), what + "; footprint %dx%d"
-                         % (fp.w, fp.h)))
+        e.append(sh.save(out, "decor/%s-%d.png" % (kind, lv), what + "; footprint %dx%d, anchor "
+                         "the origin cell's centre" % (fp.w, fp.h)))
     return e

@@ -1526,8 +1526,9 @@ def make(out):
         sh, gl = service_sheets(kind, lv)
         pts = " ".join("%s@%d,%d" % (ch, j, i) for i, row in enumerate(fp.masks)
                        for j, ch in enumerate(row) if ch.upper() in "ABCDEFGHIJKLMNOPQRSTUVW")
-        what = "%s level %d, frames A idle, B serving, C full; footprint %dx%d, points %s" % (
-            WHAT[kind], lv, fp.w, fp.h, pts)
+        what = ("%s level %d, frames A idle, B serving, C full; footprint %dx%d (columns x rows),"
+                " points letter@column,row %s; anchor the origin cell's centre" % (
+                    WHAT[kind], lv, fp.w, fp.h, pts))
         entries.append(sh.save(out, "services/%s/%s-%d.png" % (kind, kind, lv), what))
         entries.append(gl.save(out, "services/%s/%s-%d-glow.png" % (kind, kind, lv),
                                "aiming outline of %s level %d: frame 0 none, frame 1 aimed at"
