@@ -242,9 +242,10 @@ DRAW = {
     "tree": tree,
 }
 WHAT = {
-    "clubsign": "club sign (entrance fee and joy bonus of the queue)", "woofer": "woofer",
-    "woofer-s": "small woofer", "woofer-right": "woofer facing left (right side)",
-    "woofer-s-right": "small woofer facing left (right side)", "xobject": "potted palm",
+    "clubsign": "club sign (entrance fee and joy bonus of the queue)",
+    "woofer": "woofer, its cones facing down-left", "woofer-s": "small woofer facing down-left",
+    "woofer-right": "woofer facing down-right (the mirror of woofer)",
+    "woofer-s-right": "small woofer facing down-right", "xobject": "potted palm",
     "xobject1": "bench / sun lounger", "xobject2": "fountain", "tree": "tree",
 }
 
