@@ -111,13 +111,13 @@ def _build():
         n = RENT_ITEMS[lv - 1]
         pts = min(3, n)
         t["rent", lv] = _fp("rent", lv, 3, 3, ["".join(_letters(pts)).ljust(3, "."), "XXX",
-                                                "XXX"], 78,
+                                                "XXX"], 112,
                             "kiosk: counter row 1, display wall row 2; clients wait at row 0 "
                             "facing the counter; %d items on display" % n)
         t["machine", lv] = _fp("machine", lv, n, 2, ["".join(_letters(n)), "X" * n], 52,
                                "try-out deck: one stand per rented item at row 1, the renter "
                                "stands in front of it at row 0")
-        t["rentexit", lv] = _fp("rentexit", lv, 2, 2, ["ab", "XX"], 56,
+        t["rentexit", lv] = _fp("rentexit", lv, 2, 2, ["ab", "XX"], 92,
                                 "return counter: items are handed back from row 0")
     for lv in range(1, 8):
         n = MGOLF_POINTS[lv - 1]

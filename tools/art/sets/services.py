@@ -607,37 +607,40 @@ def awning(ctx, c0, c1, r, z, colours, depth=0.45):
 def draw_rent(ctx, lv, st, fp, shadow=True):
     acc = S.ACCENT["rent"]
     n = F.RENT_ITEMS[lv - 1]
+    kz = F.KIOSK_COUNTER_Z
+    wz = 96
     body = [P["wood"], P["cream"], P["white"], P["white"]][lv - 1]
     wall = [P["wood_light"], P["sky"], P["sky"], S.hexc("#2D7FC4")][lv - 1]
     if shadow:
-        S.ishadow(ctx, -0.45, 1.5, 2.45, 2.2, 78)
-        S.ishadow(ctx, -0.45, 0.5, 2.45, 1.1, F.KIOSK_COUNTER_Z)
-    # display wall with the items on it
-    S.ibox(ctx, -0.45, 1.5, 2.45, 2.2, 0, 78, wall, top=S.lighten(wall, 0.3))
-    # items hang on the wall's front (right) face, which faces down-right toward the clients
+        S.ishadow(ctx, -0.45, 1.5, 2.45, 2.2, wz)
+        S.ishadow(ctx, -0.45, 0.5, 2.45, 1.1, kz)
+    # display wall; the awning hangs from its top, above the items
+    S.ibox(ctx, -0.45, 1.5, 2.45, 2.2, 0, wz, wall, top=S.lighten(wall, 0.3))
+    if lv >= 3:
+        awning(ctx, -0.45, 2.45, 1.5, wz - 2, [acc, P["white"]], 0.4)
+    # the items hang on the wall's front (right) face, which faces down-right toward the
+    # clients, between the counter top and the awning
     for k in range(n):
         c = -0.3 + 2.6 * (k + 0.5) / n
-        x, y = S.iso(c, 1.5, F.KIOSK_COUNTER_Z + 6)
+        x, y = S.iso(c, 1.5, kz + 8)
         draw_item(ctx, ITEMS[k], x, y, 0.9 if n < 5 else 0.8)
+    if lv >= 4:
+        bulbs(ctx, S.iso(-0.45, 1.1, wz - 14), S.iso(2.45, 1.1, wz - 14), 9, st != "A", 3)
     # counter
-    S.ibox(ctx, -0.45, 0.5, 2.45, 1.1, 0, F.KIOSK_COUNTER_Z, body,
+    S.ibox(ctx, -0.45, 0.5, 2.45, 1.1, 0, kz, body,
            top=P["wood_light"] if lv < 3 else P["chrome"])
     # stripes on the counter front
     for k in range(6):
         c = -0.45 + 2.9 * (k + 0.5) / 6
-        S.line(ctx, S.iso(c, 0.5, 5), S.iso(c, 0.5, F.KIOSK_COUNTER_Z - 5),
+        S.line(ctx, S.iso(c, 0.5, 5), S.iso(c, 0.5, kz - 5),
                acc if lv >= 2 else S.darken(body, 0.15), 3)
-    # sign on the wall top with a surfboard icon and the lamp
-    sx, sy = S.iso(1, 1.85, 78)
+    # sign on the wall top with a surfboard and a ball, and the lamp
+    sx, sy = S.iso(1, 1.85, wz)
     S.rounded_rect(ctx, sx - 30, sy - 26, 60, 22, 7)
     S.fill_stroke(ctx, P["white"] if lv < 4 else P["slate"], line=S.darken(acc, 0.3))
     draw_item(ctx, "surfboard", sx - 12, sy - 6, 0.55)
     draw_item(ctx, "beachball", sx + 6, sy - 7, 0.55)
     lamp(ctx, sx + 22, sy - 15, st, acc, 3.5)
-    if lv >= 3:
-        awning(ctx, -0.45, 2.45, 1.5, 74, [acc, P["white"]])
-    if lv >= 4:
-        bulbs(ctx, S.iso(-0.45, 1.1, 58), S.iso(2.45, 1.1, 58), 9, st != "A", 4)
     if lv >= 2:
         plant(ctx, *S.iso(2.2, 0.0), size=0.7, pot=acc, seed=9)
 
@@ -681,7 +684,10 @@ def draw_rentexit(ctx, lv, st, fp, shadow=True):
     draw_item(ctx, "beachball", x - 8, y - 9, 0.45)
     lamp_post(ctx, *S.iso(1.5, 0.5), 46, st, acc)
     if lv >= 3:
-        awning(ctx, -0.45, 1.45, 1.2, 60, [acc, P["white"]], 0.4)
+        # a little canopy on two poles behind the counter, high above the return bin
+        for c in (-0.4, 1.4):
+            S.line(ctx, S.iso(c, 1.2), S.iso(c, 1.2, 84), S.darken(P["steel"], 0.3), 3)
+        awning(ctx, -0.45, 1.45, 1.2, 86, [acc, P["white"]], 0.4)
 
 
 # ------------------------------------------------------------------ mini golf
