@@ -408,7 +408,7 @@ def draw_cafe(ctx, lv, st, fp, shadow=True):
     if shadow:
         for i in range(k):
             x, y = S.iso(2 * i + 1, 1)
-            S.shadow_ellipse(ctx, x, y, 16, 8, 70 if st != "A" else 50, 0.8)
+            S.shadow_ellipse(ctx, x, y, 15, 7.5, 40, 0.6)
     # floor mat for the finer levels
     if lv >= 2:
         pts = S.diamond(0, 0, 2 * k, 2)
