@@ -275,6 +275,58 @@ def flower_box():
     return sh
 
 
+def pine(height=120, seed=1):
+    """A mountain pine for the mountain clubs' borders; anchor its foot."""
+    sh = S.Sheet(120, height + 52, 1, 1, 46, height + 20)
+    ctx = sh.frame(0)
+    S.shadow_ellipse(ctx, 0, 0, 14, 7, height * 0.5, 0.9)
+    S.poly(ctx, [(-4, 0), (4, 0), (3, -24), (-3, -24)])
+    S.fill_stroke(ctx, P["trunk"], width=1.5)
+    tiers = 4
+    for k in range(tiers):
+        t = k / tiers
+        base = -18 - t * (height - 30)
+        half = 34 * (1 - t * 0.7)
+        tip = base - (height - 30) / tiers - 16
+        S.poly(ctx, [(-half, base), (half, base), (0, tip)])
+        S.face(ctx, [(-half, base), (0, tip), (half, base)], P["leaf_dark"] if k % 2 else
+               S.darken(P["leaf"], 0.1), hl=0.25, sh=0.15)
+    return sh
+
+
+def rock(seed=1):
+    sh = S.Sheet(76, 56, 1, 1, 32, 34)
+    ctx = sh.frame(0)
+    S.shadow_ellipse(ctx, 0, 0, 18, 8, 18)
+    S.face(ctx, [(-20, 0), (-14, -16), (0, -22), (14, -14), (20, 0), (4, 6), (-10, 5)],
+           S.hexc("#B9B3AA"), hl=0.3, sh=0.15)
+    S.line(ctx, (-2, -18), (2, -2), S.darken(S.hexc("#B9B3AA"), 0.2), 1.2)
+    return sh
+
+
+def lifebuoy():
+    """A life ring hanging on the ship's rail; anchor the rail cell's centre."""
+    sh = S.Sheet(60, 70, 1, 1, 30, 56)
+    ctx = sh.frame(0)
+    cx, cy = 0, -30
+    S.ellipse(ctx, cx, cy, 14, 16, P["white"], hl=0.3)
+    for k in range(4):
+        a0 = k * math.pi / 2 + math.pi / 4 - 0.35
+        ctx.new_path()
+        ctx.arc(cx, cy, 11, a0, a0 + 0.7)
+        ctx.set_source_rgb(*P["red"])
+        ctx.set_line_width(6)
+        ctx.stroke()
+    S.ellipse(ctx, cx, cy, 7, 8.5, P["wood"], line=S.darken(P["white"], 0.4), width=1.5)
+    S.ellipse(ctx, cx, cy, 14, 16, P["white"], alpha=0.0)
+    ctx.new_path()
+    ctx.arc(cx, cy, 14.5, 0, 2 * math.pi)
+    ctx.set_source_rgb(*S.darken(P["white"], 0.45))
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+    return sh
+
+
 # ------------------------------------------------------------------ sea
 
 def sea_tile(frame_count=4):
@@ -448,6 +500,23 @@ def background(look):
     ctx.set_source_rgba(*S.darken(edge, 0.25), 0.8)
     ctx.set_line_width(2)
     ctx.stroke()
+    # trees outside the back walls, drawn before the walls so the walls hide their feet
+    if look == "mountain":
+        for (c, r), hgt in (((GRID_W + 0.5, GRID_H - 3), 130), ((5, GRID_H + 0.5), 110),
+                            ((GRID_W + 0.6, 6), 120), ((13, GRID_H + 0.6), 140)):
+            pic = pine(hgt)
+            x, y = scr(c, r)
+            ctx.set_source_surface(pic.surface, x - pic.ax, y - pic.ay)
+            ctx.paint()
+    if look in ("beach", "beach-checker"):
+        for (c, r), (hgt, seed, lean) in (((GRID_W + 0.3, GRID_H - 4), (150, 1, 0.15)),
+                                           ((4, GRID_H + 0.4), (130, 2, -0.12)),
+                                           ((GRID_W + 0.4, 5), (120, 3, 0.1)),
+                                           ((12, GRID_H + 0.5), (140, 4, 0.05))):
+            pic = palm(hgt, seed, lean)
+            x, y = scr(c, r)
+            ctx.set_source_surface(pic.surface, x - pic.ax, y - pic.ay)
+            ctx.paint()
     # the walls on the two back edges, back to front
     walls = []
     for c in range(GRID_W):
@@ -465,16 +534,6 @@ def background(look):
     x, y = scr(GRID_W - 1, GRID_H - 1)
     ctx.set_source_surface(corner.surface, x - corner.ax, y - corner.ay)
     ctx.paint()
-    # palms outside the back walls (they never stand in front of anything on the floor)
-    if look in ("beach", "beach-checker"):
-        for (c, r), (hgt, seed, lean) in (((GRID_W + 0.3, GRID_H - 4), (150, 1, 0.15)),
-                                           ((4, GRID_H + 0.4), (130, 2, -0.12)),
-                                           ((GRID_W + 0.4, 5), (120, 3, 0.1)),
-                                           ((12, GRID_H + 0.5), (140, 4, 0.05))):
-            pic = palm(hgt, seed, lean)
-            x, y = scr(c, r)
-            ctx.set_source_surface(pic.surface, x - pic.ax, y - pic.ay)
-            ctx.paint()
     return sh
 
 
@@ -527,6 +586,10 @@ def make(out):
         e.append(bush(kind).save(out, "floor/bush-%s.png" % kind,
                                  "%s bush; anchor its foot" % kind))
     e.append(flower_box().save(out, "floor/flower-box.png", "flower box; anchor its cell centre"))
+    e.append(pine().save(out, "floor/pine.png", "mountain pine; anchor its foot"))
+    e.append(rock().save(out, "floor/rock.png", "rock; anchor its foot"))
+    e.append(lifebuoy().save(out, "floor/lifebuoy.png",
+                             "life ring hanging on the ship's rail; anchor the rail cell's centre"))
     e.append(sea_tile().save(out, "floor/sea.png",
                              "sea strip, 96x48 repeating, 4 frames of waves that loop"))
     e.append(gate("entrance").save(out, "floor/entrance.png",
