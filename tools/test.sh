@@ -22,6 +22,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
 
+echo "== pictures (redrawn and compared with the committed ones)"
+/usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1
+
 echo "== fuzzing (bounded)"
 "$top/tools/fuzz.sh" "${KQ_FUZZ_SECONDS:-60}" || status=1
 
