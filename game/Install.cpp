@@ -22,7 +22,8 @@ void registerScreens() {
 
 void install() {
     // Element and task kinds come first: a start screen may be built from a description
-    // that names them. The club's kinds are registered here (registerElements()).
+    // that names them. The club's element and task kinds are registered here, by
+    // registerElements() (game/Elements.h), before the screens.
     registerScreens();
 }
 
