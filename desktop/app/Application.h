@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -9,14 +8,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "desktop/app/DisplayControl.h"
 #include "desktop/app/DisplayMode.h"
 #include "desktop/app/FrameLoop.h"
 #include "desktop/app/LoaderOverlay.h"
+#include "desktop/app/LoaderThread.h"
 #include "desktop/app/SettingsLayers.h"
+#include "desktop/app/WindowDisposer.h"
 #include "desktop/app/WindowHost.h"
 #include "desktop/engine/CursorHost.h"
 #include "engine/core/Application.h"
@@ -201,35 +201,15 @@ public:
     static std::atomic<bool> dumpFPS;
     static std::atomic<int64_t> FRAME_TARGET_TIME;
 
-    // The loader thread: keeps the loading overlay animated while the main thread builds.
-    class LoaderThread {
-    public:
-        explicit LoaderThread(Application& app);
-        ~LoaderThread();
-        void start();
-        // Ends the loop (its sleep is cut short) and joins.
-        void stop();
-
-    private:
-        void run();
-        Application& app_;
-        std::thread thread_;
-        std::mutex mutex_;
-        std::condition_variable wake_;
-        bool stop_ = false;
-    };
-    // Releases a closed window off the calling thread (on the window-event thread).
-    class WindowDisposer {
-    public:
-        WindowDisposer(Application& app, std::shared_ptr<Window> dwnd);
-        void start();
-
-    private:
-        Application& app_;
-        std::shared_ptr<Window> dwnd_;
-    };
+    // The loader thread and the window disposer (their own files).
+    using LoaderThread = app::LoaderThread;
+    using WindowDisposer = app::WindowDisposer;
 
 private:
+    // Both work on the host's own state, as parts of it.
+    friend class app::LoaderThread;
+    friend class app::WindowDisposer;
+
     // Takes the window out of the application in one step (null when there was none).
     std::shared_ptr<Window> takeWindow();
     void closeWindow(const std::shared_ptr<Window>& w);
