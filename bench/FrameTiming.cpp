@@ -1,8 +1,18 @@
 // Times one frame of the desktop program without a window: the screen manager's update plus
 // the redraw of a 1024x768 back buffer holding several hundred visual objects (images with
-// alpha, texts and a particle emitter). Prints the median time per frame and per object.
+// alpha, texts and a particle emitter), drawn with the packaged settings' hints (no
+// antialiasing, the fast image filter). Prints the median time per frame and per object.
+//
+// Beside it, the floor measured in the same run: every frame's pictures (each image, text
+// image and particle as the frame drew it) drawn again by bare cairo at the same places with
+// the same alphas onto a cleared buffer of the same size, and nothing else. The frames and
+// their floors alternate, so a busy machine slows both alike; the ratio of the medians is
+// the figure to watch.
+
+#include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -26,6 +36,73 @@
 #include "engine/xml/VOFactory.h"
 
 namespace {
+
+using kq::desktop::core::Surface;
+
+// One picture as the frame drew it: the image, where (the transform and the rectangles) and
+// with which alpha.
+struct Picture {
+    Surface image;
+    double matrix[6];
+    int dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2;
+    float alpha;
+};
+
+// The program's drawing context, noting every picture it draws.
+class NotingRender : public kq::desktop::core::Render {
+public:
+    using Render::Render;
+    using Render::drawImage;
+    void drawImage(const kq::core::Image& image, int dx1, int dy1, int dx2, int dy2, int sx1,
+                   int sy1, int sx2, int sy2) override {
+        Picture p{kq::desktop::core::Image::SurfaceOf(image), {}, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2,
+                  getAlpha()};
+        getTransform().getMatrix(p.matrix);
+        pictures.push_back(std::move(p));
+        Render::drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
+    }
+    std::vector<Picture> pictures;
+};
+
+// Bare cairo: the pictures at the same places and alphas, nothing else. A picture that only
+// moves goes at the whole pixel the fast filter shows it at; any other through its matrix.
+void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Picture& p : pictures) {
+        const int w = p.image.width();
+        const int h = p.image.height();
+        const bool whole = p.sx1 == 0 && p.sy1 == 0 && p.sx2 == w && p.sy2 == h;
+        const bool moves = p.matrix[0] == 1.0 && p.matrix[1] == 0.0 && p.matrix[2] == 0.0 &&
+                           p.matrix[3] == 1.0 && p.dx2 - p.dx1 == w && p.dy2 - p.dy1 == h;
+        cairo_save(cr);
+        if (moves) {
+            cairo_set_source_surface(cr, p.image.get(), std::ceil(p.matrix[4] + p.dx1 - 0.5),
+                                     std::ceil(p.matrix[5] + p.dy1 - 0.5));
+        } else {
+            const cairo_matrix_t m{p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]};
+            cairo_set_matrix(cr, &m);
+            cairo_translate(cr, p.dx1, p.dy1);
+            cairo_scale(cr, double(p.dx2 - p.dx1) / (p.sx2 - p.sx1), double(p.dy2 - p.dy1) / (p.sy2 - p.sy1));
+            cairo_set_source_surface(cr, p.image.get(), -p.sx1, -p.sy1);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        }
+        if (!whole) {
+            cairo_rectangle(cr, p.sx1, p.sy1, p.sx2 - p.sx1, p.sy2 - p.sy1);
+            cairo_clip(cr);
+        }
+        cairo_paint_with_alpha(cr, p.alpha);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 class BenchScreen : public kq::screen::Screen {
 public:
@@ -97,11 +174,20 @@ int main() {
     }
     manager->switchTo(screen);
 
-    auto buffer = kq::desktop::core::Surface::create(1024, 768);
-    kq::desktop::core::Render render(std::make_shared<kq::desktop::core::Graphics>(buffer));
+    auto buffer = Surface::create(1024, 768);
+    NotingRender render(std::make_shared<kq::desktop::core::Graphics>(buffer));
+    // The hints of the packaged settings (render.aliasing and render.quality off).
+    render.setAliasing(false);
+    render.setQuality(false);
+    auto floorBuffer = Surface::create(1024, 768);
+    cairo_t* floorCr = cairo_create(floorBuffer.get());
+    render.pictures.reserve(1024);
     int64_t now = 0;
     std::vector<double> frames;
+    std::vector<double> floors;
+    std::size_t pictures = 0;
     for (int f = 0; f < 240; ++f) {
+        render.pictures.clear();
         const auto t0 = Clock::now();
         manager->updateTo(now);
         render.reset();
@@ -110,15 +196,22 @@ int main() {
         manager->validate();
         buffer.flush();
         const auto t1 = Clock::now();
+        drawFloor(floorCr, render.pictures);
+        const auto t2 = Clock::now();
         now += 30;
         if (f >= 40) {  // the emitter has filled up by then
             frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            pictures = render.pictures.size();
         }
     }
-    std::sort(frames.begin(), frames.end());
-    const double median = frames[frames.size() / 2];
+    cairo_destroy(floorCr);
+    const double frame = median(frames);
+    const double floor = median(floors);
     std::printf("frame (update + draw, 1024x768, %d objects): median %.3f ms, %.2f us per object\n",
-                objects, median, 1000.0 * median / objects);
+                objects, frame, 1000.0 * frame / objects);
+    std::printf("floor (bare cairo, the same %zu pictures): median %.3f ms; frame/floor %.2f\n",
+                pictures, floor, frame / floor);
     manager->clear();
     return 0;
 }

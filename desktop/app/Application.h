@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -9,10 +8,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "desktop/app/DisplayControl.h"
 #include "desktop/app/DisplayMode.h"
+#include "desktop/app/FrameLoop.h"
+#include "desktop/app/LoaderOverlay.h"
+#include "desktop/app/LoaderThread.h"
+#include "desktop/app/SettingsLayers.h"
+#include "desktop/app/WindowDisposer.h"
 #include "desktop/app/WindowHost.h"
 #include "desktop/engine/CursorHost.h"
 #include "engine/core/Application.h"
@@ -46,8 +50,11 @@ class Window;
 
 // The desktop host: it owns the process. main() merges the three settings layers (packaged
 // "config.ini", the command line, the user's "config.ini"), sets up logging and the platform
-// services, builds the loading screen and the start screen, examines the display, opens the
-// window, runs the frame loop and, whatever happens, performs the shutdown saves.
+// services, lets the game install itself, builds the loading screen and the start screen,
+// examines the display, opens the window, runs the frame loop and, whatever happens, performs
+// the shutdown saves. Each concern is a type of its own (SettingsLayers, DisplayControl,
+// FrameLoop, LoaderOverlay, ShutdownSaves, DebugKeys, UrlOpener); the host wires them and
+// owns the window.
 //
 // Threads and locks: see ARCHITECTURE.md ("Threads and locks"). In short: the main thread
 // runs start-up, the frame loop and shutdown; the window-event thread makes every SDL video
@@ -107,9 +114,9 @@ public:
     // Each "key=value" argument (split at the first "=") into the command-line record; an
     // argument without "=" is logged and ignored.
     void parseArguments(const std::vector<std::string>& arguments);
-    const Settings& getSettings() const { return cfg; }
-    const Settings& getUserSettings() const { return usercfg; }
-    const Settings& getCommandSettings() const { return cmdcfg; }
+    const Settings& getSettings() const { return settings_.merged(); }
+    const Settings& getUserSettings() const { return settings_.user(); }
+    const Settings& getCommandSettings() const { return settings_.command(); }
 
     // Start-up, display and window (main thread).
     void initalize();
@@ -122,18 +129,14 @@ public:
     // The shutdown saves and the window's close.
     void shutdown();
 
-    // The full-screen mode chosen from `modes` for a game of w by h on a desktop: modes of at
-    // least the game's size whose aspect ratio is within 0.15 of the desktop's; among them the
-    // first, replaced by a later one of no larger area, no smaller depth and no lower refresh.
+    // The full-screen mode chosen from `modes` for a game of w by h on a desktop (see
+    // DisplayControl::chooseFullScreenMode).
     static std::optional<DisplayMode> chooseFullScreenMode(const std::vector<DisplayMode>& modes,
                                                            const DisplayMode& desktop, int32_t w,
                                                            int32_t h);
     // The frame loop's sleep after a frame that took dt ms: the rest of the frame period, or
     // 3 ms when the frame ran long; `prev` becomes the step the next frame's cursor gets.
-    struct Sleep {
-        int64_t sleep;
-        int64_t prev;
-    };
+    using Sleep = FrameLoop::Sleep;
     static Sleep sleepRule(int64_t dt, int64_t frameTime);
     // Cuts a value to two decimals for the statistics line (toward zero).
     static float cut(float v);
@@ -173,8 +176,8 @@ public:
     int32_t getWidth() const { return width; }
     int32_t getHeight() const { return height; }
     bool getFullScreenFlag() const { return fullscreen.load(); }
-    const std::optional<DisplayMode>& getFsMode() const { return fsMode; }
-    const DisplayMode& getWndMode() const { return wndMode; }
+    const std::optional<DisplayMode>& getFsMode() const { return display_.fsMode(); }
+    const DisplayMode& getWndMode() const { return display_.wndMode(); }
     LoadingPtr getLoading() const;
     // The loading screen's own lock (a lock of the host's while there is no loading screen).
     std::shared_ptr<std::recursive_mutex> getLoadingLock() const;
@@ -198,58 +201,34 @@ public:
     static std::atomic<bool> dumpFPS;
     static std::atomic<int64_t> FRAME_TARGET_TIME;
 
-    // The loader thread: keeps the loading overlay animated while the main thread builds.
-    class LoaderThread {
-    public:
-        explicit LoaderThread(Application& app);
-        ~LoaderThread();
-        void start();
-        // Ends the loop (its sleep is cut short) and joins.
-        void stop();
-
-    private:
-        void run();
-        Application& app_;
-        std::thread thread_;
-        std::mutex mutex_;
-        std::condition_variable wake_;
-        bool stop_ = false;
-    };
-    // Releases a closed window off the calling thread (on the window-event thread).
-    class WindowDisposer {
-    public:
-        WindowDisposer(Application& app, std::shared_ptr<Window> dwnd);
-        void start();
-
-    private:
-        Application& app_;
-        std::shared_ptr<Window> dwnd_;
-    };
+    // The loader thread and the window disposer (their own files).
+    using LoaderThread = app::LoaderThread;
+    using WindowDisposer = app::WindowDisposer;
 
 private:
+    // Both work on the host's own state, as parts of it.
+    friend class app::LoaderThread;
+    friend class app::WindowDisposer;
+
     // Takes the window out of the application in one step (null when there was none).
     std::shared_ptr<Window> takeWindow();
     void closeWindow(const std::shared_ptr<Window>& w);
     void createWindowHere();
+    // The drawing surface, made once with the first window.
+    std::shared_ptr<Screens> makeSurface();
     void startScreen_();
-    void logStatistics();
     void runOnEventThread(const std::function<void()>& task);
 
     Platform platform_;
     Services services_;
 
-    Settings cfg;
-    Settings usercfg;
-    Settings cmdcfg;
+    SettingsLayers settings_;
     int32_t width = 800;
     int32_t height = 600;
     std::atomic<bool> fullscreen{true};
     std::shared_ptr<kq::engine::ScreenManager> screens;
     std::atomic<bool> screensStored_{false};
-    // Guards the two fields below; the loading screen's own lock guards the screen.
-    mutable std::mutex loadingMutex_;
-    LoadingPtr loading;
-    std::shared_ptr<std::recursive_mutex> loadingLock_;
+    LoaderOverlay overlay_;
     std::string startScreen;
     std::optional<std::string> locales;
     mutable std::mutex wndMutex_;
@@ -257,13 +236,8 @@ private:
     std::shared_ptr<Screens> vscreens;
     VObjectPtr wndCursor;
     std::atomic<bool> wndCursorOn{false};
-    DisplayMode dspMode;
-    DisplayMode wndMode;
-    std::optional<DisplayMode> fsMode;
-    float lastProgress = -1.0f;
-    int64_t fpsT = 0;
-    int64_t updT = 0;
-    int32_t fpsCnt = 0;
+    DisplayControl display_;
+    FrameLoop frames_;
     std::unique_ptr<LoaderThread> loader_;
     std::atomic<bool> loaderRunning_{false};
     bool storageUp_ = false;

@@ -2,16 +2,9 @@
 #include <vector>
 
 #include "desktop/app/Application.h"
-#include "desktop/app/ScreenTypes.h"
-#include "shell/screen/MenuScreen.h"
 
+// The game registers its screens and kinds at its install point, which start-up calls.
 int main(int argc, char** argv) {
-    // Start screens by type name. Until the club's menu exists the shell's menu screen over a
-    // placeholder description stands in.
-    kq::desktop::app::ScreenTypes::add("game.screen.MenuScreen", [] {
-        return std::shared_ptr<kq::screen::Screen>(
-            std::make_shared<game::screen::MenuScreen>("screens/start.xml"));
-    });
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

@@ -34,6 +34,14 @@ bool finiteMatrix(const geom::AffineTransform& t) {
     return std::all_of(m, m + 6, [](double v) { return std::isfinite(v); });
 }
 
+// The whole pixel the nearest filter puts a picture at for a fractional offset (halves down).
+double wholePixel(double offset) { return std::ceil(offset - 0.5); }
+
+// No scale, rotation or shear: the transform only moves.
+bool isTranslation(const geom::AffineTransform& t) {
+    return t.getScaleX() == 1.0 && t.getScaleY() == 1.0 && t.getShearX() == 0.0 && t.getShearY() == 0.0;
+}
+
 int polygonCount(const geom::Polygon& p) {
     const auto held = static_cast<int64_t>(std::min(p.xpoints.size(), p.ypoints.size()));
     return static_cast<int>(std::clamp<int64_t>(p.npoints, 0, held));
@@ -452,18 +460,35 @@ void Graphics::drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy
         return;
     }
     cairo_save(cr_);
-    cairo_translate(cr_, dx1, dy1);
-    cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
-                static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
-    cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, filter());
-    cairo_set_source(cr_, pattern);
-    cairo_pattern_destroy(pattern);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
-    cairo_clip(cr_);
+    const bool unscaled = dx2 - dx1 == sx2 - sx1 && dy2 - dy1 == sy2 - sy1;
+    if (unscaled && !hints_.quality && isTranslation(transform_)) {
+        // Whole-pixel placement: with an integer offset pixman blends row by row instead of
+        // sampling every pixel through a transform. It is where the nearest filter shows the
+        // picture: a fraction above one half moves it to the next pixel.
+        const double x = wholePixel(transform_.getTranslateX() + dx1 - sx1);
+        const double y = wholePixel(transform_.getTranslateY() + dy1 - sy1);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(cr_, image.get(), x, y);
+        // A whole image needs no clip: nothing lies outside it.
+        if (sxMin > 0 || syMin > 0 || sxMax < image.width() || syMax < image.height()) {
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, x + sxMin, y + syMin, sxMax - sxMin, syMax - syMin);
+            cairo_clip(cr_);
+        }
+    } else {
+        cairo_translate(cr_, dx1, dy1);
+        cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
+                    static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
+        cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, filter());
+        cairo_set_source(cr_, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
+        cairo_clip(cr_);
+    }
     if (alpha_ >= 1.0f) {
         cairo_paint(cr_);
     } else {

@@ -134,7 +134,10 @@ public:
     void drawArc(int x, int y, int w, int h, int start, int extent);
     void fillArc(int x, int y, int w, int h, int start, int extent);
     // The source rectangle (sx1, sy1)-(sx2, sy2) of the image mapped onto (dx1, dy1)-(dx2, dy2)
-    // (swapped corners mirror), source-over with the alpha.
+    // (swapped corners mirror), source-over with the alpha. With the fast image filter an
+    // image drawn at its own size under a transform that only moves is placed at whole pixels
+    // (the pixel the nearest filter shows it at), so that it is blended row by row; scaled, rotated and
+    // sheared draws and the smooth filter sample through the transform.
     void drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1,
                    int sx2, int sy2);
     // UTF-8 text with its baseline origin at (x, y) in the current font (invalid bytes

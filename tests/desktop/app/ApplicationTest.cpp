@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "desktop/app/ScreenTypes.h"
 #include "desktop/app/Screens.h"
 #include "desktop/app/Window.h"
 #include "desktop/engine/Storage.h"
@@ -17,6 +16,7 @@
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
 #include "engine/event/KeyEvent.h"
+#include "engine/screen/ScreenTypes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/LogCapture.h"
@@ -27,6 +27,7 @@
 namespace kq::desktop::app {
 namespace {
 
+using kq::screen::ScreenTypes;
 using test::FakeDisplayDevice;
 
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
@@ -120,6 +121,31 @@ TEST_F(ApplicationTest, LogFileOnAFirstRunCreatesTheUserFolderFirst) {
     ASSERT_TRUE(std::filesystem::exists(file));
     kq::core::Log::setStream(std::cout);
     EXPECT_NE(test::TempFolder::readFile(file).find("DEBUG MODE"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, StartUpInstallsTheGameAndLogsItsStartScreensInDebugMode) {
+    ScreenTypes::remove("game.screen.MenuScreen");
+    make({"debug=true"});
+    app->initalize();
+    EXPECT_TRUE(ScreenTypes::contains("game.screen.MenuScreen"));
+    const auto debugLines = log.lines('D');
+    EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(), [](const std::string& l) {
+        return l.find("start screens: ") != std::string::npos &&
+               l.find("game.screen.MenuScreen") != std::string::npos;
+    }));
+}
+
+TEST_F(ApplicationTest, ARequiredStartUpStepThatFailsEndsStartUpNamingTheStep) {
+    auto s = services();
+    s.installResources = [] { throw kq::core::Exception("archive unreadable"); };
+    make({}, s);
+    try {
+        app->initalize();
+        ADD_FAILURE() << "start-up went on";
+    } catch (const kq::core::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "start-up step failed: resources");
+        EXPECT_TRUE(e.cause());
+    }
 }
 
 TEST(ApplicationModes, ChoosesTheSmallestQualifyingModeWithoutLosingDepthOrRate) {

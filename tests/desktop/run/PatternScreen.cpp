@@ -1,15 +1,15 @@
 #include "tests/desktop/run/PatternScreen.h"
 
-#include "desktop/app/ScreenTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Render.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/KeyEvent.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/screen/ScreenTypes.h"
 
 namespace kq::test {
 
-void PatternScreen::Register() { desktop::app::ScreenTypes::add<PatternScreen>(TYPE); }
+void PatternScreen::Register() { screen::ScreenTypes::add<PatternScreen>(TYPE); }
 
 void PatternScreen::show(core::Render& render) {
     const int w = engine::ScreenManager::getScreenWidth();

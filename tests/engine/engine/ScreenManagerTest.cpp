@@ -23,6 +23,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingRender.h"
 #include "tests/support/SilentAudioPlayer.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kq::engine {
 namespace {
@@ -38,15 +39,7 @@ std::string box(const geom::Rectangle& r) {
 class ScreenManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        event::Events::getList().clear();
-        manager = std::make_shared<ScreenManager>();
-        ScreenManager::Init(manager);
-    }
-    void TearDown() override {
-        event::Events::getList().clear();
-        ScreenManager::Reset();
-        Application::Reset();
-        AudioPlayer::Reset();
+        manager = registries.manager();
     }
 
     std::shared_ptr<ProbeScreen> probe(const std::string& name) { return std::make_shared<ProbeScreen>(name, &journal); }
@@ -68,6 +61,8 @@ protected:
 
     Journal journal;
     std::shared_ptr<ScreenManager> manager;
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 // ---- the frame clock ----

@@ -231,20 +231,28 @@ TEST(IVOHandlerTest, OutOfRangeStatesAreLoggedNotUsed) {
     h.setStateMap(0, 9, 2, 3);
     EXPECT_FALSE(h.set(1));
     EXPECT_EQ(h.getState(), 1);
-    EXPECT_GE(log.lines('E').size(), 5u);
+    // One error for each refused value, in order.
+    EXPECT_EQ(log.lines('E'), (std::vector<std::string>{
+                                  "[E] : IVOHandler : Exception : states \"9\" names no state mapping",
+                                  "[E] : IVOHandler : Exception : state 7 is not a state",
+                                  "[E] : IVOHandler : Exception : state -1 is not a state",
+                                  "[E] : IVOHandler : Exception : state 4 is not a state",
+                                  "[E] : IVOHandler : Exception : no state mapping for state 4",
+                                  "[E] : IVOHandler : Exception : state map gives 9, not a state",
+                              }));
 }
 
 TEST(IVOHandlerTest, DefaultMappingTable) {
     EXPECT_EQ(IVOHandler::getDefaultMapping(0, 2), -1);
     EXPECT_EQ(IVOHandler::getDefaultMapping(-3, 2), -1);
+    // The look of states 0..3 for one to four looks, written out.
+    const IVOHandler::Map looks[4] = {{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 1, 1, 2}, {0, 1, 2, 3}};
     for (int32_t frames = 1; frames <= 4; ++frames) {
         for (int32_t s = 0; s < 4; ++s) {
-            EXPECT_EQ(IVOHandler::getDefaultMapping(frames, s),
-                      IVOHandler::stateDefaultMapping[frames - 1][s]);
+            EXPECT_EQ(IVOHandler::getDefaultMapping(frames, s), looks[frames - 1][s])
+                << frames << " looks, state " << s;
         }
     }
-    EXPECT_EQ(IVOHandler::getDefaultMapping(3, 3), 2);
-    EXPECT_EQ(IVOHandler::getDefaultMapping(2, 1), 0);
     test::LogCapture log;
     EXPECT_EQ(IVOHandler::getDefaultMapping(5, 0), -1);
     EXPECT_EQ(IVOHandler::getDefaultMapping(2, 4), -1);

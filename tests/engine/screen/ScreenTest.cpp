@@ -34,6 +34,7 @@
 #include "tests/support/RecordingEventProxy.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/SilentAudioPlayer.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kq::screen {
 namespace {
@@ -69,18 +70,7 @@ public:
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        event::Events::getList().clear();
-        manager = std::make_shared<ScreenManager>();
-        ScreenManager::Init(manager);
-    }
-    void TearDown() override {
-        event::Events::getList().clear();
-        ScreenManager::Reset();
-        engine::Application::Reset();
-        engine::AudioPlayer::Reset();
-        engine::CursorManager::Reset();
-        engine::DataManager::Reset();
-        Screen::setBuilder(nullptr);
+        manager = registries.manager();
     }
 
     std::shared_ptr<ProbeScreen> probe(const std::string& name) { return std::make_shared<ProbeScreen>(name, &journal); }
@@ -101,6 +91,8 @@ protected:
 
     Journal journal;
     std::shared_ptr<ScreenManager> manager;
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 // ---- construction ----

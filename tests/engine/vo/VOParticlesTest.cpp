@@ -480,7 +480,14 @@ TEST_F(VOParticlesTest, ItemKinds) {
     EXPECT_EQ(make({{"item", "undefined"}}), nullptr);
     xml::Attributes noItem;
     EXPECT_EQ(xml::VOFactory::Create("particles", noItem, res_), nullptr);
-    EXPECT_EQ(log_.lines('E').size() >= 5, true);
+    const std::string failed = "[E] : VOFactory : Exception : failed to create element particles: ";
+    EXPECT_EQ(log_.lines('E'), (std::vector<std::string>{
+                                   failed + "particle item sheet without \"src\"",
+                                   failed + "particle item image not found: missing.png",
+                                   failed + "particle item class not registered: no.such.kind",
+                                   failed + "no reference definition for particle item undefined",
+                                   failed + "particles without \"item\"",
+                               }));
 }
 
 TEST_F(VOParticlesTest, AnimatedItemsAreAnimatedPerParticle) {

@@ -15,6 +15,7 @@
 #include "engine/event/KeyEvent.h"
 #include "shell/screen/EnableSounds.h"
 #include "tests/support/MemoryDataManager.h"
+#include "tests/support/RegistryScope.h"
 
 namespace game::screen {
 namespace {
@@ -24,19 +25,8 @@ using kq::event::KeyEvent;
 class MenuScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
+        manager = registries.manager();
         files = kq::test::MemoryDataManager::install();
-        kq::engine::AudioPlayer::ResetState();
-    }
-    void TearDown() override {
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::ResetState();
-        kq::engine::CursorManager::Reset();
-        kq::engine::DataManager::Reset();
     }
     template <class T>
     std::shared_ptr<T> push(std::shared_ptr<T> screen) {
@@ -52,6 +42,8 @@ protected:
 
     std::shared_ptr<kq::engine::ScreenManager> manager;
     std::shared_ptr<kq::test::MemoryDataManager> files;
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 TEST_F(MenuScreenTest, BackspaceOrEscapeReleasedGoesBack) {

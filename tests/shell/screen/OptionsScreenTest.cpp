@@ -31,6 +31,7 @@
 #include "tests/support/MemoryStorage.h"
 #include "tests/support/RecordingCursors.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/RegistryScope.h"
 
 namespace game::screen {
 namespace {
@@ -80,9 +81,7 @@ constexpr const char* kAllControls = R"(<include path="styles/options.xml"/>
 class OptionsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
+        manager = registries.manager();
         kq::engine::ScreenManager::setScreenSize(800, 600);
         files = kq::test::MemoryDataManager::install();
         kq::screen::ScreenXMLParser::install();
@@ -94,19 +93,10 @@ protected:
         storage = kq::test::MemoryStorage::install();
         kq::engine::Application::Init(host);
         kq::engine::CursorManager::Init(cursors);
-        AudioPlayer::ResetState();
         LocaleManager::Reset();
     }
     void TearDown() override {
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        AudioPlayer::ResetState();
-        kq::engine::CursorManager::Reset();
-        kq::engine::DataManager::Reset();
         kq::test::MemoryStorage::uninstall();
-        LocaleManager::Reset();
-        kq::screen::Screen::setBuilder(nullptr);
     }
 
     std::shared_ptr<OptionsScreen> open(const std::string& content) {
@@ -135,6 +125,8 @@ protected:
     std::shared_ptr<kq::test::MemoryStorage> storage;
     std::shared_ptr<ModeHost> host = std::make_shared<ModeHost>();
     std::shared_ptr<kq::test::RecordingCursors> cursors = std::make_shared<kq::test::RecordingCursors>();
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 TEST_F(OptionsScreenTest, ControlsShowTheCurrentSettings) {

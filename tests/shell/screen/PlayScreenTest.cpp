@@ -20,6 +20,7 @@
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
+#include "tests/support/RegistryScope.h"
 
 namespace game::screen {
 namespace {
@@ -69,9 +70,7 @@ public:
 class PlayScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
+        manager = registries.manager();
         files = kq::test::MemoryDataManager::install();
         audio = kq::test::FakeAudioPlayer::install();
         play = std::make_shared<CountingPlay>();
@@ -79,14 +78,6 @@ protected:
         probe = std::make_shared<InputProbe>();
         play->add(probe);
         play->setFocus(probe);
-    }
-    void TearDown() override {
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::Reset();
-        kq::engine::CursorManager::Reset();
-        kq::engine::DataManager::Reset();
     }
 
     static std::shared_ptr<KeyEvent> key(int32_t id, int32_t code) {
@@ -103,6 +94,8 @@ protected:
     std::shared_ptr<kq::test::FakeAudioPlayer> audio;
     std::shared_ptr<CountingPlay> play;
     std::shared_ptr<InputProbe> probe;
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 TEST_F(PlayScreenTest, InitLetsTheScreensSoundsPlayAsynchronously) {

@@ -20,6 +20,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
+#include "tests/support/RegistryScope.h"
 
 namespace game::screen {
 namespace {
@@ -31,23 +32,12 @@ using kq::event::MouseEvent;
 class SplashScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
+        manager = registries.manager();
         files = kq::test::MemoryDataManager::install();
         kq::screen::ScreenXMLParser::install();
         files->addImage("a.png", kq::test::FakeImage::create(40, 20, "a"));
         files->addImage("b.png", kq::test::FakeImage::create(40, 20, "b"));
         files->addImage("c.png", kq::test::FakeImage::create(40, 20, "c"));
-    }
-    void TearDown() override {
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::Reset();
-        kq::engine::CursorManager::Reset();
-        kq::engine::DataManager::Reset();
-        kq::screen::Screen::setBuilder(nullptr);
     }
 
     // Pushes a splash for `content` with the probe screen "T" as its target; the clock starts at 0.
@@ -88,6 +78,8 @@ protected:
     kq::test::ProbeScreen::Journal journal;
     std::shared_ptr<kq::test::ProbeScreen> target;
     int64_t now = 0;
+    // Last, so it resets the registries while the members above are still alive.
+    kq::test::RegistryScope registries;
 };
 
 TEST_F(SplashScreenTest, FramesFollowOneAnotherAndTheScreenSwitchesToItsTargetAtTheEnd) {

@@ -1,11 +1,13 @@
-#include "desktop/app/ScreenTypes.h"
+#include "engine/screen/ScreenTypes.h"
 
 #include <exception>
+#include <map>
+#include <mutex>
 
 #include "engine/core/Exception.h"
 #include "engine/screen/Screen.h"
 
-namespace kq::desktop::app {
+namespace kq::screen {
 
 namespace {
 
@@ -78,4 +80,4 @@ std::vector<std::string> ScreenTypes::names() {
     return out;
 }
 
-}  // namespace kq::desktop::app
+}  // namespace kq::screen

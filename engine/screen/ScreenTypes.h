@@ -1,24 +1,20 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace kq::screen {
-class Screen;
-}
 
-namespace kq::desktop::app {
+class Screen;
 
 // The registry of start-screen types: type name to a constructor of a screen. The game
-// registers its start screens before the program reads its settings; the setting `screen`
-// names the one to start with.
+// registers its start screens at its install point, before the host reads any screen file;
+// the setting `screen` names the one to start with.
 class ScreenTypes {
 public:
-    using ScreenPtr = std::shared_ptr<screen::Screen>;
+    using ScreenPtr = std::shared_ptr<Screen>;
     using Constructor = std::function<ScreenPtr()>;
 
     ScreenTypes() = delete;
@@ -38,4 +34,4 @@ public:
     }
 };
 
-}  // namespace kq::desktop::app
+}  // namespace kq::screen
