@@ -72,7 +72,8 @@ class Figure:
         if self.want("hair"):
             if self.front:
                 self.hair_back()
-        if self.want("far_arm"):
+        far_front = self.p.get("far_arm_front")      # folded arms cross in front
+        if self.want("far_arm") and not far_front:
             self.arm("far")
         if self.want("legs"):
             self.leg("far")
@@ -81,6 +82,8 @@ class Figure:
         if self.want("torso"):
             self.neck()
             self.torso()
+        if self.want("far_arm") and far_front:
+            self.arm("far")
         if "bag" in self.L.extras and self.want("torso"):
             self.bag()
         if not self.front and self.want("near_arm") and not self.p.get("near_arm_over_head"):
@@ -732,6 +735,10 @@ class Figure:
             if self.front:
                 self.hair_shape([(0.0, -0.52), (1.0, -0.5), (1.55, -0.3), (1.3, -0.18),
                                  (0.4, -0.3)], colour=rig.dcol(L.accent, 0.12), flat=True)
+                if "cap_badge" in L.extras:
+                    b = self.hp(0.45, -0.78)
+                    rig.shape(ctx, lambda k: rig.ellipse(k, b[0], b[1], 2.2, 2.0), GOLD,
+                              flat=True)
             else:
                 self.hair_shape([(0.9, -0.55), (1.45, -0.42), (1.3, -0.28), (0.95, -0.3)],
                                 colour=rig.dcol(L.accent, 0.12), flat=True)

@@ -89,6 +89,12 @@ LOOKS = {
                     waist=8.0, hip=7.5, head=16.0, arm_r=2.7, leg_r=3.4, upper_arm=9.0,
                     fore_arm=8.5, extras=("gold_buttons", "bag"), sleeves="long",
                     accent="#F2C14E"),
+    # the guard at the entrance: a big man in a navy uniform and peaked cap, sunglasses
+    "guard": Look("guard", "M", "#C68E62", "#1E1A22", "cap", "#34466E", "#262C3A", "trousers",
+                  "#1E1A22", thigh=13.0, shin=13.0, torso=24.0, shoulder=13.5, waist=11.5,
+                  hip=10.0, belly=1.0, head=16.5, arm_r=3.8, leg_r=4.4, upper_arm=12.0,
+                  fore_arm=11.0, extras=("badge", "sunglasses", "cap_badge"), sleeves="long",
+                  accent="#243458"),
 }
 
 CLIENTS = ("M1", "M2", "M3", "M4", "W1", "W2", "W3", "W4")

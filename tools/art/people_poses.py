@@ -288,3 +288,33 @@ def collect(look, facing, i):
     if has and i < 5:
         pose["hold"] = {"near": ("bill", {"tilt": 10.0})}
     return pose
+
+
+def guard_wait(look, facing, i):
+    """The guard at his post, arms folded (4 frames breathing)."""
+    view, s = FACINGS[facing]
+    breath = (0.0, -0.6, -1.0, -0.6)[i]
+    hip_y = standing_hip(look)
+    sy = shoulder_y(look, hip_y) + breath
+    return Pose(view=view, s=s, hip=(0.0, hip_y), lean=-breath * 1.0,
+                feet=base_feet(look, view), far_arm_front=True, elbow_bend=-1,
+                hands={"near": (6.0, sy + 9.0), "far": (-5.0, sy + 8.0)},
+                head=(0.0, breath * 0.6), face="focus")
+
+
+def guard_check(look, facing, i):
+    """The guard checks a client past: the near hand rises, a nod, arms folded again
+    (6 frames)."""
+    view, s = FACINGS[facing]
+    up = (0.0, 0.6, 1.0, 1.0, 0.6, 0.0)[i]
+    nod = (0.0, 0.0, 0.0, 2.0, 0.5, 0.0)[i]
+    hip_y = standing_hip(look)
+    sy = shoulder_y(look, hip_y)
+    out_n = -1.0 if view == "front" else 1.0
+    folded = (6.0, sy + 9.0)
+    raised = (out_n * 21.0, sy - 13.0)      # beside the head, never over the face
+    near = (folded[0] + (raised[0] - folded[0]) * up, folded[1] + (raised[1] - folded[1]) * up)
+    return Pose(view=view, s=s, hip=(0.0, hip_y), lean=0.0, feet=base_feet(look, view),
+                far_arm_front=True, hands={"near": near, "far": (-5.0, sy + 8.0)},
+                elbow_bend=-1 if up < 0.5 else 1, head=(0.5 * nod, nod),
+                face="smile" if up > 0.5 else "focus")

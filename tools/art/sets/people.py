@@ -116,8 +116,23 @@ def check_inside(sheet, name):
                                  % (name, f, x - x0, y))
 
 
+def guard_sheets(look):
+    return [("W-RD", 4, lambda i: poses.guard_wait(look, "RD", i), False,
+             "at his post, facing down-right, arms folded, 4 frames breathing (stands behind "
+             "the guard's podium)"),
+            ("C-RD", 6, lambda i: poses.guard_check(look, "RD", i), False,
+             "checking a client past, facing down-right, 6 frames: hand up, a nod, arms "
+             "folded again")]
+
+
 def make(out):
     entries = []
+    look = LOOKS["guard"]
+    for state, frames, pose_fn, _overz, what in guard_sheets(look):
+        sheet = render(look, frames, pose_fn)
+        rel = "%s/guard-%s.png" % (FOLDER, state)
+        check_inside(sheet, rel)
+        entries.append(sheet.save(out, rel, "guard %s" % what))
     for who in CLIENTS + ("cashier", "tipsboy"):
         look = LOOKS[who]
         sheets = client_sheets(look) if who in CLIENTS else staff_sheets(look)
