@@ -29,6 +29,12 @@ class FramedImage : public core::Object, public ImageSet {
 public:
     using DataResPtr = std::shared_ptr<engine::DataRes>;
 
+    // The most frames (cols x rows) a sheet may be cut into; a grid beyond fails init.
+    static constexpr int MAX_FRAMES = 65536;
+    // The most middle pieces one tiling run draws (the clip limits them first; with no
+    // clip a huge size is cut here, with an error line).
+    static constexpr int64_t MAX_TILES = 65536;
+
     // No sheet; one frame of size 0 x 0.
     FramedImage() = default;
     // The constructors fail like the `init` they call (kq::core::Exception).
