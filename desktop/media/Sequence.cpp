@@ -59,12 +59,15 @@ int dataBytes(uint8_t status) {
     }
 }
 
-Sequence::Track readTrack(const uint8_t* p, std::size_t n) {
+Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) {
     Reader in(p, n);
     Sequence::Track track;
     int64_t tick = 0;
     uint8_t running = 0;
     while (!in.done()) {
+        if (++events > Sequence::MAX_EVENTS) {
+            throw core::Exception("invalid MIDI data: more than " + std::to_string(Sequence::MAX_EVENTS) + " events");
+        }
         tick += in.varLen();
         Sequence::Event e;
         e.tick = tick;
@@ -125,12 +128,13 @@ std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
         throw core::Exception("invalid MIDI data: timing division");
     }
     std::size_t at = 8 + headerSize;
+    std::size_t events = 0;
     while (at + 8 <= file.size() && sequence->tracks_.size() < count) {
         const std::size_t size = be32(file.data() + at + 4);
         const std::size_t body = at + 8;
         if (size > file.size() - body) throw core::Exception("invalid MIDI data: track runs past the file");
         if (std::memcmp(file.data() + at, "MTrk", 4) == 0) {
-            sequence->tracks_.push_back(readTrack(file.data() + body, size));
+            sequence->tracks_.push_back(readTrack(file.data() + body, size, events));
         }
         at = body + size;
     }
