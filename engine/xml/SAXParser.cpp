@@ -504,8 +504,12 @@ bool SAXParser::startTag(const std::string& name, const RawAttributes& attribute
 
 void SAXParser::include() {
     const std::string path = attr_->get("path", "");
+    if (++budget_->includes > MAX_INCLUDES) exceeded("more than " + std::to_string(MAX_INCLUDES) + " included files");
     if (depth_ >= MAX_INCLUDE_DEPTH) {
-        Log::error(kSource, "include nested too deeply, skipped: " + path);
+        if (!budget_->deepIncludeReported) {
+            budget_->deepIncludeReported = true;
+            Log::error(kSource, "include nested too deeply, skipped: " + path);
+        }
         return;
     }
     std::optional<InputSource> source;
@@ -522,10 +526,12 @@ void SAXParser::include() {
     const std::string& found = source->path;
     if (!found.empty() && (found == file_->path ||
                            std::find(includers_.begin(), includers_.end(), found) != includers_.end())) {
-        Log::error(kSource, "include of a file that is being read, skipped: " + path);
+        if (!budget_->cycleReported) {
+            budget_->cycleReported = true;
+            Log::error(kSource, "include of a file that is being read, skipped: " + path);
+        }
         return;
     }
-    if (++budget_->includes > MAX_INCLUDES) exceeded("more than " + std::to_string(MAX_INCLUDES) + " included files");
     SAXParser nested;
     nested.opener_ = opener_;
     nested.depth_ = depth_ + 1;

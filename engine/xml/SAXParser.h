@@ -73,7 +73,7 @@ public:
     static constexpr int32_t MAX_ELEMENT_DEPTH = 256;
     // Elements read, included files counted.
     static constexpr int64_t MAX_ELEMENTS = 1'000'000;
-    // Included files read (each `include` that opens a file).
+    // Include elements met (each counts, whether it opens a file or is skipped).
     static constexpr int32_t MAX_INCLUDES = 1'000;
     // Bytes of text the text replacements produce, each replacement step counted.
     static constexpr int64_t MAX_REPLACED_BYTES = 8 * 1024 * 1024;
@@ -120,6 +120,10 @@ private:
         int64_t elements = 0;
         int32_t includes = 0;
         int64_t replaced = 0;
+        // Skipped includes are reported once per reading: an error line costs far more
+        // than reading an include.
+        bool deepIncludeReported = false;
+        bool cycleReported = false;
         std::string path;  // the file the reading started with
     };
     // Ends the reading after a limit was passed (the error line is written already).
