@@ -203,7 +203,7 @@ TEST(FormatLimitsTest, MidiTimesBeyondTheLimitEndTheSequence) {
 }
 
 TEST(FormatLimitsTest, MidiFilesWithTooManyEventsAreRefused) {
-    // Three bytes per note with running status: one event too many in 1.5 MB.
+    // Three bytes per note with running status: one event too many in 600 KB.
     std::string events = std::string("\x00\x90\x3C\x40", 4);
     for (std::size_t i = 0; i < Sequence::MAX_EVENTS; ++i) events += std::string("\x00\x3C\x40", 3);
     const test::Cost cost = test::measure([&] {
@@ -212,7 +212,7 @@ TEST(FormatLimitsTest, MidiFilesWithTooManyEventsAreRefused) {
             Sequence::read(in);
             ADD_FAILURE() << "read";
         } catch (const core::Exception& e) {
-            EXPECT_THAT(e.what(), HasSubstr("more than 500000 events"));
+            EXPECT_THAT(e.what(), HasSubstr("more than 200000 events"));
         }
     });
     EXPECT_LT(cost.seconds, test::kHostileSeconds);
