@@ -175,28 +175,33 @@ void reach(const core::Render& render, Reach& across, Reach& down) {
     down = {int64_t{bounds.y}, int64_t{bounds.y} + std::max(bounds.height, 0)};
 }
 
+}  // namespace
+
 // Calls piece(position, size) for the pieces of `step` pixels that cover `span` pixels from
-// `start` and meet the reach, the last one cut to what is left.
+// `start` and meet [lo, hi), the last one cut to what is left, while the budget lasts.
 template <class Piece>
-void eachPiece(const core::Object* source, int64_t start, int64_t span, int step, const Reach& r, Piece&& piece) {
+void FramedImage::eachPiece(int64_t start, int64_t span, int step, int64_t lo, int64_t hi, TileBudget& budget,
+                            Piece&& piece) const {
     if (span <= 0 || step <= 0) return;
-    int64_t first = r.lo > start ? (r.lo - start) / step : 0;
+    const int64_t first = lo > start ? (lo - start) / step : 0;
     int64_t end = (span + step - 1) / step;
-    if (r.hi < start + span) end = std::min(end, r.hi <= start ? 0 : (r.hi - start + step - 1) / step);
-    if (end - first > FramedImage::MAX_TILES) {
-        core::Log::error(source, "Too many tiles : " + std::to_string(end - first) + " pieces of " +
-                                     std::to_string(step) + " pixels, only " +
-                                     std::to_string(FramedImage::MAX_TILES) + " drawn");
-        end = first + FramedImage::MAX_TILES;
+    if (hi < start + span) end = std::min(end, hi <= start ? 0 : (hi - start + step - 1) / step);
+    if (end <= first) return;
+    if (end - first > budget.left) {
+        if (!budget.reported) {
+            budget.reported = true;
+            core::Log::error(this, "Too many tiles : more than " + std::to_string(MAX_TILES) + " pieces of " +
+                                       std::to_string(step) + " pixels, the tiling is cut");
+        }
+        end = first + budget.left;
     }
+    budget.left -= end - first;
     for (int64_t k = first; k < end; ++k) {
         const int64_t at = start + k * step;
         if (at < std::numeric_limits<int32_t>::min() || at > std::numeric_limits<int32_t>::max()) continue;
         piece(static_cast<int>(at), static_cast<int>(std::min<int64_t>(step, span - k * step)));
     }
 }
-
-}  // namespace
 
 void FramedImage::tileRow(core::Render& render, int x, int y, int w, int h, int col, int row) {
     const int fw = size_.width;
@@ -214,7 +219,8 @@ void FramedImage::tileRow(core::Render& render, int x, int y, int w, int h, int 
     reach(render, across, down);
     const int64_t start = int64_t{x} + left;
     const int64_t span = std::max<int64_t>(int64_t{w} - left - cap, 0);
-    eachPiece(this, start, span, middle, across,
+    TileBudget budget;
+    eachPiece(start, span, middle, across.lo, across.hi, budget,
               [&](int px, int s) { draw(render, px, y, cap, 0, s, ph, col, row); });
     if (cap > 0 && w - left >= cap) {
         draw(render, add(x, add(left, static_cast<int>(span))), y, cap + middle, 0, cap, ph, col, row);
@@ -237,7 +243,8 @@ void FramedImage::tileColumn(core::Render& render, int x, int y, int w, int h, i
     reach(render, across, down);
     const int64_t start = int64_t{y} + top;
     const int64_t span = std::max<int64_t>(int64_t{h} - top - cap, 0);
-    eachPiece(this, start, span, middle, down,
+    TileBudget budget;
+    eachPiece(start, span, middle, down.lo, down.hi, budget,
               [&](int py, int s) { draw(render, x, py, 0, cap, pw, s, col, row); });
     if (cap > 0 && h - top >= cap) {
         draw(render, x, add(y, add(top, static_cast<int>(span))), 0, cap + middle, pw, cap, col, row);
@@ -245,6 +252,11 @@ void FramedImage::tileColumn(core::Render& render, int x, int y, int w, int h, i
 }
 
 void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, int first) {
+    TileBudget budget;
+    tileRow3x1(render, x, y, w, h, first, budget);
+}
+
+void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, int first, TileBudget& budget) {
     const int pw = std::min(size_.width, w);
     const int ph = std::min(size_.height, h);
     if (pw <= 0 || ph <= 0) {
@@ -255,7 +267,8 @@ void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, i
     reach(render, across, down);
     const int64_t start = int64_t{x} + pw;
     const int64_t span = std::max<int64_t>(int64_t{w} - 2 * int64_t{pw}, 0);
-    eachPiece(this, start, span, pw, across, [&](int px, int s) { draw(render, px, y, s, ph, add(first, 1)); });
+    eachPiece(start, span, pw, across.lo, across.hi, budget,
+              [&](int px, int s) { draw(render, px, y, s, ph, add(first, 1)); });
     if (int64_t{w} - pw >= pw) {
         draw(render, add(x, add(pw, static_cast<int>(span))), y, pw, ph, add(first, 2));
     }
@@ -273,7 +286,8 @@ void FramedImage::tileColumn1x3(core::Render& render, int x, int y, int w, int h
     reach(render, across, down);
     const int64_t start = int64_t{y} + ph;
     const int64_t span = std::max<int64_t>(int64_t{h} - 2 * int64_t{ph}, 0);
-    eachPiece(this, start, span, ph, down, [&](int py, int s) { draw(render, x, py, pw, s, middle); });
+    TileBudget budget;
+    eachPiece(start, span, ph, down.lo, down.hi, budget, [&](int py, int s) { draw(render, x, py, pw, s, middle); });
     if (int64_t{h} - ph >= ph) {
         draw(render, x, add(y, add(ph, static_cast<int>(span))), pw, ph, bottom);
     }
@@ -289,14 +303,17 @@ void FramedImage::tileRect3x3(core::Render& render, int x, int y, int w, int h, 
     if (fh <= 0) {
         return;
     }
-    tileRow3x1(render, x, y, w, fh, top);
+    // One budget for all rows.
+    TileBudget budget;
+    tileRow3x1(render, x, y, w, fh, top, budget);
     Reach across, down;
     reach(render, across, down);
     const int64_t start = int64_t{y} + fh;
     const int64_t span = std::max<int64_t>(int64_t{h} - 2 * int64_t{fh}, 0);  // h may be far below the frame height
-    eachPiece(this, start, span, fh, down, [&](int py, int s) { tileRow3x1(render, x, py, w, s, middle); });
+    eachPiece(start, span, fh, down.lo, down.hi, budget,
+              [&](int py, int s) { tileRow3x1(render, x, py, w, s, middle, budget); });
     if (int64_t{h} - fh >= fh) {
-        tileRow3x1(render, x, add(y, add(fh, static_cast<int>(span))), w, fh, bottom);
+        tileRow3x1(render, x, add(y, add(fh, static_cast<int>(span))), w, fh, bottom, budget);
     }
 }
 

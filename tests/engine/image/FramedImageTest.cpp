@@ -330,6 +330,14 @@ TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
     frames.tileRow3x1(unclipped, 0, 0, 2000000000, 30, 0);
     EXPECT_EQ(unclipped.lines().size(), static_cast<std::size_t>(FramedImage::MAX_TILES) + 2u);
     EXPECT_THAT(log_.text(), HasSubstr("Too many tiles"));
+
+    // The limit holds for all rows of a nine-part tiling together: 3-pixel frames over
+    // 100000 x 4000 pixels would be 44 million pieces.
+    FramedImage small = sheet(9, 9, 3, 3);
+    RecordingRender wide;
+    const test::Cost nine = test::measure([&] { small.tileRect3x3(wide, 0, 0, 100000, 4000, 0); });
+    EXPECT_LT(wide.lines().size(), static_cast<std::size_t>(FramedImage::MAX_TILES) + 3u * 4000u);
+    EXPECT_LT(nine.seconds, test::kHostileSeconds);
 }
 
 TEST_F(FramedImageTest, ClippedTilingDrawsWhatTheUnclippedDrawsInsideTheClip) {
