@@ -92,6 +92,10 @@ std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& n
             break;
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > MAX_FILE_BYTES) {
+            fail(name, "file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+            return nullptr;
+        }
     }
     if (in.bad()) {
         fail(name, "read error");

@@ -21,6 +21,8 @@ public:
     // Deflate makes at most about 1032 bytes of one: a header that promises more image data
     // than the file's bytes can unpack to is refused before anything is allocated.
     static constexpr int64_t MAX_INFLATE_RATIO = 1032;
+    // The largest file the stream reader takes in.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024 * 1024;
 
     static std::shared_ptr<Image> decode(std::span<const uint8_t> bytes,
                                          const std::string& name = "");

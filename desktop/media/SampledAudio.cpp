@@ -23,7 +23,18 @@ uint32_t be32(const uint8_t* p) {
 }
 
 std::vector<uint8_t> readAll(std::istream& in) {
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> out;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        out.insert(out.end(), buffer, buffer + got);
+        if (out.size() > SampledAudio::MAX_FILE_BYTES) {
+            throw core::Exception("sound file larger than " + std::to_string(SampledAudio::MAX_FILE_BYTES) + " bytes");
+        }
+    }
+    return out;
 }
 
 std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {

@@ -105,7 +105,17 @@ Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) 
 }  // namespace
 
 std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> file;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        file.insert(file.end(), buffer, buffer + got);
+        if (file.size() > MAX_FILE_BYTES) {
+            throw core::Exception("invalid MIDI data: file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+        }
+    }
     if (file.size() < 14 || std::memcmp(file.data(), "MThd", 4) != 0) {
         throw core::Exception("could not get sequence from input stream");
     }
