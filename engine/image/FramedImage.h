@@ -33,7 +33,7 @@ public:
     static constexpr int MAX_FRAMES = 65536;
     // The most repeated pieces one tiling call draws, all rows of a nine-part tiling
     // together (the clip limits them first; beyond, the tiling is cut with an error line).
-    static constexpr int64_t MAX_TILES = 262144;
+    static constexpr int64_t MAX_TILES = 65536;
 
     // No sheet; one frame of size 0 x 0.
     FramedImage() = default;

@@ -4,6 +4,7 @@
 // and "clip" (a clip rectangle "x,y,w,h"). The font chunk, the sheet and its three- and
 // nine-part tiling must not fault, leak, take memory beyond their limits or loop for long.
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -24,6 +25,15 @@
 #include "tests/support/RecordingRender.h"
 
 namespace {
+
+// Counts the blits instead of writing a line for each, so that a tiling cut at its limit
+// costs little; the count is checked against the limit.
+class CountingRender : public kq::test::RecordingRender {
+public:
+    using RecordingRender::drawImage;
+    void drawImage(const kq::core::Image&, int, int, int, int, int, int, int, int) override { ++blits; }
+    int64_t blits = 0;
+};
 
 int32_t number(const kq::xml::Attributes& record, std::string_view name, int32_t def) {
     try {
@@ -69,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         auto sheet = std::make_shared<kq::image::FramedImage>(record, scope);
-        kq::test::RecordingRender render;
+        CountingRender render;
         if (const auto clip = record.getValue("clip")) {
             const auto parts = kq::util::StringUtil::split(*clip, ",");
             if (parts.size() == 4) {
@@ -91,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sheet->tileRow(render, x, y, tw, th, 0, 0);
         sheet->tileColumn(render, x, y, tw, th, 0, 0);
         sheet->tileColumn1x3(render, x, y, tw, th, 0, 1, 2);
+        // Four calls, each at most MAX_TILES repeated pieces plus the fixed ones of its rows.
+        const int64_t rows = kq::image::FramedImage::MAX_TILES + 2;
+        if (render.blits > 4 * kq::image::FramedImage::MAX_TILES + 3 * rows + 16) std::abort();
     } catch (const std::exception&) {
     }
     kq::engine::DataManager::Reset();
