@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (coverage hooks, ASan and UBSan) and runs each for a
-# bounded time from its committed seed corpus. Any crash, leak, hang or failed check fails.
-#   tools/fuzz.sh [seconds per target]     (default 60)
+# bounded time from its committed seed corpus. Any crash, leak, hang (-timeout per input),
+# blow-up of memory (-rss_limit_mb, and -malloc_limit_mb for one allocation) or failed check
+# fails. The seeds of the desktop readers are made by tools/make_fuzz_seeds.py.
+#   tools/fuzz.sh [seconds per target]     (default 30)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+seconds=${1:-30}
 build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKQ_FUZZ=ON -DKQ_TESTS=OFF -DKQ_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz
+cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz png_fuzz \
+  sampled_audio_fuzz midi_fuzz vorbis_fuzz image_params_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 run() {
-  local target=$1 seeds=$2
+  local target=$1 seeds=$2 rss=${3:-2048} timeout=${4:-10}
   mkdir -p "$work/$target"
   echo "== fuzz $target for ${seconds}s"
   (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
       "$work/$target" "$seeds" 2>"$work/$target.log") || {
     status=1
     grep -v '^#[0-9]' "$work/$target.log" | tail -60
@@ -30,4 +33,12 @@ run() {
 }
 run screen_reader_fuzz "$top/tests/fuzz/corpus/screen"
 run properties_fuzz "$top/tests/fuzz/corpus/properties"
+# The desktop readers and the image parameters must stay far below these: their own limits
+# refuse what would take more.
+run png_fuzz "$top/tests/fuzz/corpus/png" 1024 10
+run sampled_audio_fuzz "$top/tests/fuzz/corpus/audio" 512 5
+run midi_fuzz "$top/tests/fuzz/corpus/midi" 512 5
+run vorbis_fuzz "$top/tests/fuzz/corpus/vorbis" 512 5
+run image_params_fuzz "$top/tests/fuzz/corpus/image" 512 5
+# The level-file reader joins these once the club's level elements exist.
 exit $status

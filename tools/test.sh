@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once plain, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a bounded time
-# (KQ_FUZZ_SECONDS, default 60). Warnings are errors under CI.
+# AddressSanitizer and UndefinedBehaviorSanitizer, once under ThreadSanitizer (the test
+# programs, whose tests run the event queue, loader, window-event, sound and text-entry
+# threads); then each fuzz target for a bounded time (KQ_FUZZ_SECONDS, default 30).
+# Warnings are errors under CI.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
@@ -25,7 +27,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== pictures (redrawn and compared with the committed ones)"
 /usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1
 
+echo "== build (thread sanitizer)"
+"$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF
+echo "== tests (thread sanitizer)"
+# Each program runs whole, in the folder CTest runs it in; any report fails the run.
+for program in engine_tests shell_tests game_tests desktop_tests; do
+  [ -x "$top/build/tsan/tests/$program" ] || continue
+  (cd "$top/build/tsan/tests" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      "./$program" --gtest_brief=1) || status=1
+done
+
 echo "== fuzzing (bounded)"
-"$top/tools/fuzz.sh" "${KQ_FUZZ_SECONDS:-60}" || status=1
+"$top/tools/fuzz.sh" "${KQ_FUZZ_SECONDS:-30}" || status=1
 
 exit $status

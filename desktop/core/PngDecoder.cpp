@@ -42,6 +42,19 @@ std::shared_ptr<Image> PngDecoder::decode(std::span<const uint8_t> bytes, const 
                        std::to_string(image.height));
         return nullptr;
     }
+    const int64_t pixelCount = int64_t{image.width} * int64_t{image.height};
+    if (pixelCount > MAX_PIXELS) {
+        fail(name, "image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " pixels, more than " + std::to_string(MAX_PIXELS));
+        return nullptr;
+    }
+    // The least the rows can take unpacked: one filter byte and at least one bit per pixel.
+    const int64_t leastRaw = int64_t{image.height} * (1 + (int64_t{image.width} + 7) / 8);
+    if (leastRaw > static_cast<int64_t>(bytes.size()) * MAX_INFLATE_RATIO) {
+        fail(name, "a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " image cannot fit in " + std::to_string(bytes.size()) + " bytes");
+        return nullptr;
+    }
     // Bytes A, R, G, B per pixel, not premultiplied.
     image.format = PNG_FORMAT_ARGB;
     const int w = static_cast<int>(image.width);
@@ -79,6 +92,10 @@ std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& n
             break;
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > MAX_FILE_BYTES) {
+            fail(name, "file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+            return nullptr;
+        }
     }
     if (in.bad()) {
         fail(name, "read error");

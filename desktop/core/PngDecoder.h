@@ -16,6 +16,13 @@ class PngDecoder {
 public:
     // The largest width or height an image may have.
     static constexpr int MAX_SIZE = 32767;
+    // The most pixels an image may have (64 MB of pixels, held twice while decoding).
+    static constexpr int64_t MAX_PIXELS = 4096 * 4096;
+    // Deflate makes at most about 1032 bytes of one: a header that promises more image data
+    // than the file's bytes can unpack to is refused before anything is allocated.
+    static constexpr int64_t MAX_INFLATE_RATIO = 1032;
+    // The largest file the stream reader takes in.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024 * 1024;
 
     static std::shared_ptr<Image> decode(std::span<const uint8_t> bytes,
                                          const std::string& name = "");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -442,7 +443,14 @@ bool Storage::loadProfileLocked(const std::string& name) {
         Log::warning(this, "load profile : an empty profile name is refused");
         return false;
     }
+    const std::size_t fileName = IDtoFN(name).size() + DAMAGED_SUFFIX.size();
+    if (fileName > MAX_FILE_NAME) {
+        Log::error(this, "load profile : the name is too long (" + std::to_string(name.size()) + " bytes; at most " +
+                             std::to_string((MAX_FILE_NAME - DAMAGED_SUFFIX.size()) / 2) + "): " + name);
+        return false;
+    }
     closeLocked();
+    cleanProfileDirLocked();
     Log::note(this, "load profile : " + name);
     profile_ = name;
     open_ = true;
@@ -453,7 +461,12 @@ bool Storage::loadProfileLocked(const std::string& name) {
         case ReadStatus::Damaged:
             return true;
         case ReadStatus::Missing:
-            return saveFile(file, table_);
+            if (saveFile(file, table_)) return true;
+            // Every later save would fail the same way and the entries would be lost unseen.
+            Log::warning(this, "load profile : " + name + " cannot be written, it is not opened");
+            profile_.reset();
+            open_ = false;
+            return false;
         case ReadStatus::Failed:
             break;
     }
@@ -500,6 +513,30 @@ void Storage::closeLocked() {
     open_ = false;
 }
 
+void Storage::cleanProfileDirLocked() {
+    if (cleaned_) return;
+    const fs::path folder(getProfileDir());
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;  // no folder yet: nothing left over
+    cleaned_ = true;
+    const auto now = fs::file_time_type::clock::now();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() != TEMP_PREFIX.size() + 6 || entry.compare(0, TEMP_PREFIX.size(), TEMP_PREFIX) != 0) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        // A younger one may belong to a save still running in another instance.
+        const auto written = fs::last_write_time(it->path(), typeError);
+        if (typeError || now - written < std::chrono::seconds(STALE_TEMP_SECONDS)) continue;
+        if (fs::remove(it->path(), typeError)) {
+            Log::note(this, "removed the temporary file of an unfinished save : " + it->path().string());
+        } else {
+            Log::warning(this, "cannot remove " + it->path().string() + " : " + typeError.message());
+        }
+    }
+}
+
 std::vector<std::string> Storage::getProfiles() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;
@@ -510,6 +547,7 @@ std::vector<std::string> Storage::getProfiles() {
         Log::error(this, "getProfiles : cannot create " + folder.string() + " : " + ec.message());
         return names;
     }
+    cleanProfileDirLocked();
     fs::directory_iterator it(folder, ec);
     if (ec) {
         Log::error(this, "getProfiles : cannot list " + folder.string() + " : " + ec.message());

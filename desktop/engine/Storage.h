@@ -42,6 +42,13 @@ public:
     static constexpr std::string_view PROFILE_FOLDER = "profile";
     // Suffix of the copy kept of a damaged file.
     static constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+    // The longest file name the file systems take; a profile whose file name (with the
+    // damaged copy's suffix) would be longer is refused when it is made.
+    static constexpr std::size_t MAX_FILE_NAME = 255;
+    // Temporaries of a save: ".tmp-" and six characters. One this old (in seconds) is left
+    // from a save that was killed, and is removed when the profile folder is first used.
+    static constexpr std::string_view TEMP_PREFIX = ".tmp-";
+    static constexpr int STALE_TEMP_SECONDS = 60;
 
     // A storage over `userDir` with an empty table and no open profile. Creates no folder.
     explicit Storage(std::string userDir);
@@ -112,8 +119,9 @@ public:
                     const std::optional<Bytes>& bytes) override;
 
     // Saves and closes the open profile, then opens `name`: its file's entries are merged
-    // over the table, or a missing file is created. An empty name is refused; a file that
-    // exists but cannot be read leaves no profile open. False on failure.
+    // over the table, or a missing file is created. An empty name and one whose file name
+    // would pass MAX_FILE_NAME are refused; a file that exists but cannot be read, or a new
+    // one that cannot be written, leaves no profile open. False on failure.
     bool loadProfile(const std::string& name);
     std::optional<std::string> readObj(const std::string& section, const std::string& key);
     // Nothing removes the entry.
@@ -124,6 +132,8 @@ private:
     void saveLocked();
     void closeLocked();
     bool loadProfileLocked(const std::string& name);
+    // Removes stale temporaries of killed saves from the profile folder, once per storage.
+    void cleanProfileDirLocked();
 
     const std::string userDir_;
     mutable std::mutex mutex_;
@@ -132,6 +142,7 @@ private:
     // The table holds the profile's entries. After close() the name stays but the profile
     // is no longer open: saving the emptied table then would wipe its file.
     bool open_ = false;
+    bool cleaned_ = false;
 };
 
 }  // namespace kq::desktop::engine

@@ -10,6 +10,11 @@ namespace kq::desktop::media {
 struct AudioFormat {
     enum class Encoding { PCM_SIGNED, PCM_UNSIGNED, PCM_FLOAT, VORBIS };
 
+    // What the sound readers accept from a file's header, checked before any buffer is
+    // sized from it: far above any real sound, far below what would take gigabytes.
+    static constexpr float MAX_SAMPLE_RATE = 384000.0f;
+    static constexpr int32_t MAX_CHANNELS = 64;
+
     Encoding encoding = Encoding::PCM_SIGNED;
     float sampleRate = 44100.0f;
     int32_t sampleSizeInBits = 16;

@@ -19,6 +19,7 @@ void Clip::open(const AudioFormat& format, const std::vector<uint8_t>& data) {
     if (format.sampleSizeInBits < 8 || format.sampleSizeInBits % 8 != 0 || format.channels < 1) {
         throw LineUnavailableException("clip does not support format " + format.toString());
     }
+    checkFormat(format);
     const int32_t bytes = format.sampleSizeInBits / 8;
     const int32_t frameSize = bytes * format.channels;
     const int64_t frames = static_cast<int64_t>(data.size()) / frameSize;

@@ -23,12 +23,17 @@ ControlPtr Line::getControl(Control::Type type) const {
     return nullptr;
 }
 
-void Line::openOn(const AudioFormat& format) {
+void Line::checkFormat(const AudioFormat& format) {
     if (format.encoding != AudioFormat::Encoding::PCM_SIGNED || format.sampleSizeInBits < 8 ||
         format.sampleSizeInBits > 32 || format.sampleSizeInBits % 8 != 0 || format.channels < 1 ||
-        format.sampleRate <= 0.0f || !(format.sampleRate < 1.0e6f)) {
+        format.channels > AudioFormat::MAX_CHANNELS || !(format.sampleRate > 0.0f) ||
+        !(format.sampleRate <= AudioFormat::MAX_SAMPLE_RATE)) {
         throw LineUnavailableException("line does not support format " + format.toString());
     }
+}
+
+void Line::openOn(const AudioFormat& format) {
+    checkFormat(format);
     const auto mixer = getMixer();
     if (!mixer) throw LineUnavailableException("the line's mixer is gone");
     {

@@ -71,6 +71,9 @@ protected:
     // Makes the controls for `format`, attaches to the mixer and sends OPEN. Fails with
     // LineUnavailableException.
     void openOn(const AudioFormat& format);
+    // Fails with LineUnavailableException for a format no line plays (see openOn); called
+    // before a buffer is sized from the format.
+    static void checkFormat(const AudioFormat& format);
     // Posts an event to the mixer's event thread.
     void send(EventType type);
     // Left and right factors from gain, mute, pan and balance.

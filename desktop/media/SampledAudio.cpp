@@ -23,7 +23,18 @@ uint32_t be32(const uint8_t* p) {
 }
 
 std::vector<uint8_t> readAll(std::istream& in) {
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> out;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        out.insert(out.end(), buffer, buffer + got);
+        if (out.size() > SampledAudio::MAX_FILE_BYTES) {
+            throw core::Exception("sound file larger than " + std::to_string(SampledAudio::MAX_FILE_BYTES) + " bytes");
+        }
+    }
+    return out;
 }
 
 std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
@@ -53,8 +64,10 @@ std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
             } else {
                 throw core::Exception("unsupported WAVE encoding " + std::to_string(tag));
             }
-            if (channels == 0 || bits == 0 || bits > 32 || bits % 8 != 0 || rate == 0) {
-                throw core::Exception("unsupported WAVE layout");
+            if (channels == 0 || bits == 0 || bits > 32 || bits % 8 != 0 || rate == 0 ||
+                channels > AudioFormat::MAX_CHANNELS || rate > static_cast<uint32_t>(AudioFormat::MAX_SAMPLE_RATE)) {
+                throw core::Exception("unsupported WAVE layout: " + std::to_string(channels) + " channels, " +
+                                      std::to_string(bits) + " bits at " + std::to_string(rate) + " Hz");
             }
             fmt.sampleRate = static_cast<float>(rate);
             fmt.frameRate = fmt.sampleRate;
@@ -94,7 +107,11 @@ std::optional<SampledAudio> readAu(const std::vector<uint8_t>& file) {
         case 5: bits = 32; break;
         default: throw core::Exception("unsupported AU encoding " + std::to_string(encoding));
     }
-    if (offset > file.size() || channels == 0 || channels > 64 || rate == 0) throw core::Exception("damaged AU header");
+    if (offset > file.size() || channels == 0 || channels > static_cast<uint32_t>(AudioFormat::MAX_CHANNELS) ||
+        rate == 0 || rate > static_cast<uint32_t>(AudioFormat::MAX_SAMPLE_RATE)) {
+        throw core::Exception("damaged AU header: " + std::to_string(channels) + " channels at " +
+                              std::to_string(rate) + " Hz, data at " + std::to_string(offset));
+    }
     AudioFormat fmt = AudioFormat::signedPCM(static_cast<float>(rate), bits, static_cast<int32_t>(channels));
     fmt.bigEndian = true;
     const std::size_t left = file.size() - offset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <vector>
@@ -10,6 +11,9 @@ namespace kq::desktop::media {
 
 // A sampled sound file read whole: its format and its sample bytes.
 struct SampledAudio {
+    // The largest sound file read (about 25 minutes of CD-quality sound).
+    static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024 * 1024;
+
     AudioFormat format;
     std::vector<uint8_t> data;
 

@@ -59,12 +59,15 @@ int dataBytes(uint8_t status) {
     }
 }
 
-Sequence::Track readTrack(const uint8_t* p, std::size_t n) {
+Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) {
     Reader in(p, n);
     Sequence::Track track;
     int64_t tick = 0;
     uint8_t running = 0;
     while (!in.done()) {
+        if (++events > Sequence::MAX_EVENTS) {
+            throw core::Exception("invalid MIDI data: more than " + std::to_string(Sequence::MAX_EVENTS) + " events");
+        }
         tick += in.varLen();
         Sequence::Event e;
         e.tick = tick;
@@ -102,7 +105,17 @@ Sequence::Track readTrack(const uint8_t* p, std::size_t n) {
 }  // namespace
 
 std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> file;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        file.insert(file.end(), buffer, buffer + got);
+        if (file.size() > MAX_FILE_BYTES) {
+            throw core::Exception("invalid MIDI data: file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+        }
+    }
     if (file.size() < 14 || std::memcmp(file.data(), "MThd", 4) != 0) {
         throw core::Exception("could not get sequence from input stream");
     }
@@ -125,12 +138,13 @@ std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
         throw core::Exception("invalid MIDI data: timing division");
     }
     std::size_t at = 8 + headerSize;
+    std::size_t events = 0;
     while (at + 8 <= file.size() && sequence->tracks_.size() < count) {
         const std::size_t size = be32(file.data() + at + 4);
         const std::size_t body = at + 8;
         if (size > file.size() - body) throw core::Exception("invalid MIDI data: track runs past the file");
         if (std::memcmp(file.data() + at, "MTrk", 4) == 0) {
-            sequence->tracks_.push_back(readTrack(file.data() + body, size));
+            sequence->tracks_.push_back(readTrack(file.data() + body, size, events));
         }
         at = body + size;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -24,6 +25,12 @@ public:
         bool isChannel() const { return status >= 0x80 && status < 0xF0; }
     };
     using Track = std::vector<Event>;
+
+    // The most events a file may hold in all its tracks; more fails the reading before the
+    // memory for them is taken.
+    static constexpr std::size_t MAX_EVENTS = 200'000;
+    // The largest file read.
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
 
     // Reads a standard MIDI file (format 0, 1 or 2). Fails with kq::core::Exception "could not
     // get sequence from input stream" when the stream is not one, and "invalid MIDI data: ..."

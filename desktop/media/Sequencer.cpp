@@ -1,8 +1,10 @@
 #include "desktop/media/Sequencer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "desktop/media/LineUnavailableException.h"
+#include "engine/core/Log.h"
 #include "desktop/media/Synthesizer.h"
 #include "engine/engine/AudioPlayer.h"
 
@@ -62,10 +64,19 @@ void Sequencer::setSequence(const SequencePtr& sequence) {
         const double resolution = sequence->getResolution();
         double perTick = sequence->isSmpte() ? 1.0e6 / (sequence->getFramesPerSecond() * resolution)
                                              : 500000.0 / resolution;
+        // Times stay in microseconds below MAX_LENGTH, where a double is exact to far below
+        // one microsecond; the first event beyond ends the timeline.
         double time = 0.0;
         int64_t lastTick = 0;
         for (const auto& item : all) {
-            time += static_cast<double>(item.tick - lastTick) * perTick;
+            const double next = time + static_cast<double>(item.tick - lastTick) * perTick;
+            if (!(next <= static_cast<double>(MAX_LENGTH))) {
+                core::Log::error("Sequencer", "sequence longer than " + std::to_string(MAX_LENGTH / 1'000'000) +
+                                                  " s: it ends at tick " + std::to_string(lastTick) + ", " +
+                                                  std::to_string(all.size() - timeline.size()) + " events dropped");
+                break;
+            }
+            time = next;
             lastTick = item.tick;
             timeline.push_back({static_cast<int64_t>(time), item.track, item.event});
             const auto& e = *item.event;

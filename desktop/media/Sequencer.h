@@ -20,6 +20,9 @@ class Synthesizer;
 class Sequencer : public std::enable_shared_from_this<Sequencer> {
 public:
     static constexpr int32_t END_OF_TRACK = 47;
+    // The longest a sequence plays, in microseconds (4 hours): events after it are dropped
+    // with an error line, so that no timing of a file can overflow and the end always comes.
+    static constexpr int64_t MAX_LENGTH = int64_t{4} * 3600 * 1'000'000;
 
     class MetaListener {
     public:

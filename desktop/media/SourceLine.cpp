@@ -14,6 +14,8 @@ SourceLine::SourceLine(std::weak_ptr<Mixer> mixer, AudioFormat format) : Line(st
 
 void SourceLine::open(const AudioFormat& format) {
     if (isOpen()) return;
+    // The buffer is sized from the format: a format from a damaged file must not size it.
+    checkFormat(format);
     const int32_t frameSize = format.channels * (format.sampleSizeInBits / 8);
     const auto halfSecond = static_cast<int64_t>(format.sampleRate / 2.0f) * frameSize;
     const int64_t size = std::max<int64_t>(halfSecond, 8192 / std::max(frameSize, 1) * frameSize);

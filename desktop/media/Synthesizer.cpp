@@ -42,10 +42,16 @@ void Synthesizer::open() {
     const auto mixer = Mixer::getChosen();
     if (!mixer) throw LineUnavailableException("no mixer");
     std::shared_ptr<Mixer> previous;
+    bool attached = false;
     {
         std::lock_guard guard(mutex_);
         previous = mixer_.lock();
-        if (attached_ && previous == mixer && mixer->isAttached(this)) return;
+        attached = attached_;
+    }
+    // The mixer's lock is taken before ours (its callback mixes under it), never inside ours.
+    if (attached && previous == mixer && mixer->isAttached(this)) return;
+    {
+        std::lock_guard guard(mutex_);
         // Another mixer was chosen since: the synthesizer moves over to it.
         attached_ = false;
     }

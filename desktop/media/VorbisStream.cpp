@@ -26,6 +26,15 @@ VorbisStream::VorbisStream(std::unique_ptr<std::istream> in) : in_(std::move(in)
         opened_ = false;
         throw core::Exception("Ogg Vorbis stream without audio");
     }
+    // Buffers are sized from these: a damaged header must not size them.
+    if (info->channels > AudioFormat::MAX_CHANNELS || info->rate > static_cast<long>(AudioFormat::MAX_SAMPLE_RATE)) {
+        const std::string what = std::to_string(info->channels) + " channels at " + std::to_string(info->rate) + " Hz";
+        ov_clear(&file_);
+        opened_ = false;
+        throw core::Exception("unsupported Ogg Vorbis stream: " + what + " (at most " +
+                              std::to_string(AudioFormat::MAX_CHANNELS) + " channels at " +
+                              std::to_string(static_cast<long>(AudioFormat::MAX_SAMPLE_RATE)) + " Hz)");
+    }
     format_ = AudioFormat::signedPCM(static_cast<float>(info->rate), 16, info->channels);
 }
 

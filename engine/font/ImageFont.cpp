@@ -1,6 +1,7 @@
 #include "engine/font/ImageFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -75,7 +76,20 @@ void ImageFont::Chunk::init(const xml::Attributes& record, const DataResPtr& sco
     }
     fheight_ = src_->getHeight() / lines;
     aligny_ = record.get("aligny", aligny_);
-    scale_ = record.get("scale", scale_);
+    const float scale = record.get("scale", scale_);
+    // A negative scale would give negative widths, a huge one a copy of gigabytes.
+    if (!(scale >= MIN_SCALE && scale <= MAX_SCALE)) {
+        throw core::Exception("Invalid font data : scale " + util::Numbers::floatToText(scale) + " outside " +
+                              util::Numbers::floatToText(MIN_SCALE) + ".." + util::Numbers::floatToText(MAX_SCALE));
+    }
+    const double scaledW = std::ceil(static_cast<double>(src_->getWidth()) * scale);
+    const double scaledH = std::ceil(static_cast<double>(src_->getHeight()) * scale);
+    if (scaledW * scaledH > static_cast<double>(MAX_SCALED_PIXELS)) {
+        throw core::Exception("Invalid font data : scale " + util::Numbers::floatToText(scale) + " makes a strip of " +
+                              std::to_string(static_cast<int64_t>(scaledW)) + "x" +
+                              std::to_string(static_cast<int64_t>(scaledH)) + " pixels");
+    }
+    scale_ = scale;
     coloroverlay_ =
         static_cast<uint32_t>(record.get("coloroverlay", static_cast<int32_t>(coloroverlay_)));
     if (const auto mask = record.getValue("mask")) {

@@ -38,13 +38,20 @@ public:
     // scaled, tinted or masked, so the scope's cached image is never changed.
     class Chunk : public core::Object {
     public:
+        // The "scale" a strip may have, and the most pixels its scaled copy may hold; a
+        // value outside fails the chunk before any copy is made.
+        static constexpr float MIN_SCALE = 1.0f / 64.0f;
+        static constexpr float MAX_SCALE = 16.0f;
+        static constexpr int64_t MAX_SCALED_PIXELS = 4096 * 4096;
+
         Chunk() = default;
         // Fails like init.
         Chunk(const xml::Attributes& record, const DataResPtr& scope);
 
         // "chars", "image" (the scope's cached strip), "lines" (1), "aligny" (1.0), "scale"
         // (1.0), "coloroverlay" (0: none; "0x" allowed), "mask"; then finds the glyphs.
-        // Fails (kq::core::Exception) without a strip or with glyph lines under 1 pixel.
+        // Fails (kq::core::Exception) without a strip, with glyph lines under 1 pixel, or
+        // with a scale outside MIN_SCALE..MAX_SCALE or making more than MAX_SCALED_PIXELS.
         virtual void init(const xml::Attributes& record, const DataResPtr& scope);
 
         const std::u16string& getChars() const { return chars_; }

@@ -1,12 +1,15 @@
 #include "engine/image/FramedImage.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/Render.h"
 #include "engine/engine/DataRes.h"
+#include "engine/geom/Rectangle.h"
+#include "engine/geom/Shape.h"
 #include "engine/util/Numbers.h"
 #include "engine/xml/Attributes.h"
 
@@ -40,9 +43,9 @@ void FramedImage::init(std::shared_ptr<core::Image> image, int cols, int rows) {
     if (!image) {
         throw core::Exception("FramedImage : no image");
     }
-    if (cols < 1 || rows < 1) {
+    if (cols < 1 || rows < 1 || int64_t{cols} * rows > MAX_FRAMES) {
         throw core::Exception("FramedImage : invalid grid " + std::to_string(cols) + ":" +
-                              std::to_string(rows));
+                              std::to_string(rows) + " (1 to " + std::to_string(MAX_FRAMES) + " frames)");
     }
     src_ = std::move(image);
     cols_ = cols;
@@ -152,8 +155,53 @@ void FramedImage::draw(core::Render& render, int x, int y, int sx, int sy, int w
     render.drawImage(*src_, dx1, dy1, dx2, dy2, sx, sy, add(sx, w), add(sy, h));
 }
 
-// In every tiling loop each step is at least one pixel, so a loop ends; sizes of 0 or less
-// draw nothing instead of looping without progress.
+// Tiling visits only the middle pieces that meet the clip, so a huge size costs no more than
+// the visible part; each piece is at least one pixel wide, and sizes of 0 or less draw nothing.
+
+namespace {
+
+// The user-space range [lo, hi) along one axis that drawing can reach: the clip's bounds, or
+// every position an int can hold when there is no clip.
+struct Reach {
+    int64_t lo = std::numeric_limits<int32_t>::min();
+    int64_t hi = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+};
+
+void reach(const core::Render& render, Reach& across, Reach& down) {
+    if (!render.getClip()) return;
+    geom::Rectangle bounds;
+    render.getClip(bounds);
+    across = {int64_t{bounds.x}, int64_t{bounds.x} + std::max(bounds.width, 0)};
+    down = {int64_t{bounds.y}, int64_t{bounds.y} + std::max(bounds.height, 0)};
+}
+
+}  // namespace
+
+// Calls piece(position, size) for the pieces of `step` pixels that cover `span` pixels from
+// `start` and meet [lo, hi), the last one cut to what is left, while the budget lasts.
+template <class Piece>
+void FramedImage::eachPiece(int64_t start, int64_t span, int step, int64_t lo, int64_t hi, TileBudget& budget,
+                            Piece&& piece) const {
+    if (span <= 0 || step <= 0) return;
+    const int64_t first = lo > start ? (lo - start) / step : 0;
+    int64_t end = (span + step - 1) / step;
+    if (hi < start + span) end = std::min(end, hi <= start ? 0 : (hi - start + step - 1) / step);
+    if (end <= first) return;
+    if (end - first > budget.left) {
+        if (!budget.reported) {
+            budget.reported = true;
+            core::Log::error(this, "Too many tiles : more than " + std::to_string(MAX_TILES) + " pieces of " +
+                                       std::to_string(step) + " pixels, the tiling is cut");
+        }
+        end = first + budget.left;
+    }
+    budget.left -= end - first;
+    for (int64_t k = first; k < end; ++k) {
+        const int64_t at = start + k * step;
+        if (at < std::numeric_limits<int32_t>::min() || at > std::numeric_limits<int32_t>::max()) continue;
+        piece(static_cast<int>(at), static_cast<int>(std::min<int64_t>(step, span - k * step)));
+    }
+}
 
 void FramedImage::tileRow(core::Render& render, int x, int y, int w, int h, int col, int row) {
     const int fw = size_.width;
@@ -167,16 +215,15 @@ void FramedImage::tileRow(core::Render& render, int x, int y, int w, int h, int 
     if (left > 0) {
         draw(render, x, y, 0, 0, left, ph, col, row);
     }
-    int px = add(x, left);
-    int rest = w - left;
-    while (rest > cap) {
-        const int s = std::min(rest - cap, middle);
-        draw(render, px, y, cap, 0, s, ph, col, row);
-        px = add(px, s);
-        rest -= s;
-    }
-    if (cap > 0 && rest >= cap) {
-        draw(render, px, y, cap + middle, 0, cap, ph, col, row);
+    Reach across, down;
+    reach(render, across, down);
+    const int64_t start = int64_t{x} + left;
+    const int64_t span = std::max<int64_t>(int64_t{w} - left - cap, 0);
+    TileBudget budget;
+    eachPiece(start, span, middle, across.lo, across.hi, budget,
+              [&](int px, int s) { draw(render, px, y, cap, 0, s, ph, col, row); });
+    if (cap > 0 && w - left >= cap) {
+        draw(render, add(x, add(left, static_cast<int>(span))), y, cap + middle, 0, cap, ph, col, row);
     }
 }
 
@@ -192,36 +239,38 @@ void FramedImage::tileColumn(core::Render& render, int x, int y, int w, int h, i
     if (top > 0) {
         draw(render, x, y, 0, 0, pw, top, col, row);
     }
-    int py = add(y, top);
-    int rest = h - top;
-    while (rest > cap) {
-        const int s = std::min(rest - cap, middle);
-        draw(render, x, py, 0, cap, pw, s, col, row);
-        py = add(py, s);
-        rest -= s;
-    }
-    if (cap > 0 && rest >= cap) {
-        draw(render, x, py, 0, cap + middle, pw, cap, col, row);
+    Reach across, down;
+    reach(render, across, down);
+    const int64_t start = int64_t{y} + top;
+    const int64_t span = std::max<int64_t>(int64_t{h} - top - cap, 0);
+    TileBudget budget;
+    eachPiece(start, span, middle, down.lo, down.hi, budget,
+              [&](int py, int s) { draw(render, x, py, 0, cap, pw, s, col, row); });
+    if (cap > 0 && h - top >= cap) {
+        draw(render, x, add(y, add(top, static_cast<int>(span))), 0, cap + middle, pw, cap, col, row);
     }
 }
 
 void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, int first) {
+    TileBudget budget;
+    tileRow3x1(render, x, y, w, h, first, budget);
+}
+
+void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, int first, TileBudget& budget) {
     const int pw = std::min(size_.width, w);
     const int ph = std::min(size_.height, h);
     if (pw <= 0 || ph <= 0) {
         return;
     }
     draw(render, x, y, pw, ph, first);
-    int px = add(x, pw);
-    int rest = w - pw;
-    while (pw < rest) {
-        const int s = std::min(rest - pw, pw);
-        draw(render, px, y, s, ph, add(first, 1));
-        px = add(px, s);
-        rest -= s;
-    }
-    if (rest >= pw) {
-        draw(render, px, y, pw, ph, add(first, 2));
+    Reach across, down;
+    reach(render, across, down);
+    const int64_t start = int64_t{x} + pw;
+    const int64_t span = std::max<int64_t>(int64_t{w} - 2 * int64_t{pw}, 0);
+    eachPiece(start, span, pw, across.lo, across.hi, budget,
+              [&](int px, int s) { draw(render, px, y, s, ph, add(first, 1)); });
+    if (int64_t{w} - pw >= pw) {
+        draw(render, add(x, add(pw, static_cast<int>(span))), y, pw, ph, add(first, 2));
     }
 }
 
@@ -233,16 +282,14 @@ void FramedImage::tileColumn1x3(core::Render& render, int x, int y, int w, int h
         return;
     }
     draw(render, x, y, pw, ph, top);
-    int py = add(y, ph);
-    int rest = h - ph;
-    while (ph < rest) {
-        const int s = std::min(rest - ph, ph);
-        draw(render, x, py, pw, s, middle);
-        py = add(py, s);
-        rest -= s;
-    }
-    if (rest >= ph) {
-        draw(render, x, py, pw, ph, bottom);
+    Reach across, down;
+    reach(render, across, down);
+    const int64_t start = int64_t{y} + ph;
+    const int64_t span = std::max<int64_t>(int64_t{h} - 2 * int64_t{ph}, 0);
+    TileBudget budget;
+    eachPiece(start, span, ph, down.lo, down.hi, budget, [&](int py, int s) { draw(render, x, py, pw, s, middle); });
+    if (int64_t{h} - ph >= ph) {
+        draw(render, x, add(y, add(ph, static_cast<int>(span))), pw, ph, bottom);
     }
 }
 
@@ -256,17 +303,17 @@ void FramedImage::tileRect3x3(core::Render& render, int x, int y, int w, int h, 
     if (fh <= 0) {
         return;
     }
-    tileRow3x1(render, x, y, w, fh, top);
-    int py = add(y, fh);
-    int64_t rest = int64_t{h} - fh;  // h may be far below the frame height
-    while (fh < rest) {
-        const int s = static_cast<int>(std::min<int64_t>(rest - fh, fh));
-        tileRow3x1(render, x, py, w, s, middle);
-        py = add(py, s);
-        rest -= s;
-    }
-    if (rest >= fh) {
-        tileRow3x1(render, x, py, w, fh, bottom);
+    // One budget for all rows.
+    TileBudget budget;
+    tileRow3x1(render, x, y, w, fh, top, budget);
+    Reach across, down;
+    reach(render, across, down);
+    const int64_t start = int64_t{y} + fh;
+    const int64_t span = std::max<int64_t>(int64_t{h} - 2 * int64_t{fh}, 0);  // h may be far below the frame height
+    eachPiece(start, span, fh, down.lo, down.hi, budget,
+              [&](int py, int s) { tileRow3x1(render, x, py, w, s, middle, budget); });
+    if (int64_t{h} - fh >= fh) {
+        tileRow3x1(render, x, add(y, add(fh, static_cast<int>(span))), w, fh, bottom, budget);
     }
 }
 

@@ -29,6 +29,12 @@ class FramedImage : public core::Object, public ImageSet {
 public:
     using DataResPtr = std::shared_ptr<engine::DataRes>;
 
+    // The most frames (cols x rows) a sheet may be cut into; a grid beyond fails init.
+    static constexpr int MAX_FRAMES = 65536;
+    // The most repeated pieces one tiling call draws, all rows of a nine-part tiling
+    // together (the clip limits them first; beyond, the tiling is cut with an error line).
+    static constexpr int64_t MAX_TILES = 65536;
+
     // No sheet; one frame of size 0 x 0.
     FramedImage() = default;
     // The constructors fail like the `init` they call (kq::core::Exception).
@@ -97,6 +103,16 @@ protected:
     virtual void draw(core::Render& render, int x, int y, int sx, int sy, int w, int h);
 
 private:
+    // What is left of MAX_TILES in one tiling call.
+    struct TileBudget {
+        int64_t left = MAX_TILES;
+        bool reported = false;
+    };
+    template <class Piece>
+    void eachPiece(int64_t start, int64_t span, int step, int64_t lo, int64_t hi, TileBudget& budget,
+                   Piece&& piece) const;
+    void tileRow3x1(core::Render& render, int x, int y, int w, int h, int first, TileBudget& budget);
+
     // The sheet pixel at (px, py); logged and 0 outside the sheet.
     uint32_t sheetPixel(int px, int py) const;
 

@@ -1,6 +1,7 @@
 #include "engine/screen/ScreenXMLParser.h"
 
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -43,7 +44,7 @@ std::optional<xml::InputSource> openThroughService(const std::string& path) {
 
 // Whether `from` or one of its child records at any depth is among `targets`. Child records
 // are shared, so the walk remembers what it has seen.
-bool reachesAny(const xml::AttributesPtr& from, const std::unordered_set<const xml::Attributes*>& targets) {
+bool reachesAny(const xml::AttributesPtr& from, const std::unordered_map<const xml::Attributes*, int32_t>& targets) {
     std::unordered_set<const xml::Attributes*> seen;
     std::vector<xml::AttributesPtr> open{from};
     while (!open.empty()) {
@@ -72,7 +73,25 @@ void ScreenXMLParser::endElement(const std::string& name) {
     (void)name;
     reportProgress();
     // The root stays: every end tag matches a start tag that pushed one entry.
-    if (stack_.size() > 1) stack_.pop_back();
+    if (stack_.size() > 1) pop();
+}
+
+void ScreenXMLParser::push(Entry entry) {
+    if (const auto* record = dynamic_cast<const xml::Attributes*>(entry.object.get())) ++records_[record];
+    stack_.push_back(std::move(entry));
+}
+
+void ScreenXMLParser::pop() {
+    if (const auto* record = dynamic_cast<const xml::Attributes*>(stack_.back().object.get())) {
+        const auto at = records_.find(record);
+        if (at != records_.end() && --at->second == 0) records_.erase(at);
+    }
+    stack_.pop_back();
+}
+
+void ScreenXMLParser::clearStack() {
+    stack_.clear();
+    records_.clear();
 }
 
 void ScreenXMLParser::Text(const std::string& text) {
@@ -129,12 +148,9 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
         attrs.set("class", cls);
         auto child = std::make_shared<xml::Attributes>(attrs);
         // A definition used inside its own template would make the records a cycle: every
-        // walk over them (building, printing) would never end.
-        std::unordered_set<const xml::Attributes*> enclosing;
-        for (const Entry& open : stack_) {
-            if (const auto* r = dynamic_cast<const xml::Attributes*>(open.object.get())) enclosing.insert(r);
-        }
-        if (reachesAny(child, enclosing)) {
+        // walk over them (building, printing) would never end. The enclosing records are
+        // kept with the stack, so deep nesting costs no walk over the stack per element.
+        if (reachesAny(child, records_)) {
             Log::error(this, "reference definition used inside itself: " + tag);
             push({});
             return;
@@ -198,7 +214,7 @@ std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& a
 
 bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                             const std::string& file) {
-    stack_.clear();
+    clearStack();
     if (!res || !root) {
         Log::error(this, "no " + std::string(!res ? "resource scope" : "container") + " to read " + file + " into");
         return false;
@@ -224,7 +240,7 @@ bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
         read = false;
     }
     // The builder keeps nothing of the tree it built.
-    stack_.clear();
+    clearStack();
     return read;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -97,13 +98,17 @@ private:
     bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);
     bool read(const engine::ResourcePtr& file);
-    void push(Entry entry) { stack_.push_back(std::move(entry)); }
+    void push(Entry entry);
+    void pop();
+    void clearStack();
     void build(const Entry& top, const std::string& type, xml::Attributes& attrs);
 
     DataResPtr res_;
     xml::AttributesPtr params_;
     xml::SAXParser parser_;
     std::vector<Entry> stack_;
+    // The records on the stack, each with the number of entries that hold it.
+    std::unordered_map<const xml::Attributes*, int32_t> records_;
     xml::Attributes tmpa_;
 };
 

@@ -33,6 +33,23 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 VOList::VOList() { construct(); }
 
+VOList::~VOList() {
+    // Children whose last holder is this list are emptied here first, each list taking its
+    // children into one work list, so a deep tree does not free itself by recursion.
+    std::vector<VObjectPtr> dying = list.toVector();
+    list.clear();
+    while (!dying.empty()) {
+        VObjectPtr child = std::move(dying.back());
+        dying.pop_back();
+        if (child.use_count() != 1) continue;
+        if (auto* sub = dynamic_cast<VOList*>(child.get())) {
+            std::vector<VObjectPtr> more = sub->list.toVector();
+            sub->list.clear();
+            for (auto& vo : more) dying.push_back(std::move(vo));
+        }
+    }
+}
+
 VOList::VOList(int32_t px, int32_t py, int32_t pz, int32_t w, int32_t h)
     : IVObject(px, py, pz, w, h) {
     construct();

@@ -50,7 +50,8 @@ public:
     VOList(const ZPoint& p, int32_t w, int32_t h);
     VOList(const ZPoint& p, const geom::Dimension& d);
     explicit VOList(const ZRect& r);
-    ~VOList() override = default;
+    // Frees the subtree without a recursion as deep as the tree.
+    ~VOList() override;
 
     // Children. add takes the child into z order (after the children of equal z that the
     // bisection passes) and makes this list its parent; a former holder drops it at its own

@@ -138,6 +138,23 @@ Attributes::Values Attributes::values() const {
     return values_;
 }
 
+Attributes::~Attributes() {
+    if (!childs_) return;
+    // Records whose last holder is the one being freed give up their children first; all of
+    // them wait in one work list, so a long chain does not free itself by recursion.
+    Childs dying = std::move(*childs_);
+    childs_.reset();
+    while (!dying.empty()) {
+        AttributesPtr child = std::move(dying.back());
+        dying.pop_back();
+        if (child.use_count() != 1) continue;
+        const Lock guard = child->lock();
+        if (!child->childs_) continue;
+        for (auto& grand : *child->childs_) dying.push_back(std::move(grand));
+        child->childs_.reset();
+    }
+}
+
 void Attributes::addChild(const AttributesPtr& child) {
     if (!child) return;
     if (child.get() == this) {

@@ -42,7 +42,8 @@ public:
     // A copy: the same values and a new child list holding the same child records.
     Attributes(const Attributes& other);
     Attributes& operator=(const Attributes& other);
-    ~Attributes() override = default;
+    // Frees a chain of child records without a recursion as deep as the chain.
+    ~Attributes() override;
 
     // Typed reads (see above).
     float get(std::string_view name, float def) const;

@@ -156,6 +156,14 @@ void freeEntity(xmlEntityPtr entity) {
 
 std::string toUtf8(const xmlChar* s) { return s == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(s)); }
 
+// Occurrences of `from` in `text`, found as replaceAll finds them (left to right, no overlap).
+std::size_t occurrences(std::string_view text, std::string_view from) {
+    if (from.empty()) return 0;
+    std::size_t n = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, at + from.size())) ++n;
+    return n;
+}
+
 }  // namespace
 
 // The state of one file being read: its tokenizer, its entities, the open elements.
@@ -270,6 +278,12 @@ struct SAXParser::File {
             }
             f.flushText();
             const std::string tag = toUtf8(name);
+            if (f.owner.outerElements_ + f.open.size() >= static_cast<std::size_t>(MAX_ELEMENT_DEPTH)) {
+                f.owner.exceeded("elements nested deeper than " + std::to_string(MAX_ELEMENT_DEPTH));
+            }
+            if (++f.owner.budget_->elements > MAX_ELEMENTS) {
+                f.owner.exceeded("more than " + std::to_string(MAX_ELEMENTS) + " elements");
+            }
             f.open.push_back(tag);
             RawAttributes attributes;
             for (int i = 0; atts != nullptr && atts[i] != nullptr; i += 2) {
@@ -304,6 +318,9 @@ struct SAXParser::File {
         File& f = of(ctx);
         if (f.failure || len <= 0) return;
         try {
+            if (static_cast<int64_t>(f.text.size()) + len > MAX_TEXT_BYTES) {
+                f.owner.exceeded("a text of more than " + std::to_string(MAX_TEXT_BYTES) + " bytes");
+            }
             f.text.append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(len));
         } catch (...) {
             f.fail();
@@ -387,13 +404,21 @@ bool SAXParser::parse(InputSource source, SAXHandler& handler) {
     reader_ = std::make_unique<::xml::UTFReader>(std::move(source.stream), source.size);
     File file(*this, handler, source.path);
     file_ = &file;
+    // A reader of an included file gets the budget of the reading that includes it.
+    const bool outer = !budget_;
+    if (outer) {
+        budget_ = std::make_shared<Budget>();
+        budget_->path = source.path;
+    }
     struct Done {
         SAXParser& p;
+        bool outer;
         ~Done() {
             p.file_ = nullptr;
             p.reader_->close();
+            if (outer) p.budget_.reset();
         }
-    } done{*this};
+    } done{*this, outer};
 
     try {
         file.ctxt = xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&File::callbacks()), &file, nullptr, 0, nullptr);
@@ -446,6 +471,9 @@ bool SAXParser::parse(InputSource source, SAXHandler& handler) {
         file.flushText();
         handler.endDocument();
         return true;
+    } catch (const Stop&) {
+        // A limit was passed: logged where it was found.
+        if (!outer) throw;
     } catch (const std::exception& e) {
         Log::error(kSource, e);
     } catch (...) {
@@ -476,8 +504,12 @@ bool SAXParser::startTag(const std::string& name, const RawAttributes& attribute
 
 void SAXParser::include() {
     const std::string path = attr_->get("path", "");
+    if (++budget_->includes > MAX_INCLUDES) exceeded("more than " + std::to_string(MAX_INCLUDES) + " included files");
     if (depth_ >= MAX_INCLUDE_DEPTH) {
-        Log::error(kSource, "include nested too deeply, skipped: " + path);
+        if (!budget_->deepIncludeReported) {
+            budget_->deepIncludeReported = true;
+            Log::error(kSource, "include nested too deeply, skipped: " + path);
+        }
         return;
     }
     std::optional<InputSource> source;
@@ -494,12 +526,17 @@ void SAXParser::include() {
     const std::string& found = source->path;
     if (!found.empty() && (found == file_->path ||
                            std::find(includers_.begin(), includers_.end(), found) != includers_.end())) {
-        Log::error(kSource, "include of a file that is being read, skipped: " + path);
+        if (!budget_->cycleReported) {
+            budget_->cycleReported = true;
+            Log::error(kSource, "include of a file that is being read, skipped: " + path);
+        }
         return;
     }
     SAXParser nested;
     nested.opener_ = opener_;
     nested.depth_ = depth_ + 1;
+    nested.outerElements_ = outerElements_ + file_->open.size();
+    nested.budget_ = budget_;
     nested.includers_ = includers_;
     nested.includers_.push_back(file_->path);
     nested_ = &nested;
@@ -537,8 +574,31 @@ bool SAXParser::needReplace(std::string_view attributeName) const {
 std::string SAXParser::replace(std::string text) const {
     if (!replaces_) return text;
     const auto list = replaces_->toVector();
-    for (const auto& r : list) text = StringUtil::replaceAll(text, r->from, r->to);
+    for (const auto& r : list) {
+        const std::size_t n = occurrences(text, r->from);
+        if (n == 0) continue;
+        // The size is known before the text is made: a chain of replacements that each
+        // multiply the text stops at the limit, not after filling the memory.
+        if (budget_) {
+            const int64_t grows = static_cast<int64_t>(r->to.size()) - static_cast<int64_t>(r->from.size());
+            const int64_t made = static_cast<int64_t>(text.size()) + static_cast<int64_t>(n) * std::max<int64_t>(grows, 0);
+            if (made > MAX_REPLACED_BYTES - budget_->replaced) {
+                exceeded("text replacements making more than " + std::to_string(MAX_REPLACED_BYTES) + " bytes");
+            }
+            budget_->replaced += made;
+        }
+        text = StringUtil::replaceAll(text, r->from, r->to);
+    }
     return text;
+}
+
+void SAXParser::exceeded(const std::string& what) const {
+    const std::string& path = budget_ ? budget_->path : std::string();
+    std::string where = path.empty() ? std::string("a file") : path;
+    // The file where it happened, when it is one that the outer file includes.
+    if (file_ != nullptr && !file_->path.empty() && file_->path != path) where += " (in " + file_->path + ")";
+    Log::error(kSource, "reading of " + where + " stopped: " + what);
+    throw Stop{};
 }
 
 bool SAXParser::setReplacement(std::string_view chars, std::string_view to, std::string_view attrs) {

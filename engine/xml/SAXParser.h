@@ -65,6 +65,20 @@ public:
     // Includes nested deeper than this are skipped with an error, so that a file that
     // includes itself ends.
     static constexpr int32_t MAX_INCLUDE_DEPTH = 16;
+    // Limits of one reading (the file and everything it includes), far above any real data
+    // file. Passing one logs an error naming the file and the limit and ends the reading, as
+    // a malformed file does: a few hostile bytes must not run for hours or fill the memory.
+    // Open elements, included files counted (the trees built from them are walked and freed
+    // by recursion).
+    static constexpr int32_t MAX_ELEMENT_DEPTH = 256;
+    // Elements read, included files counted.
+    static constexpr int64_t MAX_ELEMENTS = 1'000'000;
+    // Include elements met (each counts, whether it opens a file or is skipped).
+    static constexpr int32_t MAX_INCLUDES = 1'000;
+    // Bytes of text the text replacements produce, each replacement step counted.
+    static constexpr int64_t MAX_REPLACED_BYTES = 8 * 1024 * 1024;
+    // Bytes of one character-data run between two tags (entity texts expanded).
+    static constexpr int64_t MAX_TEXT_BYTES = 8 * 1024 * 1024;
 
     SAXParser();
     ~SAXParser();
@@ -101,6 +115,20 @@ public:
 private:
     struct File;
     friend struct File;
+    // What one reading has used of its limits; shared with the readers of included files.
+    struct Budget {
+        int64_t elements = 0;
+        int32_t includes = 0;
+        int64_t replaced = 0;
+        // Skipped includes are reported once per reading: an error line costs far more
+        // than reading an include.
+        bool deepIncludeReported = false;
+        bool cycleReported = false;
+        std::string path;  // the file the reading started with
+    };
+    // Ends the reading after a limit was passed (the error line is written already).
+    struct Stop {};
+    [[noreturn]] void exceeded(const std::string& what) const;
 
     using RawAttributes = std::vector<std::pair<std::string, std::string>>;
     // Answers whether the element went to the handler (and so waits for its end tag).
@@ -115,6 +143,8 @@ private:
     std::unique_ptr<::xml::UTFReader> reader_;
     Opener opener_;
     int32_t depth_ = 0;  // include nesting of this reader
+    std::size_t outerElements_ = 0;  // elements open in the files that include this one
+    std::shared_ptr<Budget> budget_;  // of the reading in progress
     std::vector<std::string> includers_;  // paths of the files that include this one, outermost first
     const SAXParser* nested_ = nullptr;  // the reader of the included file being read
     File* file_ = nullptr;  // the file being read

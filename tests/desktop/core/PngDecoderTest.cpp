@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Bounded.h"
 #include "tests/support/LogCapture.h"
 
 namespace kq::desktop::core {
@@ -109,6 +110,82 @@ TEST(PngDecoderTest, DamagedDataGivesNullAndAnError) {
     EXPECT_THAT(errors[1], HasSubstr("cut.png"));
     EXPECT_THAT(errors[2], HasSubstr("flipped.png"));
     EXPECT_THAT(errors[3], HasSubstr("empty.png"));
+}
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// `data` as a zlib stream of one stored block (at most 65535 bytes).
+std::string stored(const std::string& data) {
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : data) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto n = static_cast<uint16_t>(data.size());
+    std::string out = "\x78\x01\x01";
+    out += static_cast<char>(n & 0xFF);
+    out += static_cast<char>(n >> 8);
+    out += static_cast<char>(~n & 0xFF);
+    out += static_cast<char>((~n >> 8) & 0xFF);
+    out += data;
+    const uint32_t adler = b << 16 | a;
+    for (int i = 3; i >= 0; --i) out += static_cast<char>((adler >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A PNG header (8-bit RGBA) with one IDAT chunk holding `data` after it.
+std::vector<uint8_t> headerOnly(uint32_t w, uint32_t h, const std::string& data = std::string(1, '\0')) {
+    auto be = [](std::string& s, uint32_t v) {
+        for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const std::string& type, const std::string& body) {
+        be(out, static_cast<uint32_t>(body.size()));
+        out += type + body;
+        be(out, crc32Of(type + body));
+    };
+    std::string out = "\x89PNG\r\n\x1a\n";
+    std::string ihdr;
+    be(ihdr, w);
+    be(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", stored(data));
+    chunk(out, "IEND", "");
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+TEST(PngDecoderTest, HeadersPromisingMoreThanTheLimitsAreRefusedBeforeAllocating) {
+    struct Case {
+        uint32_t w, h;
+        const char* error;
+    };
+    const Case cases[] = {
+        {32767, 32767, "more than 16777216"},
+        {5000, 4000, "image of 5000x4000 pixels, more than 16777216"},
+        // Within the pixel limit, but no 69-byte file unpacks to 4096 rows.
+        {4096, 4096, "a 4096x4096 image cannot fit in"},
+        {40000, 1, "unsupported size 40000x1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        test::LogCapture log;
+        const auto bytes = headerOnly(c.w, c.h);
+        const test::Cost cost = test::measure([&] { EXPECT_EQ(PngDecoder::decode(bytes, "bomb.png"), nullptr); });
+        EXPECT_THAT(log.text(), HasSubstr("can't decode image bomb.png: "));
+        EXPECT_THAT(log.text(), HasSubstr(c.error));
+        EXPECT_LT(cost.seconds, test::kHostileSeconds);
+        EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
+    }
+    // A file whose data can hold its rows is decoded as far as it is whole.
+    test::LogCapture log;
+    EXPECT_EQ(PngDecoder::decode(headerOnly(64, 64, std::string(64 * 257, '\0')), "rows.png")->getWidth(), 64);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -375,6 +376,61 @@ TEST_F(StorageTest, FolderThatCannotBeCreatedIsAnError) {
     Storage storage(tmp / "blocker");
     EXPECT_FALSE(storage.setProfile("Bob"));
     EXPECT_TRUE(storage.getProfiles().empty());
+}
+
+TEST_F(StorageTest, ANewProfileThatCannotBeWrittenIsNotOpened) {
+    TempFolder::writeFile(tmp / "blocker", "a file, not a folder");
+    Storage storage(tmp / "blocker");
+    storage.write("s", "k", "kept");
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    EXPECT_TRUE(anyLineHas(log.lines('W'), "Bob cannot be written, it is not opened"));
+    // Nothing is saved anywhere, and what was written before waits for the next profile.
+    storage.save();
+    storage.close();
+    EXPECT_EQ(storage.read("s", "k"), std::optional<std::string>("kept"));
+}
+
+TEST_F(StorageTest, OverLongProfileNamesAreRefusedWhenMade) {
+    Storage storage(userDir());
+    // 123 bytes make a file name of 246 characters, 254 with the damaged copy's suffix.
+    const std::string longest(123, 'n');
+    const std::string tooLong(124, 'n');
+    EXPECT_TRUE(storage.setProfile(longest));
+    EXPECT_FALSE(storage.setProfile(tooLong));
+    EXPECT_TRUE(anyLineHas(log.lines('E'), "load profile : the name is too long (124 bytes; at most 123)"));
+    // The profile open before stays open and is saved as before.
+    EXPECT_EQ(storage.getProfile(), std::optional<std::string>(longest));
+    storage.write("s", "k", "v");
+    storage.close();
+    EXPECT_TRUE(fs::exists(profileFile(Storage::IDtoFN(longest))));
+    EXPECT_THAT(storage.getProfiles(), ElementsAre(longest));
+}
+
+TEST_F(StorageTest, StaleTemporariesOfKilledSavesAreRemovedWhenTheFolderIsOpened) {
+    const std::string folder = userDir() + "/profile";
+    fs::create_directories(folder);
+    const std::string stale = folder + "/.tmp-AbC123";
+    const std::string young = folder + "/.tmp-XyZ789";
+    const std::string other = folder + "/.tmp-notours";
+    for (const auto& f : {stale, young, other}) TempFolder::writeFile(f, "half a save");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(Storage::STALE_TEMP_SECONDS * 2);
+    fs::last_write_time(stale, old);
+    fs::last_write_time(other, old);
+    Storage storage(userDir());
+    EXPECT_TRUE(storage.getProfiles().empty());
+    EXPECT_FALSE(fs::exists(stale));
+    // One that may belong to a save running now, and what is not a temporary, stay.
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "removed the temporary file of an unfinished save : " + stale));
+
+    // Opening a profile first cleans as well.
+    TempFolder::writeFile(stale, "half a save");
+    fs::last_write_time(stale, old);
+    Storage second(userDir());
+    EXPECT_TRUE(second.setProfile("Ann"));
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 // ---- damaged and unreadable files ----

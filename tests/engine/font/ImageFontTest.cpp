@@ -12,6 +12,7 @@
 #include "engine/font/ImageFont.h"
 #include "engine/xml/Attributes.h"
 #include "tests/support/FakeFont.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
@@ -332,4 +333,28 @@ TEST_F(ImageFontTest, ChunkWithoutUsableStripFails) {
 }
 
 }  // namespace
+TEST_F(ImageFontTest, ScaleOutsideItsLimitsFailsBeforeAnyCopy) {
+    // A strip of 300 x 6: scale 1000 would copy 1.8 billion pixels.
+    const auto image = strip(Widths(60, 4), 6);
+    struct Case {
+        const char* scale;
+        bool ok;
+    };
+    const Case cases[] = {{"1000", false}, {"-2", false}, {"0", false}, {"NaN", false},
+                          {"16", true},    {"0.5", true}, {"1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const test::Cost cost = test::measure([&] {
+            if (c.ok) {
+                EXPECT_NO_THROW(chunk(image, "", {{"scale", c.scale}}));
+            } else {
+                EXPECT_THROW(chunk(image, "", {{"scale", c.scale}}), core::Exception);
+            }
+        });
+        EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
+    }
+    // 16 x 16 times the pixels of a 1200 x 1200 strip is more than a scaled copy may hold.
+    EXPECT_THROW(chunk(FakeImage::create(1200, 1200, "big"), "", {{"scale", "16"}}, "big.png"), core::Exception);
+}
+
 }  // namespace kq::font

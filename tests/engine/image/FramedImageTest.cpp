@@ -9,6 +9,7 @@
 #include "engine/engine/DataRes.h"
 #include "engine/image/FramedImage.h"
 #include "engine/xml/Attributes.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
@@ -299,4 +300,63 @@ TEST_F(FramedImageRecordTest, MissingSheetOrReferenceFails) {
 }
 
 }  // namespace
+TEST_F(FramedImageTest, GridsBeyondTheFrameLimitFail) {
+    EXPECT_THROW(sheet(64, 64, 100000, 100000), core::Exception);
+    EXPECT_THROW(sheet(64, 64, FramedImage::MAX_FRAMES + 1, 1), core::Exception);
+    EXPECT_NO_THROW(sheet(64, 64, 256, 256));
+}
+
+TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
+    // Frames of 30 x 30: caps and middles of 10; a clip of 25 x 25 at (1000, 2000).
+    FramedImage frames = sheet(90, 90, 3, 3);
+    render_.setClip(1000, 2000, 25, 25);
+    const test::Cost cost = test::measure([&] {
+        render_.clearLines();
+        frames.tileRow(render_, 0, 0, 2000000000, 10, 0, 0);
+        // The left cap, the three middles at 1000, 1010 and 1020, and the right cap.
+        EXPECT_EQ(render_.lines().size(), 2u + 3u);
+        render_.clearLines();
+        frames.tileRect3x3(render_, 0, 0, 2000000000, 2000000000, 0);
+        // Rows: first, the two middle rows meeting 2000..2024, last; in each row: first, the
+        // two middles meeting 1000..1024, last.
+        EXPECT_EQ(render_.lines().size(), (2u + 2u) * (2u + 1u + 1u));
+        render_.clearLines();
+        frames.tileColumn1x3(render_, 1000, 0, 30, 2000000000, 0, 3, 6);
+        EXPECT_EQ(render_.lines().size(), 2u + 2u);
+    });
+    EXPECT_LT(cost.seconds, test::kHostileSeconds);
+    // Without a clip a huge size is cut at the tile limit, with an error line.
+    RecordingRender unclipped;
+    frames.tileRow3x1(unclipped, 0, 0, 2000000000, 30, 0);
+    EXPECT_EQ(unclipped.lines().size(), static_cast<std::size_t>(FramedImage::MAX_TILES) + 2u);
+    EXPECT_THAT(log_.text(), HasSubstr("Too many tiles"));
+
+    // The limit holds for all rows of a nine-part tiling together: 3-pixel frames over
+    // 100000 x 4000 pixels would be 44 million pieces.
+    FramedImage small = sheet(9, 9, 3, 3);
+    RecordingRender wide;
+    const test::Cost nine = test::measure([&] { small.tileRect3x3(wide, 0, 0, 100000, 4000, 0); });
+    EXPECT_LT(wide.lines().size(), static_cast<std::size_t>(FramedImage::MAX_TILES) + 3u * 4000u);
+    EXPECT_LT(nine.seconds, test::kHostileSeconds);
+}
+
+TEST_F(FramedImageTest, ClippedTilingDrawsWhatTheUnclippedDrawsInsideTheClip) {
+    FramedImage frames = sheet(90, 90, 3, 3);
+    RecordingRender all;
+    frames.tileRect3x3(all, 5, 7, 200, 150, 0);
+    render_.setClip(40, 30, 50, 60);
+    frames.tileRect3x3(render_, 5, 7, 200, 150, 0);
+    // Every piece the clipped run draws is one the full run draws, in the same order.
+    std::vector<std::string> clipped;
+    for (const auto& line : render_.lines()) {
+        if (line.rfind("drawImage", 0) == 0) clipped.push_back(line);
+    }
+    std::size_t at = 0;
+    for (const auto& line : all.lines()) {
+        if (at < clipped.size() && line == clipped[at]) ++at;
+    }
+    EXPECT_EQ(at, clipped.size());
+    EXPECT_LT(clipped.size(), all.lines().size());
+}
+
 }  // namespace kq::image

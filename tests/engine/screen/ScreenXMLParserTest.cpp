@@ -17,6 +17,7 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/IVOFactory.h"
 #include "engine/xml/VOFactory.h"
+#include "tests/support/Bounded.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
@@ -505,4 +506,35 @@ TEST_F(ScreenXMLParserTest, DefinitionUsedInsideItsOwnTemplateIsRefused) {
 }
 
 }  // namespace
+TEST_F(ScreenXMLParserTest, HostileNestingStopsAtTheDepthLimitAndKeepsWhatWasBuilt) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<factorylist>";
+    for (int i = 0; i < 100000; ++i) deep += "</factorylist>";
+    // Templates nested inside a definition, well within the limit, in a fraction of a second.
+    std::string templates = "<ref.t>";
+    for (int i = 0; i < 250; ++i) templates += "<probe>";
+    for (int i = 0; i < 250; ++i) templates += "</probe>";
+    templates += "</ref.t>";
+    const test::Cost cost = test::measure([&] {
+        EXPECT_FALSE(read(deep));
+        EXPECT_TRUE(read(templates));
+    });
+    EXPECT_NE(log_.text().find("reading of screen.xml stopped: elements nested deeper than 256"), std::string::npos)
+        << log_.text();
+    EXPECT_LT(cost.seconds, test::kHostileSeconds);
+    EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
+    // The lists read before the limit stay: 256 levels below the root.
+    int depth = 0;
+    for (auto list = std::dynamic_pointer_cast<vo::VOList>(root_); list && list->size() > 0;
+         list = std::dynamic_pointer_cast<vo::VOList>(list->get(0))) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, 256);
+    auto record = res_->getRefData("t");
+    ASSERT_NE(record, nullptr);
+    int levels = 0;
+    for (auto childs = record->getChilds(); !childs.empty(); childs = childs[0]->getChilds()) ++levels;
+    EXPECT_EQ(levels, 250);
+}
+
 }  // namespace kq::screen

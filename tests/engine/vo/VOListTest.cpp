@@ -590,5 +590,23 @@ TEST_F(InitTest, BadAttributeOfANewChildIsLoggedAndSkipped) {
     EXPECT_FALSE(log.lines('E').empty());
 }
 
+TEST(VOListDepthTest, ADeepChainOfListsIsFreedWithoutRecursion) {
+    // Far deeper than the stack could free by recursion, with a child held elsewhere too.
+    auto root = std::make_shared<VOList>();
+    auto list = root;
+    std::shared_ptr<VOList> held;
+    for (int i = 0; i < 200000; ++i) {
+        auto child = std::make_shared<VOList>();
+        list->add(child);
+        list = child;
+        if (i == 1000) held = child;
+    }
+    list.reset();
+    root.reset();
+    // The list held elsewhere lives on with its own children.
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->size(), 1);
+}
+
 }  // namespace
 }  // namespace kq::vo

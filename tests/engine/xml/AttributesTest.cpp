@@ -366,5 +366,20 @@ TEST(AttributesConcurrencyTest, CrossMergesFromTwoThreadsDoNotDeadlock) {
     EXPECT_EQ(b.getChilds().size(), 2u);
 }
 
+TEST(AttributesTest, ADeepChainOfRecordsIsFreedWithoutRecursion) {
+    auto root = std::make_shared<Attributes>();
+    auto record = root;
+    for (int i = 0; i < 1000000; ++i) {
+        auto child = std::make_shared<Attributes>();
+        record->addChild(child);
+        record = child;
+    }
+    record->set("last", "kept");
+    const auto last = record;
+    record.reset();
+    root.reset();
+    EXPECT_EQ(last->get("last", ""), "kept");
+}
+
 }  // namespace
 }  // namespace kq::xml

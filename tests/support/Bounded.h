@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+namespace kq::test {
+
+// What a piece of work cost: wall time and how far the process's peak memory rose. Used by
+// the tests that feed hostile inputs to the readers: each must give up within a second and
+// well under 100 MB (the bounds asserted are generous, for sanitizer builds).
+struct Cost {
+    double seconds = 0.0;
+    int64_t peakGrowthMB = 0;
+};
+
+inline int64_t peakRssKB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+template <class Work>
+Cost measure(Work&& work) {
+    const int64_t before = peakRssKB();
+    const auto start = std::chrono::steady_clock::now();
+    std::forward<Work>(work)();
+    Cost cost;
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.peakGrowthMB = (peakRssKB() - before) / 1024;
+    return cost;
+}
+
+// Generous bounds for the hostile inputs: a run of hours or gigabytes fails them by far.
+constexpr double kHostileSeconds = 10.0;
+constexpr int64_t kHostileMB = 100;
+
+}  // namespace kq::test
