@@ -29,6 +29,10 @@ public:
         explicit Cashier(std::weak_ptr<Cashdesk> desk);
         ~Cashier() override = default;
 
+        // The client's init; the level's wish counts do not apply to the cashier.
+        using vo::Client::init;
+        void init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& res) override;
+
         // Walks to the desk's current service (closing event 2502 to the desk).
         virtual void moveToService();
         // Walks back to the desk (closing event 2503 to the desk).

@@ -39,10 +39,15 @@ class SubGrid;
 namespace game::vn::game {
 class ClientEvent;
 }
+namespace game::vn::srv {
+class Cashdesk;
+class Line;
+}  // namespace game::vn::srv
 
 namespace game::vn::vo {
 
 class Client;
+class Hud;
 class Service;
 
 // The club floor of one level, built from the level file's "scene" element. Its children are
@@ -107,6 +112,23 @@ public:
         ServicePtr srv2;
     };
     using SwapPtr = std::shared_ptr<Swap>;
+
+    // A bill and its sign travel together through the click, expiry and booking events: the
+    // pair is the events' source and, held as their data, keeps both alive until the last
+    // event that names them has gone.
+    class BillPair : public kq::core::Object {
+    public:
+        BillPair(std::shared_ptr<kq::vo::VObject> b, std::shared_ptr<kq::vo::VObject> s, int32_t v)
+            : bill(std::move(b)), sign(std::move(s)), value(v) {}
+        std::shared_ptr<kq::vo::VObject> bill;
+        std::shared_ptr<kq::vo::VObject> sign;
+        // The amount the sign shows.
+        int32_t value;
+        // The player clicked it: its expiry finds it on the way to the score.
+        bool clicked = false;
+        // Booked as received or lost (once).
+        bool booked = false;
+    };
 
     // Engine events of the scene (source: a (bill, sign) pair, a client or the scene).
     static constexpr int32_t EVENT = 2000;
@@ -223,6 +245,12 @@ public:
     const std::vector<SwapPtr>& getSwaps() const { return swaps; }
     const std::shared_ptr<kq::engine::DataRes>& getRes() const { return res; }
     kq::util::Random& random() { return rnd; }
+    // What a client pays: ceil(totalCost * (joy * tips + 1)), the product in single precision.
+    static int32_t payment(const Client& client);
+    // The rental's exit, and any of the rental's three pieces (they take no part in swaps,
+    // clicks to send clients, or the end of the last service).
+    static bool isRentalExit(const Service& s);
+    static bool isRentalKind(const Service& s);
     // Whether the end of the level (3004) has gone to the play screen.
     bool isLevelEnded() const { return levelEnded; }
 
@@ -245,10 +273,19 @@ protected:
     std::shared_ptr<kq::vo::VObject> child(std::string_view id);
     ClientPtr createClient();
     void walkTo(const ClientPtr& client, const grid::Cell& to, int32_t closingId);
-    void onBillClicked(const std::shared_ptr<kq::event::KQEvent>& e, bool cash);
-    void onBillReceived(const std::shared_ptr<kq::event::KQEvent>& e, bool cash);
-    void onBillExpired(const std::shared_ptr<kq::event::KQEvent>& e, bool cash);
-    void onClick(const std::shared_ptr<kq::event::KQEvent>& e);
+    void onBillClicked(const std::shared_ptr<BillPair>& pair, bool cash);
+    void onBillReceived(const std::shared_ptr<BillPair>& pair, bool cash);
+    void onBillExpired(const std::shared_ptr<BillPair>& pair, bool cash);
+    bool onClick(const std::shared_ptr<kq::event::KQEvent>& e);
+    // A click on this service may send the selected client there.
+    static bool isServiceClick(const Service& s);
+    void expire(const std::shared_ptr<kq::vo::VObject>& bill, int32_t killtime);
+    void scheduleSwapsChanged();
+    void flyMarker(const std::string& markerRef, const std::string& particlesRef, const kq::vo::ZPoint& from,
+                   const kq::vo::ZPoint& to);
+    std::shared_ptr<Hud> hud();
+    std::shared_ptr<srv::Line> line();
+    std::shared_ptr<srv::Cashdesk> desk();
     void startGame();
     void onPay(const ClientPtr& client);
     void onLost(const ClientPtr& client);
@@ -275,6 +312,8 @@ protected:
     bool spawnerStopped = false;
     bool levelEnded = false;
     bool levelEndScheduled = false;
+    // While init builds the level's elements (services meet the scene afterwards).
+    bool building = false;
     // Clients spawned when the end of the level was scheduled: a spawn since drops it.
     int32_t spawnsAtEndCheck = 0;
     int32_t spawns = 0;
