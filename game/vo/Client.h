@@ -112,6 +112,8 @@ public:
     // The same with the text put into the sign's part named `textPart`.
     virtual void launchSignText(const std::string& ref, const std::string& textPart, const std::string& text,
                                 int64_t delay);
+    // Placing the client on the screen (the position forms of the node) stays available.
+    using kq::vo::VOList::move;
     virtual void move(grid::CellListPtr path);
     virtual void move(grid::CellListPtr path, std::shared_ptr<game::ClientEvent> ev);
     virtual const std::string& name() const;
@@ -128,6 +130,8 @@ public:
     virtual void setCell(float x, float y);
     virtual void setCell(const grid::Cell& c);
     virtual void setCell(const kq::geom::Point& p);
+    // Moves the cell only; the client stays where it is drawn (a service places it itself).
+    virtual void putCell(float x, float y);
     virtual void setJoy(float v);
     virtual void setLoathPay(bool b);
     // The walk animation for a step to `next` (standing when null).

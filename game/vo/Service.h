@@ -54,6 +54,8 @@ public:
     static constexpr uint32_t COLOR_POINT_TAKEN = 0xFF0000FFu;
 
     static bool isDecor(std::string_view name);
+    // Debug crosses over the service points (off in play).
+    static void setDebugDraw(bool on) { debugDraw_ = on; }
 
     Service();
     ~Service() override = default;
@@ -97,6 +99,8 @@ public:
     virtual bool process(const std::shared_ptr<game::ClientEvent>& e);
     // The client leaves, when this is its service.
     virtual bool release(const std::shared_ptr<Client>& client);
+    // The drawing-state release of the node stays available.
+    using kq::ivo::VListButton::release;
     // Called when a client leaves; nothing here.
     virtual void releaseServiceCallback(const std::shared_ptr<Client>& client);
     // The nearest ancestor that is the scene, or null.
@@ -153,6 +157,11 @@ protected:
     std::unordered_map<std::string, kq::core::ObjectPtr> animations;
     bool receivingTips = false;
     bool isDecor_ = false;
+    // The pointer state after the highlight cap (what the outline follows).
+    int32_t shownState_ = 0;
+
+private:
+    static bool debugDraw_;
 };
 
 using ServicePtr = std::shared_ptr<Service>;
