@@ -230,22 +230,41 @@ void Scene::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine:
     // The spawner restarts after every spawn: it stays on the task list.
     spawner->setAutokill(false);
     initMatrix(a);
-    building = true;
-    try {
-        VOList::init(a, r);
-    } catch (...) {
-        building = false;
-        throw;
+    VOList::init(a, r);
+    // Children given as records of the element itself are all built now; a screen file's
+    // reader adds them after init, and the play screen finishes the level when it is read.
+    if (a.hasChilds()) {
+        finishBuilding();
+    }
+    schedule(100, std::make_shared<game::ClientEvent>(self, self, game::ClientEvent::STARTGAME));
+}
+
+void Scene::finishBuilding() {
+    if (!building) {
+        return;
     }
     building = false;
     // The services meet the scene once it holds all the level's elements (a queue looks up
     // the club sign, which may come later in the file).
+    auto self = std::static_pointer_cast<Scene>(shared_from_this());
     const auto joined = services;
     for (const auto& s : joined) {
         s->addServiceToSceneCallback(self);
     }
     checkServicesString();
-    schedule(100, std::make_shared<game::ClientEvent>(self, self, game::ClientEvent::STARTGAME));
+}
+
+bool Scene::ensureBuilt() {
+    if (!building) {
+        return true;
+    }
+    try {
+        finishBuilding();
+        return true;
+    } catch (const std::exception& e) {
+        Log::error(e);
+        return false;
+    }
 }
 
 void Scene::checkServicesString() {
@@ -398,7 +417,7 @@ bool Scene::process(const std::shared_ptr<game::ClientEvent>& e) {
     }
     switch (e->getID()) {
         case game::ClientEvent::SPAWN:
-            if (spawnerStopped) {
+            if (spawnerStopped || !ensureBuilt()) {
                 return true;
             }
             spawnClient();
@@ -410,7 +429,9 @@ bool Scene::process(const std::shared_ptr<game::ClientEvent>& e) {
             stats::StatsManager::inc("stats", "clients_spawned", 1.0f);
             return true;
         case game::ClientEvent::STARTGAME:
-            startGame();
+            if (ensureBuilt()) {
+                startGame();
+            }
             return true;
         case game::ClientEvent::PAY:
             if (auto client = clientOf(e); client && !client->deleted()) {

@@ -225,8 +225,14 @@ public:
                             kq::core::Render& render);
     void onPostDraw(kq::core::Render& render);
 
-    // The "string of services is NIL" check: run once when the level's elements are all
-    // built (init does it; a scene built by hand calls it itself). Throws kq::core::Exception.
+    // The level's elements are all built: the services joined so far meet the scene
+    // (addServiceToSceneCallback: the cash desk cell and cashier, the queue's entrance bonus),
+    // later ones meet it as they are added; then the "string of services is NIL" check, which
+    // throws kq::core::Exception. Init runs it when the element's own records hold the
+    // children; after a screen file is read the play screen runs it. The first spawn or start
+    // event runs it too (logging the failure) when nobody did. Once only.
+    void finishBuilding();
+    bool isBuilding() const { return building; }
     void checkServicesString();
     // The end of the level time: no more clients spawn. The level can end only after this.
     virtual void stopSpawner();
@@ -268,6 +274,8 @@ protected:
     // A random pause before the next spawn: spawnMinTime + [0, spawnDTTime). Throws
     // kq::core::Exception when spawnDTTime is not positive.
     int64_t nextSpawnDelay();
+    // finishBuilding when still building; false (logged) when that fails.
+    bool ensureBuilt();
     void playSound(const std::string& name);
     void incStat(const std::string& name);
     std::shared_ptr<kq::vo::VObject> child(std::string_view id);
@@ -312,8 +320,8 @@ protected:
     bool spawnerStopped = false;
     bool levelEnded = false;
     bool levelEndScheduled = false;
-    // While init builds the level's elements (services meet the scene afterwards).
-    bool building = false;
+    // Until the level's elements are all built (services meet the scene afterwards).
+    bool building = true;
     // Clients spawned when the end of the level was scheduled: a spawn since drops it.
     int32_t spawnsAtEndCheck = 0;
     int32_t spawns = 0;
