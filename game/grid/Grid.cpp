@@ -107,6 +107,9 @@ bool Grid::findPath(const Cell& from, const Cell& to, CellList& out) {
     fgrid_ = grid_;
     QueuePath queue;
     queue.push(CellPath(from.x, from.y, -1, 0));
+    // The start counts as visited: otherwise its neighbours push it again, and a walk toward
+    // an unreachable target would end with a step back onto the start.
+    fgrid_[index(fx, fy)] = true;
     // The target may be occupied (a service cell): it can be reached.
     fgrid_[index(tx, ty)] = false;
 

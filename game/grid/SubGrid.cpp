@@ -96,7 +96,8 @@ void SubGrid::init(const kq::xml::Attributes& a) {
                 splist_.addElement(point);
             }
             ++met;
-            point->setDZ(a.get(key + ".dz", point->getDZ()));
+            // A reused point reads the depth offset of its own letter.
+            point->setDZ(a.get(std::string(1, point->getState()) + ".dz", point->getDZ()));
         }
     }
 }
