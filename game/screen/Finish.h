@@ -37,7 +37,7 @@ public:
     int32_t getAward() const { return award; }
 
 private:
-    void playSound(const std::string& param);
+    // Leaves for the main menu (and from it the map).
     void leaveToMenu(bool openMap);
     void nextLevel(int32_t m);
 

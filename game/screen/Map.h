@@ -33,7 +33,6 @@ public:
     const std::shared_ptr<kq::vo::VObject>& getArrow() const { return arrow; }
 
 private:
-    void playSound(const std::string& param);
     void startLevel(int32_t n);
     void showGrade(int32_t level, int32_t grade);
 

@@ -35,7 +35,6 @@ public:
     static void backToMenu(const kq::screen::ScreenPtr& from, bool openMap);
 
 private:
-    void playSound(const std::string& param);
     void openConfirmation();
 
     bool openMap = false;

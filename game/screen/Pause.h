@@ -27,7 +27,6 @@ public:
 private:
     // `name` starts `dx` px off its place and slides back over 250 ms after `delay` ms.
     void slideIn(const std::string& name, int32_t dx, int64_t delay);
-    void playSound(const std::string& param);
 };
 
 }  // namespace game::vn::screen

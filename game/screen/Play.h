@@ -107,8 +107,7 @@ private:
     void levelSign();
     // What the level lacks, joined by ", "; empty when it can be played.
     std::string missingParts() const;
-    void prepareConcert();
-    void prepareTree(bool gameTable);
+    void prepareTree();
     void prepareMusic();
     void leave();
     std::shared_ptr<Play> selfPlay();

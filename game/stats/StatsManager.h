@@ -44,7 +44,7 @@ public:
     // The same with the given scope for the definition files (a scope whose search folder
     // is "screen" by default).
     static void Init(std::shared_ptr<kq::engine::DataRes> res);
-    // Drops the tree (leaves the screen manager's task list) and the file table.
+    // Drops the tree and the file table (shutdown, tests).
     static void Reset();
     static bool initialized();
 
