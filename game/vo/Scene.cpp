@@ -383,7 +383,18 @@ void Scene::playSound(const std::string& name) {
 
 void Scene::incStat(const std::string& name) { stats::StatsManager::inc("stats", name, 1.0f); }
 
-std::shared_ptr<Hud> Scene::hud() { return std::dynamic_pointer_cast<Hud>(child("hud")); }
+std::shared_ptr<Hud> Scene::hud() {
+    if (auto h = std::dynamic_pointer_cast<Hud>(child("hud"))) {
+        return h;
+    }
+    // A HUD added without its id.
+    for (int32_t i = 0; i < size(); ++i) {
+        if (auto h = std::dynamic_pointer_cast<Hud>(get(i))) {
+            return h;
+        }
+    }
+    return nullptr;
+}
 
 std::shared_ptr<srv::Line> Scene::line() { return std::dynamic_pointer_cast<srv::Line>(getByName("line")); }
 
@@ -538,7 +549,8 @@ int32_t Scene::payment(const Client& client) {
 }
 
 void Scene::onPay(const ClientPtr& client) {
-    auto leave = clientEvent(client, EVENT_CLIENT_OUT);
+    auto leave = std::make_shared<kq::event::KQEvent>(client, EVENT_CLIENT_OUT);
+    leave->setData(client);
     if (client->getTotalCost() <= 0) {
         ++statsClientsLost;
         schedule(0, leave);

@@ -22,6 +22,7 @@
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
 #include "engine/engine/ScreenManager.h"
+#include "engine/event/KQEvent.h"
 #include "engine/event/Events.h"
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/Ascii.h"
@@ -55,6 +56,21 @@ inline int64_t& fakeMillis() {
     static int64_t now = 100000;
     return now;
 }
+
+// The level's screen; it records the engine events that climb to it.
+class LevelScreen : public ::game::screen::XMLScreen {
+public:
+    using XMLScreen::XMLScreen;
+    using XMLScreen::process;
+    bool process(const std::shared_ptr<kq::event::KQEvent>& e) override {
+        if (e) {
+            events.push_back(e->getID());
+        }
+        return XMLScreen::process(e);
+    }
+    int32_t count(int32_t id) const { return static_cast<int32_t>(std::count(events.begin(), events.end(), id)); }
+    std::vector<int32_t> events;
+};
 
 class LevelFixture : public ::testing::Test {
 protected:
@@ -96,7 +112,7 @@ protected:
     // and finishes the scene's building. With `hud` false the level has no HUD.
     void load(const std::string& levelText, bool withHud = true) {
         files->addFile("screen/game/level.1.xml", levelText);
-        screen = std::make_shared<::game::screen::XMLScreen>("screen/game/level.1.xml");
+        screen = std::make_shared<LevelScreen>("screen/game/level.1.xml");
         manager->switchTo(screen, false, false);
         scene = std::dynamic_pointer_cast<vo::Scene>(screen->getByName("scene"));
         ASSERT_NE(scene, nullptr) << "the fixture level has a scene";
@@ -104,6 +120,7 @@ protected:
         if (withHud) {
             const auto def = screen->getDataRes()->getRefData("hud");
             hud = std::make_shared<vo::Hud>();
+            hud->setID("hud");
             scene->add(hud);
             if (def) {
                 hud->init(*def, screen->getDataRes());
@@ -150,12 +167,31 @@ protected:
 
     float stat(const std::string& name) { return stats::StatsManager::getValue("stats", name); }
 
+    // A client of template `templ` made as the scene makes them (added, then initialised).
+    template <class C = vo::Client>
+    std::shared_ptr<C> makeClient(const std::string& templ = "M1") {
+        auto c = std::make_shared<C>();
+        scene->add(c);
+        const auto def = screen->getDataRes()->getRefData(templ);
+        EXPECT_NE(def, nullptr) << templ;
+        if (def) {
+            c->init(*def, screen->getDataRes());
+        }
+        return c;
+    }
+    // Seats the client at the service's first free point at once (no walk).
+    void seat(const std::shared_ptr<vo::Service>& s, const std::shared_ptr<vo::Client>& c) {
+        ASSERT_TRUE(s->assign(c));
+        c->stopMoving();
+        s->startServing(c);
+    }
+
     kq::test::LogCapture log;
     std::shared_ptr<kq::engine::ScreenManager> manager;
     std::shared_ptr<kq::test::MemoryDataManager> files;
     std::shared_ptr<kq::test::MemoryStorage> storage;
     std::shared_ptr<kq::test::FakeAudioPlayer> audio;
-    std::shared_ptr<::game::screen::XMLScreen> screen;
+    std::shared_ptr<LevelScreen> screen;
     std::shared_ptr<vo::Scene> scene;
     std::shared_ptr<vo::Hud> hud;
     std::shared_ptr<srv::Line> line;
