@@ -152,6 +152,17 @@ void Play::init() {
     hud->setID("hud");
     scene->add(hud);
     hud->init(*res_->getRefData("hud"), res_);
+    // The level's elements are all there: the scene joins its services and checks them.
+    try {
+        scene->finishBuilding();
+    } catch (const std::exception& e) {
+        Log::error(this, "level " + *xmlFileName + " cannot be played: " + e.what());
+        levelBroken = true;
+        scene->release();
+        scene->deleteVO();
+        vo::Client::Clear();
+        return;
+    }
 
     // 4. The thresholds, for the map.
     const std::string key = "level" + std::to_string(level);
@@ -298,7 +309,9 @@ void Play::closeAll() {
 }
 
 bool Play::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
-    if (event->getID() == kq::event::FocusEvent::TYPE::GET && paused() && !closed()) {
+    // Only this screen's own focus: the dialogs over it pass theirs on to it as well.
+    if (event->getID() == kq::event::FocusEvent::TYPE::GET && event->getSource().get() == this && paused() &&
+        !closed()) {
         resume();
     }
     return false;
