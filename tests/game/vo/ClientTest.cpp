@@ -18,7 +18,9 @@
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
+#include "engine/util/Utf16.h"
 #include "game/vo/ClubFloor.h"
+#include "support/FakeImage.h"
 
 namespace game::vn::vo {
 namespace {
@@ -319,6 +321,9 @@ TEST_F(Wishes, AFixedSeedRepeatsTheDraws) {
 }
 
 TEST_F(Wishes, TheBalloonShowsTheWishAndCountsIt) {
+    floor.files->addImage("wills.png", std::make_shared<kq::test::FakeImage>(20, 10, "wills"));
+    floor.res->getRefData("baloon")->getChilds()[0]->set("src", "wills.png");
+    floor.res->getRefData("baloon")->getChilds()[0]->set("cols", 2);
     floor.screen->params()->set("min.client.service.count", 1);
     floor.screen->params()->set("max.client.service.count", 1);
     floor.service("bar", 0, 0, "A");
@@ -336,8 +341,11 @@ TEST_F(Wishes, TheBalloonShowsTheWishAndCountsIt) {
     ASSERT_TRUE(balloon);
     ASSERT_TRUE(balloon->getEvent());
     EXPECT_EQ(balloon->getEvent()->getSource(), c);
-    const auto wills = std::dynamic_pointer_cast<kq::vo::VOAnimation>(balloon->getByName("wills.animation"));
-    (void)wills;  // the picture has no frames here; the frame index is checked through the log
+    // The wish picture shows the frame of the wish in "wills.template" ("bar dance").
+    const auto wills =
+        std::dynamic_pointer_cast<kq::vo::VOAnimation>(balloon->getByID(kq::util::Utf16::hash("wills.animation")));
+    ASSERT_TRUE(wills);
+    EXPECT_EQ(wills->getFrame(), 1);
     c->showBaloon();  // the next wish: pay
     EXPECT_EQ(c->getWill(), "pay");
     EXPECT_EQ(c->getPrevWill(), "dance");
