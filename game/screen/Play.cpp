@@ -370,6 +370,8 @@ void Play::levelSign() {
     }
     const auto sign = getByName("play-sign");
     if (!sign) {
+        // No sign to fly away: the level counts as started at once.
+        dispatch(std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_LEVEL_LOADED, -1));
         return;
     }
     std::vector<std::shared_ptr<kq::core::Animated>> fades;

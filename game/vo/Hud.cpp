@@ -194,7 +194,10 @@ void Hud::playSound(const std::string& param) {
 
 std::shared_ptr<kq::vo::VObject> Hud::createFromRef(const std::string& ref) {
     if (!res || !res->getRefData(ref)) {
-        Log::error(this, "hud: no definition " + ref);
+        // Reported once: the effects are asked for again at every chain and threshold.
+        if (missingRefs.insert(ref).second) {
+            Log::error(this, "hud: no definition " + ref);
+        }
         return nullptr;
     }
     auto o = kq::xml::VOFactory::Create(ref, res);

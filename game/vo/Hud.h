@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/vo/VOList.h"
@@ -192,6 +193,8 @@ private:
     bool masterReached = false;
     // The shown score when the level has no "score.value" element.
     int32_t score = 0;
+    // Definitions found missing (each reported once).
+    std::set<std::string> missingRefs;
 };
 
 using HudPtr = std::shared_ptr<Hud>;
