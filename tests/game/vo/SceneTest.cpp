@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "engine/core/TimerAnimator.h"
+#include "engine/engine/Storage.h"
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/vo/VOInt.h"
+#include "engine/vo/VRect.h"
 #include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
 #include "game/grid/Grid.h"
 #include "game/vo/Blink2.h"
 #include "game/vo/ServicePoint.h"
 #include "tests/game/support/LevelFixture.h"
+#include "tests/support/RecordingRender.h"
 
 namespace game::vn::vo {
 namespace {
@@ -205,6 +209,27 @@ TEST_F(SceneTest, ALevelWithoutQueueStartsNobodyAndDoesNotFail) {
     step(1500);
     EXPECT_EQ(Client::CountClients(), 0);
     EXPECT_FALSE(log.lines('E').empty());
+}
+
+TEST_F(SceneTest, WithAConcertTheBoughtCashMachineJoinsTheDesk) {
+    std::string text = gameData("level.1.xml");
+    text.insert(text.find("<scene "), "<ref.cash-machine-up0 class=\"list\" id=\"cash-machine\"/>\n");
+    text.insert(text.find("</scene>"), "<service id=\"concert\" name=\"concert\" level=\"0\" ax=\"4\" ay=\"3\" "
+                                       "grid.w=\"1\" grid.h=\"1\" mask.0=\"a\"/>\n");
+    kq::engine::Storage::set("cashdesk", "", "TRUE");
+    load(text);
+    EXPECT_FALSE(desk->isAutomatic());
+    step(200);
+    EXPECT_TRUE(desk->isAutomatic());
+}
+
+TEST_F(SceneTest, WithoutAConcertTheProfilesCashMachineIsNotUsed) {
+    std::string text = gameData("level.1.xml");
+    text.insert(text.find("<scene "), "<ref.cash-machine-up0 class=\"list\" id=\"cash-machine\"/>\n");
+    kq::engine::Storage::set("cashdesk", "", "true");
+    load(text);
+    step(200);
+    EXPECT_FALSE(desk->isAutomatic());
 }
 
 // ---- spawning ----
@@ -568,6 +593,58 @@ TEST_F(SceneTest, DelayedEventsForADeletedClientDoNothing) {
     scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::PAY));
     scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::KILL));
     EXPECT_EQ(scene->statsClientsLost, lost);
+}
+
+// ---- drawing and input ----
+
+TEST_F(SceneTest, TheFloorIsDrawnInDepthOrderAcrossServices) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto rect = [](int32_t x, int32_t y, int32_t z, uint32_t argb) {
+        auto r = std::make_shared<kq::vo::VRect>(kq::vo::ZPoint(x, y, z), 5, 5, 0u);
+        r->setFillColor(argb);
+        return r;
+    };
+    // The scene's own objects around the bar (projected to (10, 20), depth 20).
+    scene->add(rect(100, 100, 30, 0xFF000003u));
+    scene->add(rect(100, 100, 10, 0xFF000001u));
+    auto bar = service("bar");
+    ASSERT_EQ(bar->z, 20);
+    bar->add(rect(0, 0, 0, 0xFF000002u));
+    // A hidden one is left out.
+    auto hidden = rect(0, 0, 15, 0xFF000009u);
+    hidden->hide();
+    scene->add(hidden);
+    kq::test::RecordingRender render;
+    scene->draw(render, 0, 0);
+    const auto colours = render.lines("setColor");
+    ASSERT_EQ(colours.size(), 3u) << render.text();
+    EXPECT_EQ(colours[0], "setColor 0xff000001");
+    EXPECT_EQ(colours[1], "setColor 0xff000002");
+    EXPECT_EQ(colours[2], "setColor 0xff000003");
+    EXPECT_NE(render.text().find("translate 10 20"), std::string::npos) << "the bar's part at the bar";
+    EXPECT_EQ(render.faults(), 0);
+}
+
+TEST_F(SceneTest, APressActsAsAReleaseAndReleasesAreIgnored) {
+    withoutStartingClients();
+    // A probe that takes every release.
+    class Probe : public kq::vo::VOList {
+    public:
+        bool dispatch(const std::shared_ptr<kq::event::Event>& e) override {
+            ids.push_back(e->getID());
+            return true;
+        }
+        std::vector<int32_t> ids;
+    };
+    auto probe = std::make_shared<Probe>();
+    probe->z = 1000;
+    scene->add(probe);
+    using kq::event::MouseEvent;
+    EXPECT_FALSE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_RELEASED, 0, 0, 5, 5, 1)));
+    EXPECT_TRUE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_PRESSED, 0, 0, 5, 5, 1)));
+    ASSERT_EQ(probe->ids.size(), 1u);
+    EXPECT_EQ(probe->ids[0], MouseEvent::MOUSE_RELEASED);
 }
 
 // ---- the end of the level ----
