@@ -467,3 +467,62 @@ TEST(Client, ChunkWeightsStayInRange) {
 
 }  // namespace
 }  // namespace game::vn::vo
+
+namespace game::vn::vo {
+namespace {
+
+TEST(Client, SignsWithATextPartAndTheirDelay) {
+    test::ClubFloor floor;
+    auto fly = floor.def("fly-sign");
+    fly->set("class", "list");
+    auto text = std::make_shared<kq::xml::Attributes>();
+    text->set("class", "string");
+    text->set("id", "text");
+    fly->addChild(text);
+    auto c = floor.client(0, 0);
+    c->stopJoyTicker();
+    c->launchSignText("fly-sign", "text", "$12", 200);
+    kq::vo::VOList* sign = nullptr;
+    for (int32_t i = 0; i < c->size(); ++i) {
+        if (auto* l = dynamic_cast<kq::vo::VOList*>(c->get(i).get()); l && l->getByID(kq::util::Utf16::hash("text"))) {
+            sign = l;
+        }
+    }
+    ASSERT_NE(sign, nullptr);
+    auto* part = dynamic_cast<kq::vo::VOString*>(sign->getByID(kq::util::Utf16::hash("text")).get());
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getString().value_or(""), "$12");
+    const int32_t y0 = sign->y;
+    floor.step(200);
+    EXPECT_EQ(sign->y, y0);  // still waiting
+    floor.step(600);
+    EXPECT_LT(sign->y, y0);  // rising
+    EXPECT_LT(sign->getAlpha(), 1.0f);
+    floor.step(500);
+    EXPECT_FALSE(sign->getParent());
+}
+
+TEST(Client, TheBalloonSitsAtTheFixedOffsetOrBesideThePicture) {
+    test::ClubFloor floor;
+    floor.service("bar", 4, 0, "A");
+    auto c = floor.client(0, 0);
+    c->showBaloon();
+    ASSERT_TRUE(c->getBaloon());
+    const auto& avo = c->getAnimationObject();
+    EXPECT_EQ(c->getBaloon()->x, avo->x + avo->getWidth());
+    EXPECT_EQ(c->getBaloon()->y, avo->y);
+    c->setBaloonPos(kq::geom::Point(7, -40));
+    c->updateBaloonPos();
+    EXPECT_EQ(c->getBaloon()->x, 7);
+    EXPECT_EQ(c->getBaloon()->y, -40);
+    c->animateBalloon();  // the click picture joins the balloon for a moment
+    auto* balloon = dynamic_cast<kq::vo::VOList*>(c->getBaloon().get());
+    ASSERT_NE(balloon, nullptr);
+    const int32_t withClick = balloon->size();
+    floor.step(120);
+    floor.step(10);
+    EXPECT_EQ(balloon->size(), withClick - 1);
+}
+
+}  // namespace
+}  // namespace game::vn::vo

@@ -290,3 +290,65 @@ TEST(Service, ImpossibleClientCountsAreReported) {
 
 }  // namespace
 }  // namespace game::vn::vo
+
+namespace game::vn::vo {
+namespace {
+
+TEST(Service, LevelComesFromTheOwnedUpgradeUnlessTheElementGivesOne) {
+    test::ClubFloor floor;
+    floor.storage->put("upgrades", "bar", "3");
+    kq::xml::Attributes a;
+    a.set("name", "bar");
+    a.set("grid.w", 1);
+    a.set("grid.h", 1);
+    a.set("mask.0", "A");
+    a.set("balloon.x", 4);
+    a.set("balloon.y", -30);
+    auto owned = std::make_shared<Service>();
+    owned->init(a, floor.res);
+    EXPECT_EQ(owned->getLevel(), 3);
+    EXPECT_EQ(owned->getAnimationID(), "bar-3-A");
+    EXPECT_EQ(owned->getBalloonPos().x, 4);
+    EXPECT_EQ(owned->getBalloonPos().y, -30);
+    a.set("level", 2);
+    auto given = std::make_shared<Service>();
+    given->init(a, floor.res);
+    EXPECT_EQ(given->getLevel(), 2);
+    // A second init keeps the level once known.
+    a.set("level", 5);
+    given->init(a, floor.res);
+    EXPECT_EQ(given->getLevel(), 2);
+}
+
+TEST(Service, ClientsInAPointsPolygonAreDrawnAgainInFrontOfTheFurniture) {
+    test::ClubFloor floor;
+    kq::xml::Attributes a;
+    a.set("name", "bar");
+    a.set("id", "bar");
+    a.set("ax", 4);
+    a.set("ay", 0);
+    a.set("grid.w", 2);
+    a.set("grid.h", 1);
+    a.set("mask.0", "AB");
+    a.set("level", 1);
+    a.set("B.overz", "");
+    a.set("B.overz.x", "0 30 30 0");
+    a.set("B.overz.y", "0 0 20 20");
+    auto s = std::make_shared<Service>();
+    s->init(a, floor.res);
+    floor.scene->add(s);
+    auto first = floor.client(3, 0);
+    auto second = floor.client(3, 0);
+    ASSERT_TRUE(s->assign(first));
+    ASSERT_TRUE(s->assign(second));
+    ASSERT_TRUE(first->hasParent(s.get()));
+    ASSERT_TRUE(second->hasParent(s.get()));
+    kq::test::RecordingRender render;
+    s->draw(render, 0, 0);
+    // Only point B has a polygon: one clip, and its client drawn once more inside it.
+    EXPECT_EQ(render.lines("clip").size(), 1u);
+    EXPECT_EQ(render.faults(), 0);
+}
+
+}  // namespace
+}  // namespace game::vn::vo
