@@ -482,11 +482,11 @@ TEST(Client, SignsWithATextPartAndTheirDelay) {
     auto c = floor.client(0, 0);
     c->stopJoyTicker();
     c->launchSignText("fly-sign", "text", "$12", 200);
-    kq::vo::VOList* sign = nullptr;
+    // Held here: the sign leaves the client at its end.
+    std::shared_ptr<kq::vo::VOList> sign;
     for (int32_t i = 0; i < c->size(); ++i) {
-        if (auto* l = dynamic_cast<kq::vo::VOList*>(c->get(i).get()); l && l->getByID(kq::util::Utf16::hash("text"))) {
-            sign = l;
-        }
+        auto l = std::dynamic_pointer_cast<kq::vo::VOList>(c->get(i));
+        if (l && l->getByID(kq::util::Utf16::hash("text"))) sign = l;
     }
     ASSERT_NE(sign, nullptr);
     auto* part = dynamic_cast<kq::vo::VOString*>(sign->getByID(kq::util::Utf16::hash("text")).get());

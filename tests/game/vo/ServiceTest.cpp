@@ -341,6 +341,7 @@ TEST(Service, ClientsInAPointsPolygonAreDrawnAgainInFrontOfTheFurniture) {
     auto second = floor.client(3, 0);
     ASSERT_TRUE(s->assign(first));
     ASSERT_TRUE(s->assign(second));
+    floor.step(800);  // the second walks round the first point
     ASSERT_TRUE(first->hasParent(s.get()));
     ASSERT_TRUE(second->hasParent(s.get()));
     kq::test::RecordingRender render;
