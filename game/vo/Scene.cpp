@@ -283,12 +283,15 @@ bool wishable(const Service& s) {
 
 }  // namespace
 
+// The rental's exit shows the poses "rentexit"; its machine goes by the name "rent-machine".
+// (The rental's own kinds come with the rental; these tests only read what every service has.)
 bool Scene::isRentalExit(const Service& s) { return s.getAnimationName() == "rentexit"; }
 
-bool Scene::isRentalKind(const Service& s) {
-    return isRentalExit(s) || s.getName() == "rent" || s.getAnimationName() == "rent-machine" ||
-           s.getAnimationName() == "rentmachine";
+bool Scene::isRentalMachine(const Service& s) {
+    return s.getName() == "rent-machine" || s.getAnimationName() == "rent-machine";
 }
+
+bool Scene::isRentalKind(const Service& s) { return s.getName() == "rent" || isRentalExit(s) || isRentalMachine(s); }
 
 bool Scene::add(const VObjectPtr& vo) {
     if (!vo) {
@@ -692,6 +695,15 @@ void Scene::killClient(const ClientPtr& client) {
         const auto& last = living.front();
         auto at = last->getService();
         if (at && !isRentalKind(*at) && at->getPoint(last.get())) {
+            // The service's own end for this client would book the outcome a second time.
+            const auto& pending = at->getTasks();
+            for (int32_t i = 0; i < pending.size(); ++i) {
+                auto timer = std::dynamic_pointer_cast<kq::core::TimerAnimator>(pending.get(i));
+                auto end = timer ? std::dynamic_pointer_cast<game::ClientEvent>(timer->getEvent()) : nullptr;
+                if (end && end->getID() == game::ClientEvent::SERVED && end->getSource() == last) {
+                    timer->stop();
+                }
+            }
             at->stopServing(last, true);
         }
     }
@@ -857,7 +869,8 @@ void Scene::onBillExpired(const std::shared_ptr<BillPair>& base, bool cash) {
 // ---- clicks ----
 
 bool Scene::isServiceClick(const Service& s) {
-    return !dynamic_cast<const srv::Guard*>(&s) && !dynamic_cast<const srv::Cashdesk*>(&s) && !isRentalKind(s);
+    return !dynamic_cast<const srv::Guard*>(&s) && !dynamic_cast<const srv::Cashdesk*>(&s) && !isRentalExit(s) &&
+           !isRentalMachine(s);
 }
 
 bool Scene::onClick(const std::shared_ptr<kq::event::KQEvent>& e) {
@@ -978,7 +991,7 @@ Scene::ServicePtr Scene::checkClientEligible(const ClientPtr& client) {
     if (will.empty() || kq::util::Ascii::equalsIgnoreCase(will, "pay")) {
         return nullptr;
     }
-    if (s->getName() == "line" || std::dynamic_pointer_cast<srv::Line>(s) || isRentalKind(*s)) {
+    if (s->getName() == "line" || std::dynamic_pointer_cast<srv::Line>(s) || isRentalExit(*s) || isRentalMachine(*s)) {
         return nullptr;
     }
     return s;

@@ -256,6 +256,7 @@ public:
     // The rental's exit, and any of the rental's three pieces (they take no part in swaps,
     // clicks to send clients, or the end of the last service).
     static bool isRentalExit(const Service& s);
+    static bool isRentalMachine(const Service& s);
     static bool isRentalKind(const Service& s);
     // Whether the end of the level (3004) has gone to the play screen.
     bool isLevelEnded() const { return levelEnded; }

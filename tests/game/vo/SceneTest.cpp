@@ -556,7 +556,8 @@ TEST_F(SceneTest, NoSwapsWhileTheHudHidesItsSwapControl) {
 
 TEST_F(SceneTest, WhenTheLastButOneClientGoesTheLastOnesServiceEndsWithSuccess) {
     withoutStartingClients();
-    auto last = makeClient("M1");
+    scene->stopSpawner();
+    auto last = makeClient<WishClient>("M1");
     auto other = makeClient("W1");
     seat(service("bar"), last);
     ASSERT_EQ(last->getWill(), "bar");
@@ -564,6 +565,10 @@ TEST_F(SceneTest, WhenTheLastButOneClientGoesTheLastOnesServiceEndsWithSuccess) 
     EXPECT_TRUE(other->deleted());
     EXPECT_EQ(scene->getClientCount(), 1);
     EXPECT_EQ(last->getTotalCost(), 10) << "served at the bar it wished for";
+    // Were the bar's own end still to come, a client wishing the bar again would be booked twice.
+    last->setWill("bar");
+    step(2500);
+    EXPECT_EQ(last->getTotalCost(), 10) << "the bar's own end does not book it again";
 }
 
 TEST_F(SceneTest, ALostClientGoesHomeWithoutPaying) {
