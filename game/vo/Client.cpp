@@ -472,7 +472,15 @@ std::string Client::getRandomService() {
     const auto self = std::static_pointer_cast<Client>(shared_from_this());
     std::vector<Chunk> chunks;
     for (const std::string& n : services) {
-        auto service = std::dynamic_pointer_cast<Service>(scene->getByID(kq::util::Utf16::hash(n)));
+        // Among the scene's services, not a deep search: another part (a HUD's slider) may
+        // carry the same id.
+        std::shared_ptr<Service> service;
+        for (const auto& s : scene->getServices()) {
+            if (s && s->getID() == kq::util::Utf16::hash(n)) {
+                service = s;
+                break;
+            }
+        }
         if (!service) {
             kq::core::Log::warning(this, "the level lists the service " + n + ", which the scene does not have");
             continue;
