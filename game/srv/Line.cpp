@@ -135,9 +135,8 @@ void Line::update(int64_t dt) {
             auto p = points.get(k);
             path->emplace_back(p->x, p->y);
         }
-        auto arrived = std::make_shared<game::ClientEvent>(client, weak_from_this(), EVENT_UPDATE_STATS);
-        arrived->setData(client);
-        client->move(path, arrived);
+        // Held by the client's own walker: the event does not hold the client.
+        client->move(path, std::make_shared<game::ClientEvent>(client, weak_from_this(), EVENT_UPDATE_STATS));
         free->setClient(client);
         taken->popClient();
     }

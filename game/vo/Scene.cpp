@@ -67,12 +67,10 @@ std::shared_ptr<kq::event::KQEvent> pairEvent(const std::shared_ptr<BillPair>& p
     return e;
 }
 
-// A client event whose client is also held as the event's data, so that a timer or walk
-// outliving the client's deletion still finds it (deleted, and then does nothing).
-std::shared_ptr<game::ClientEvent> clientEvent(const std::shared_ptr<Client>& client, int32_t id) {
-    auto e = std::make_shared<game::ClientEvent>(client, client, id);
-    e->setData(client);
-    return e;
+// The bill's own click event names the pair without holding it (the pair holds the bill):
+// the pending expiry keeps the pair alive as long as the bill can be clicked.
+std::shared_ptr<kq::event::KQEvent> clickEvent(const std::shared_ptr<BillPair>& pair, int32_t id) {
+    return std::make_shared<kq::event::KQEvent>(pair, id);
 }
 
 std::shared_ptr<Client> clientOf(const std::shared_ptr<kq::event::Event>& e) {
@@ -420,7 +418,8 @@ Scene::ClientPtr Scene::createClient() {
 }
 
 void Scene::walkTo(const ClientPtr& client, const grid::Cell& to, int32_t closingId) {
-    client->move(getPath(client->cell(), to), clientEvent(client, closingId));
+    // The closing event lives in the client's own walker: it must not hold the client.
+    client->move(getPath(client->cell(), to), std::make_shared<game::ClientEvent>(client, client, closingId));
 }
 
 // ---- client events ----
@@ -617,7 +616,7 @@ void Scene::spawnCash(const ClientPtr& client) {
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
     expire(bill, killtime);
-    setClickEvent(bill, pairEvent(pair, EVENT_CASH_CHARGED));
+    setClickEvent(bill, clickEvent(pair, EVENT_CASH_CHARGED));
     schedule(killtime, pairEvent(pair, EVENT_CASH_NOT_CHARGED));
     ++costCount;
 }
@@ -647,7 +646,7 @@ void Scene::spawnTips(const ServicePtr& service, const ClientPtr& client) {
     sign->move(at.x, at.y, at.z);
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
-    setClickEvent(bill, pairEvent(pair, EVENT_TIPS_CHARGED));
+    setClickEvent(bill, clickEvent(pair, EVENT_TIPS_CHARGED));
     incStat("tips");
     expire(bill, def->get("killtime", 1000));
     schedule(def->get("killtime", 1000), pairEvent(pair, EVENT_TIPS_NOT_CHARGED));
