@@ -100,7 +100,8 @@ bool Line::assinClientAtStartLevel(const ClientPtr& client) {
     client->setBaloonPos(getBalloonPos());
     auto stats = std::make_shared<kq::event::KQEvent>(client, EVENT_UPDATE_STATS);
     stats->setData(client);
-    schedule(Numbers::toLong(static_cast<double>(srvTime * 1000.0f * 2.0f)), stats);
+    // The product of the service time and 1000 in single precision, doubled in double.
+    schedule(Numbers::toLong(static_cast<double>(srvTime * 1000.0f) * 2.0), stats);
     client->incJoy(addJoy);
     return true;
 }
