@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -127,6 +128,22 @@ TEST(SceneBlink, VisibleOnEvenPhases) {
     for (const auto& [rate, shown] : cases) {
         blink.animate(rate);
         EXPECT_EQ(target->visible(), shown) << rate;
+    }
+}
+
+TEST(SceneSwapFlight, TheEmitterRidesOnTheFlyingMarker) {
+    auto marker = std::make_shared<kq::vo::VOList>();
+    auto emitter = std::make_shared<kq::vo::VOList>();
+    Scene::Swap::Fly0 fly(marker, kq::vo::ZPoint(0, 0, 0), kq::vo::ZPoint(100, 50, 10), emitter);
+    const std::vector<std::pair<float, std::array<int32_t, 3>>> cases = {
+        {0.0f, {0, 0, 0}}, {0.5f, {50, 25, 5}}, {0.25f, {25, 12, 2}}, {1.0f, {100, 50, 10}}};
+    for (const auto& [rate, at] : cases) {
+        fly.animate(rate);
+        EXPECT_EQ(marker->x, at[0]) << rate;
+        EXPECT_EQ(marker->y, at[1]) << rate;
+        EXPECT_EQ(emitter->x, marker->x) << rate;
+        EXPECT_EQ(emitter->y, marker->y) << rate;
+        EXPECT_EQ(emitter->z, marker->z) << rate;
     }
 }
 
