@@ -875,6 +875,11 @@ bool Scene::isServiceClick(const Service& s) {
 bool Scene::onClick(const std::shared_ptr<kq::event::KQEvent>& e) {
     const auto source = e->getSource();
     auto service = std::dynamic_pointer_cast<Service>(source);
+    // Only a service's click event is a click on it: its state event (the pointer over it)
+    // climbs the same way and must not send the selected client there.
+    if (service && e == service->getStateEvent()) {
+        service = nullptr;
+    }
     auto focused = focusClient.lock();
     auto d = desk();
     if (service && focused && isServiceClick(*service)) {

@@ -430,7 +430,7 @@ TEST_F(SceneTest, AServiceClickSoundPlaysAtMostOncePerSecondPerName) {
     const int64_t start = ::game::vn::test::fakeMillis();
     for (const auto& c : clicks) {
         ::game::vn::test::fakeMillis() = start + c.at;
-        scene->dispatch(std::make_shared<kq::event::KQEvent>(c.s, 77));
+        scene->dispatch(c.s->getEvent());
         EXPECT_EQ(played("sound.bar.click"), c.barSounds) << c.at;
         EXPECT_EQ(played("sound.dance.click"), c.danceSounds) << c.at;
     }
@@ -446,7 +446,14 @@ TEST_F(SceneTest, ClickingABalloonSelectsAndClickingAServiceSendsTheClient) {
     EXPECT_EQ(scene->getFocusClient(), c);
     EXPECT_EQ(played("sound.BalloonClick"), 1);
     EXPECT_EQ(stat("mouse_clicks"), 1.0f);
-    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("bar"), 77));
+    // The pointer over the bar is no click.
+    kq::xml::Attributes hoverable;
+    hoverable.set("state.eventid", 100);
+    service("bar")->kq::ivo::VListButton::init(hoverable, nullptr);
+    ASSERT_NE(service("bar")->getStateEvent(), nullptr);
+    scene->dispatch(service("bar")->getStateEvent());
+    EXPECT_EQ(scene->getFocusClient(), c);
+    scene->dispatch(service("bar")->getEvent());
     EXPECT_EQ(scene->getFocusClient(), nullptr);
     EXPECT_EQ(stat("mouse_clicks"), 2.0f);
     EXPECT_EQ(played("sound.M.ok1"), 1);
