@@ -20,6 +20,7 @@
 #include "game/grid/Grid.h"
 #include "game/vo/Blink2.h"
 #include "game/vo/ServicePoint.h"
+#include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
 #include "tests/support/RecordingRender.h"
 
@@ -396,6 +397,22 @@ TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
     step(1100);
     EXPECT_EQ(scene->statsTipsLost, 3);
     EXPECT_EQ(scene->getTipsCount(), 0);
+}
+
+TEST_F(SceneTest, WithATipsBoyTheTipsGoToHim) {
+    std::string text = variant("grid.w=\"10\" grid.h=\"8\"", "grid.w=\"20\" grid.h=\"8\"");
+    text.insert(text.find("<scene "), "<ref.tipsboy name=\"tipsboy\" time=\"400\" cols=\"4\" move.t=\"100\"/>\n");
+    load(text);
+    scene->stopSpawner();
+    scene->spawnTipsboy();
+    ASSERT_NE(std::dynamic_pointer_cast<Tipsboy>(scene->getByName("tipsboy")), nullptr) << log.text();
+    EXPECT_EQ(Client::CountClients(), 0) << "the tips boy is no client";
+    auto client = makeClient();
+    client->setLocalTips(4);
+    scene->spawnTips(service("bar"), client);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+    EXPECT_EQ(stat("tips"), 0.0f);
+    EXPECT_TRUE(bills(Scene::EVENT_TIPS_CHARGED).empty()) << "no bill for the player to click";
 }
 
 TEST_F(SceneTest, MissingMoneyDefinitionsStopWithTheirMessages) {
