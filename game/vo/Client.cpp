@@ -588,7 +588,10 @@ void Client::setNotServed(float dJoy) {
     const auto s = getService();
     const auto scene = s ? s->scene() : nullptr;
     if (!scene) return;
-    scene->schedule(1, std::make_shared<kq::event::KQEvent>(weak_from_this(), Scene::EVENT_CLIENT_OUT));
+    auto out = std::make_shared<kq::event::KQEvent>(weak_from_this(), Scene::EVENT_CLIENT_OUT);
+    // The delayed event keeps the client, as the scene's own delayed events do.
+    out->setData(shared_from_this());
+    scene->schedule(1, out);
     hideBaloon();
     releaseService();
 }
