@@ -359,6 +359,9 @@ void Scene::stopSpawner() {
     if (spawner) {
         spawner->stop();
     }
+    // A club that is already empty at the end of the level time has nobody left whose
+    // leaving would run the check.
+    checkLevelFinished();
 }
 
 // ---- helpers ----

@@ -711,6 +711,14 @@ TEST_F(SceneTest, TheLevelEndsOnceOnlyAfterTheLevelTime) {
     EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1) << "a second end is ignored";
 }
 
+TEST_F(SceneTest, AClubEmptyAtTheEndOfTheLevelTimeEnds) {
+    withoutStartingClients();
+    step(500);
+    scene->stopSpawner();
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+}
+
 TEST_F(SceneTest, ASpawnAfterTheEndWasScheduledDropsIt) {
     withoutStartingClients();
     scene->stopSpawner();
