@@ -194,6 +194,11 @@ void Client::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine
         max = params.get("max.client.service.count", max);
     }
     services = splitNames(list);
+    if (static_cast<int32_t>(services.size()) > MAX_SERVICES) {
+        kq::core::Log::error(this, "the level lists " + std::to_string(services.size()) + " services, more than " +
+                                       std::to_string(MAX_SERVICES) + ": the rest are not wished for");
+        services.resize(static_cast<std::size_t>(MAX_SERVICES));
+    }
     setAnimation("W");
     const auto n = static_cast<int32_t>(services.size());
     if (n < min) throw kq::core::Exception(ERROR_MIN_SERVICES);
