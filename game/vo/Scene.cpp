@@ -109,6 +109,7 @@ bool setClickEvent(const VObjectPtr& bill, std::shared_ptr<kq::event::KQEvent> e
         b->setEvent(std::move(e));
         return true;
     }
+    Log::warning("scene: a bill of kind " + bill->toString() + " cannot be clicked (not a button)");
     return false;
 }
 
@@ -630,8 +631,7 @@ void Scene::expire(const VObjectPtr& bill, int32_t killtime) {
     animate(time, delay, {std::make_shared<Blink2>(bill, 25)});
 }
 
-void Scene::spawnTips(const ServicePtr& service, const ClientPtr& client) {
-    (void)service;
+void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
     const auto def = res ? res->getRefData("tips") : nullptr;
     auto bill = def ? kq::xml::VOFactory::Create(*def, res) : nullptr;
     if (!bill) {
