@@ -176,11 +176,19 @@ void Client::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine
     const int32_t tenth = m / 10;
     const int32_t step = m + rnd.nextInt(2 * tenth) - tenth;
 
+    // A second init replaces the patience timer: the old one must not tick on.
+    if (joyTicker) {
+        joyTicker->stop();
+        tasks.removeObject(joyTicker.get());
+    }
     joyTicker = std::make_shared<kq::core::TimerAnimator>(static_cast<float>(Numbers::toLong(patience * 1000.0f)));
     joyTicker->setEvent(std::make_shared<ClientEvent>(weak_from_this(), ClientEvent::JOY_TICK));
     joyTicker->setParent(weak_from_this());
     const auto self = std::static_pointer_cast<Client>(shared_from_this());
-    if (mover) mover->stop();
+    if (mover) {
+        mover->stop();
+        tasks.removeObject(mover->getTimer().get());
+    }
     mover = std::make_shared<game::PathMover>(self, step, time_ / cols_);
 
     // The level's wishable services and how many wishes a client makes.
