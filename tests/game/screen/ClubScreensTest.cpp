@@ -8,6 +8,12 @@
 
 #include "engine/engine/DataRes.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/Events.h"
+#include "engine/ivo/IVObject.h"
+#include "engine/vo/VOString.h"
+#include "game/screen/AddProfile.h"
+#include "game/screen/Howtoplay.h"
+#include "game/screen/Menu.h"
 #include "game/screen/Profile.h"
 #include "game/screen/Upgrade.h"
 #include "game/screen/XMLLevelParser.h"
@@ -95,6 +101,84 @@ TEST_F(ClubScreensTest, LevelFilesAreReadForParametersAndElements) {
     EXPECT_TRUE(XMLLevelPreParse::levelHas("concert", 7));
     EXPECT_FALSE(XMLLevelPreParse::levelHas("bar", 7));
     EXPECT_FALSE(XMLLevelPreParse::levelHas("concert", 8)) << "a missing file";
+}
+
+TEST_F(ClubScreensTest, RulesPagesWrapAround) {
+    env.files->addFile("screen/howtoplay/howtoplay.xml",
+                       R"(<ref.text0 class="list" id="t0"/><ref.text5 class="list" id="t5"/><ref.text1 class="list" id="t1"/>)");
+    const auto rules = std::make_shared<Howtoplay>();
+    env.manager->switchTo(rules, false, false);
+    EXPECT_EQ(rules->getIndex(), 0);
+    rules->dispatch(std::make_shared<kq::event::KQEvent>(rules, Howtoplay::EVENT_LEFT));
+    EXPECT_EQ(rules->getIndex(), 5);
+    EXPECT_NE(rules->getByName("t5"), nullptr);
+    EXPECT_EQ(rules->getByName("t0"), nullptr) << "the previous page's text is gone";
+    rules->dispatch(std::make_shared<kq::event::KQEvent>(rules, Howtoplay::EVENT_RIGHT));
+    EXPECT_EQ(rules->getIndex(), 0);
+    rules->setIndex(7);
+    EXPECT_EQ(rules->getIndex(), 0);
+}
+
+TEST_F(ClubScreensTest, ProfilesAreAddedPickedAndTheOnlyOneDeleted) {
+    env.files->addFile("screen/profile.xml", R"(<param profiles.max="3"/>
+<listbutton id="profile.1"><string id="name"/></listbutton><listbutton id="profile.2"><string id="name"/></listbutton>
+<listbutton id="profile.3"><string id="name"/></listbutton>
+<listbutton id="newprofile.1"/><listbutton id="newprofile.2"/><listbutton id="newprofile.3"/>
+<string id="profile.game_progress"/><string id="profile.time_played"/>)");
+    env.files->addFile("screen/enter_name.xml", R"(<listbutton id="cancel"/>)");
+    env.storage->put("stats", "levels_done", "60.0");
+    env.storage->put("stats", "time-played", "3725.0");
+    const auto profile = std::make_shared<Profile>();
+    env.manager->switchTo(profile, false, false);
+    EXPECT_EQ(profile->getNames(), (std::vector<std::string>{"player"}));
+    EXPECT_TRUE(profile->getByName("profile.1")->visible());
+    EXPECT_FALSE(profile->getByName("profile.2")->visible());
+    EXPECT_TRUE(profile->getByName("newprofile.2")->visible());
+    EXPECT_EQ(std::dynamic_pointer_cast<kq::vo::VOString>(profile->getByName("profile.game_progress"))->getString().value_or(""),
+              "100%");
+    EXPECT_EQ(std::dynamic_pointer_cast<kq::vo::VOString>(profile->getByName("profile.time_played"))->getString().value_or(""),
+              "01:02:05");
+
+    // A new name arrives through "User"/"profile" and the dialog's accept (13).
+    env.storage->put("User", "profile", "Anna");
+    profile->dispatch(std::make_shared<kq::event::KQEvent>(profile, 13));
+    EXPECT_EQ(env.storage->getProfile().value_or(""), "Anna");
+    EXPECT_EQ(profile->getNames(), (std::vector<std::string>{"Anna", "player"}));
+
+    // Deleting both: the last deletion leaves no profile and opens the new-profile dialog.
+    Profile::DeleteConfirm(Confirmation::getInstance(), profile).onYesPressed();
+    EXPECT_EQ(env.storage->getProfile().value_or(""), "player") << "the first one left becomes current";
+    Profile::DeleteConfirm(Confirmation::getInstance(), profile).onYesPressed();
+    EXPECT_TRUE(env.storage->getProfiles().empty());
+    EXPECT_TRUE(profile->getNames().empty());
+    const auto add = std::dynamic_pointer_cast<AddProfile>(env.manager->top());
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(std::dynamic_pointer_cast<kq::ivo::IVObject>(add->getByName("cancel"))->enabled())
+        << "nothing to go back to";
+}
+
+TEST_F(ClubScreensTest, AMenuWithoutAProfileAsksForOneOnce) {
+    env.files->addFile("screen/menu.xml", "<param/>");
+    env.files->addFile("screen/enter_name.xml", R"(<listbutton id="cancel"/>)");
+    env.storage->removeProfile("player");
+    const auto menu = std::make_shared<Menu>();
+    env.manager->switchTo(menu, false, false);
+    for (int i = 0; i < 5; ++i) {
+        env.manager->update(20);
+        while (kq::event::Events::hasItems()) {
+            kq::event::Events::dispatch(env.manager);
+        }
+    }
+    const auto add = std::dynamic_pointer_cast<AddProfile>(env.manager->top());
+    ASSERT_NE(add, nullptr);
+    add->close();
+    for (int i = 0; i < 5; ++i) {
+        env.manager->update(20);
+        while (kq::event::Events::hasItems()) {
+            kq::event::Events::dispatch(env.manager);
+        }
+    }
+    EXPECT_EQ(env.manager->top(), menu) << "asked once per menu";
 }
 
 }  // namespace
