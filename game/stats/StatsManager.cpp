@@ -6,6 +6,8 @@
 #include "engine/engine/DataRes.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
+#include "game/screen/FinishGame.h"
+#include "game/screen/TrophyHint.h"
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/Trigger.h"
 
@@ -29,6 +31,8 @@ struct Registry {
     // Sections asked for that do not exist (each reported once), and their stand-in values.
     std::set<std::string> missing;
     std::map<std::string, ValuePtr> detached;
+    // The one trophy announcement, made on the first trophy.
+    std::shared_ptr<screen::TrophyHint> trophyHint;
 };
 
 Registry& registry() {
@@ -148,6 +152,27 @@ void StatsManager::save() {
     }
 }
 
+void StatsManager::showTrophy(const std::shared_ptr<kq::game::stats::Trigger>& trigger) {
+    Registry& r = registry();
+    const auto manager = kq::engine::ScreenManager::getInstance();
+    const auto top = manager ? manager->top() : nullptr;
+    if (!top) {
+        return;
+    }
+    if (!r.trophyHint) {
+        r.trophyHint = std::make_shared<screen::TrophyHint>();
+        r.trophyHint->init(std::make_shared<kq::engine::DataRes>());
+        r.trophyHint->init();
+    }
+    // A malformed trophy name shows nothing.
+    if (!r.trophyHint->set_trigger(trigger)) {
+        return;
+    }
+    top->pause(false);
+    top->open(r.trophyHint, true, false);
+    set("stats", "trophy_opened", 1.0f);
+}
+
 bool StatsManager::process(const std::shared_ptr<kq::game::stats::StatsEvent>& event) {
     const auto trigger = event ? event->getTrigger() : nullptr;
     if (!trigger) {
@@ -161,10 +186,15 @@ bool StatsManager::process(const std::shared_ptr<kq::game::stats::StatsEvent>& e
         // Trophy 11 measures the share of the 20 trophies won.
         set("stats", "awd.11.p", getValue("stats", "obtained_trophies") / 20.0f * 100.0f);
         save();
-        Log::note(this, "trophy trigger " + n);
+        showTrophy(trigger);
     } else if (n == "finish_game") {
+        const auto manager = kq::engine::ScreenManager::getInstance();
+        const auto top = manager ? manager->top() : nullptr;
+        if (top) {
+            const auto picture = std::make_shared<screen::FinishGame>();
+            top->open(picture, true, false);
+        }
         save();
-        Log::note(this, "end of game trigger");
     }
     return true;
 }

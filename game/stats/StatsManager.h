@@ -12,6 +12,9 @@
 namespace kq::engine {
 class DataRes;
 }
+namespace kq::game::stats {
+class Trigger;
+}
 
 namespace game::vn::stats {
 
@@ -78,6 +81,8 @@ public:
 
 private:
     StatsManager() = default;
+    // The announcement over the top screen (which pauses without its sounds).
+    void showTrophy(const std::shared_ptr<kq::game::stats::Trigger>& trigger);
 };
 
 }  // namespace game::vn::stats

@@ -14,7 +14,12 @@
 #include "game/screen/AddProfile.h"
 #include "game/screen/Howtoplay.h"
 #include "game/screen/Menu.h"
+#include "engine/event/MouseEvent.h"
 #include "game/screen/Profile.h"
+#include "game/screen/TrophyHint.h"
+#include "shell/stats/StatsEvent.h"
+#include "shell/stats/StatsHandler.h"
+#include "shell/stats/Trigger.h"
 #include "game/screen/Upgrade.h"
 #include "game/screen/XMLLevelParser.h"
 #include "game/screen/XMLLevelPreParse.h"
@@ -179,6 +184,40 @@ TEST_F(ClubScreensTest, AMenuWithoutAProfileAsksForOneOnce) {
         }
     }
     EXPECT_EQ(env.manager->top(), menu) << "asked once per menu";
+}
+
+TEST_F(ClubScreensTest, TheFifthTrophyIsAQuarterAndIsAnnounced) {
+    env.files->addFile("screen/game/trophy.xml", R"(<init storage="stats"/><values obtained_trophies="4"/>)");
+    env.files->addFile("screen/trophy/trophy-hint.xml",
+                       R"(<list id="trophy-pane" visible="false"/><ref.id--23 class="list" id="pic23"/>)");
+    env.files->addFile("screen/menu.xml", "<param/>");
+    StatsManager::Init();
+    const auto menu = std::make_shared<Menu>();
+    env.manager->switchTo(menu, false, false);
+    EXPECT_EQ(TrophyHint::imageName(23), "id--23");
+    EXPECT_EQ(TrophyHint::signName(23), "id23");
+    EXPECT_EQ(TrophyHint::textName(23), "id---23");
+    EXPECT_FALSE(TrophyHint::trophyId("awd.x1"));
+    EXPECT_FALSE(TrophyHint::trophyId("awd"));
+
+    const auto handler = std::dynamic_pointer_cast<kq::game::stats::StatsHandler>(StatsManager::getRoot()->getHandler());
+    handler->process(std::make_shared<kq::game::stats::StatsEvent>(
+        std::make_shared<kq::game::stats::Trigger>("awd.23", StatsManager::getRoot()), 1));
+    EXPECT_FLOAT_EQ(StatsManager::getValue("stats", "awd.11.p"), 25.0f);
+    const auto hint = std::dynamic_pointer_cast<TrophyHint>(env.manager->top());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getId(), 23);
+    EXPECT_NE(hint->getByName("pic23"), nullptr);
+    EXPECT_EQ(StatsManager::getValue("stats", "trophy_opened"), 1.0f);
+    EXPECT_TRUE(menu->paused());
+
+    // A malformed trophy name counts but shows nothing.
+    hint->dispatch(std::make_shared<kq::event::MouseEvent>(hint, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+    EXPECT_EQ(StatsManager::getValue("stats", "trophy_opened"), 0.0f);
+    env.manager->update(20);
+    handler->process(std::make_shared<kq::game::stats::StatsEvent>(
+        std::make_shared<kq::game::stats::Trigger>("awd.?", StatsManager::getRoot()), 1));
+    EXPECT_EQ(env.manager->top(), menu);
 }
 
 }  // namespace
