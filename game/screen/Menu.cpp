@@ -11,6 +11,7 @@
 #include "engine/xml/Attributes.h"
 #include "game/screen/Confirmation.h"
 #include "game/screen/AddProfile.h"
+#include "game/screen/Awards.h"
 #include "game/screen/Credits.h"
 #include "game/screen/FrontEnd.h"
 #include "game/screen/Howtoplay.h"
@@ -110,6 +111,9 @@ bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             return true;
         case 3:
             openScreen(std::make_shared<Options>());
+            return true;
+        case 4:
+            openScreen(std::make_shared<Awards>());
             return true;
         case 5:
             openScreen(std::make_shared<Credits>());
