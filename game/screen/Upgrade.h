@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/screen/XMLScreen.h"
+#include "shell/stats/Value.h"
+
+namespace game::vn::screen {
+
+// The upgrade shop between levels. The class-wide part keeps the upgrade bookkeeping: the
+// levels owned (profile section "upgrades", key = element name), the levels made available
+// (statistics set "stats_upgrade"), the recommended kind and the last level for which the
+// shop was completed.
+class Upgrade : public game::screen::XMLScreen {
+public:
+    static constexpr const char* FILE = "screen/upgrades/upgrades.xml";
+
+    // A won level's "upgrades" items, each name ":" value: "r" (any case) makes name the
+    // recommended kind; any other value is the level now available for name. Items without
+    // a colon, and values that are not numbers, are skipped (logged).
+    static void AddUpgrades(const std::vector<std::string>& list);
+    // The shop was completed for level n (always for the ship levels).
+    static bool IsUpgradesApply(int32_t n);
+    // The owned level of a kind: the profile value, else 1 for the kinds every club starts
+    // with and 0 for the others.
+    static int32_t getCurrentUpgrade(const std::string& name);
+    // Some kind has an available level above its owned level.
+    static bool isUpgradesThere();
+
+    // The pending offers are queued and ordered at construction.
+    Upgrade(std::string fileName, int32_t level);
+    ~Upgrade() override = default;
+
+    using XMLScreen::init;
+    void init() override;
+    bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // Index of the first queued new service kind (a present), or -1.
+    int32_t findOnly() const;
+    // A pending kind not yet owned and no decoration: handed over as a present.
+    static bool isNewKind(const std::string& name);
+
+    int32_t getLevel() const { return level; }
+    int32_t getChecked() const { return checked; }
+    bool isPresent() const { return isOnly; }
+    // The queued offers' names, in offer order.
+    std::vector<std::string> queueNames() const;
+
+private:
+    void loadQueue();
+    void sortQueue();
+    void take(const kq::game::stats::ValuePtr& entry);
+
+    std::vector<kq::game::stats::ValuePtr> qUpgrades;
+    int32_t checked = 0;
+    int32_t level;
+    bool isOnly = false;
+};
+
+}  // namespace game::vn::screen
