@@ -3,15 +3,24 @@
 #include <memory>
 
 #include "engine/screen/ScreenTypes.h"
+#include "game/Elements.h"
+#include "game/screen/Menu.h"
+#include "game/stats/StatsManager.h"
 #include "shell/screen/MenuScreen.h"
 
 namespace game::vn {
 
 namespace {
 
-// Start screens by type name; the setting `screen` names the one to open. Until the club's
-// menu exists the shell's menu screen over a placeholder description stands in.
+// Start screens by type name; the setting `screen` names the one to open. The host builds
+// the start screen once storage, resources and the screen manager exist, which is when the
+// club's statistics tree can be read: the club's main menu sets it up first.
 void registerScreens() {
+    kq::screen::ScreenTypes::add("game.vn.screen.Menu", [] {
+        stats::StatsManager::Init();
+        return std::shared_ptr<kq::screen::Screen>(std::make_shared<screen::Menu>());
+    });
+    // The shell's plain menu over a placeholder description, kept for tests of the host.
     kq::screen::ScreenTypes::add("game.screen.MenuScreen", [] {
         return std::shared_ptr<kq::screen::Screen>(
             std::make_shared<game::screen::MenuScreen>("screens/start.xml"));
@@ -21,9 +30,9 @@ void registerScreens() {
 }  // namespace
 
 void install() {
-    // Element and task kinds come first: a start screen may be built from a description
-    // that names them. The club's element and task kinds are registered here, by
-    // registerElements() (game/Elements.h), before the screens.
+    // Element kinds come first: a start screen may be built from a description that names
+    // them.
+    registerElements();
     registerScreens();
 }
 
