@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/screen/MenuScreen.h"
+
+namespace kq::vo {
+class VObject;
+}
+
+namespace game::vn::screen {
+
+// The level map: every level as a button with the grade won on it; a click starts a level.
+class Map : public game::screen::MenuScreen {
+public:
+    static constexpr const char* FILE = "screen/map/map.xml";
+    static constexpr int32_t WAVE_EVENT = 90;
+
+    explicit Map(std::string fileName = FILE);
+    ~Map() override = default;
+
+    using MenuScreen::init;
+    void init() override;
+    using MenuScreen::process;
+    bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // The level about to be played: "play"/"level", and (below the ship levels) the highest
+    // open level.
+    virtual void updateStorageData(int32_t n);
+
+    bool isMountainOpened() const { return levelsOnMountainOpened; }
+    const std::shared_ptr<kq::vo::VObject>& getArrow() const { return arrow; }
+
+private:
+    void startLevel(int32_t n);
+    void showGrade(int32_t level, int32_t grade);
+
+    std::shared_ptr<kq::vo::VObject> arrow;
+    int32_t prevLevelID = 0;
+    bool showInfo = false;
+    bool shipCondition1 = false;
+    bool shipCondition2 = false;
+    bool shipCondition3 = false;
+    bool shipLevelComplete = true;
+    bool levelsOnMountainOpened = false;
+};
+
+}  // namespace game::vn::screen

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kq::event {
+class KQEvent;
+}
+namespace kq::screen {
+class Screen;
+}
+
+namespace game::vn::screen {
+
+// The club screens' shared sound rules: a click plays the sound the screen parameter
+// "sound.btnClick" names, a hovered (highlighted) button the one "sound.btnHover" names.
+class ScreenSounds {
+public:
+    // The screen's player plays the sound named by `name` (a parameter or a file name);
+    // nothing without a screen or a player.
+    static void play(const kq::screen::Screen* screen, const std::string& name);
+    static void click(const kq::screen::Screen* screen) { play(screen, "sound.btnClick"); }
+    static void hover(const kq::screen::Screen* screen) { play(screen, "sound.btnHover"); }
+    // The event's source is in the highlighted state (the pointer is on it).
+    static bool highlighted(const std::shared_ptr<kq::event::KQEvent>& event);
+};
+
+}  // namespace game::vn::screen

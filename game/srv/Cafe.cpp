@@ -1,0 +1,49 @@
+#include "game/srv/Cafe.h"
+
+#include <string>
+
+#include "engine/event/KQEvent.h"
+#include "game/game/ClientEvent.h"
+#include "game/srv/ServiceKit.h"
+#include "game/vo/Client.h"
+#include "game/vo/ServicePoint.h"
+
+namespace game::vn::srv {
+
+void Cafe::_update_food() {
+    auto& points = getPoints();
+    const int32_t h = points.size() / 2;
+    for (int32_t i = 0; i < h; ++i) {
+        const auto plate = kit::child(*this, "food" + std::to_string(i + 1));
+        if (!plate) continue;
+        const auto a = points.get(i);
+        const auto b = points.get(i + h);
+        if (!a || !b) continue;
+        if (a->isFree() && b->isFree()) {
+            plate->hide();
+            continue;
+        }
+        // A guest still on the way leaves the plate as it is.
+        const auto eatsHere = [this](const vo::ServicePointPtr& p) {
+            return p->isFree() || p->getClient()->getService().get() == this;
+        };
+        if (eatsHere(a) && eatsHere(b)) plate->show();
+    }
+}
+
+bool Cafe::process(const std::shared_ptr<kq::event::KQEvent>& e) {
+    if (!e) return false;
+    if (e->getID() == game::ClientEvent::RELEASE_SRV && std::dynamic_pointer_cast<vo::Client>(e->getSource())) {
+        _update_food();
+        return true;
+    }
+    if (const auto ce = std::dynamic_pointer_cast<game::ClientEvent>(e)) return vo::Service::process(ce);
+    return kq::ivo::VListButton::process(e);
+}
+
+void Cafe::startServing(const std::shared_ptr<vo::Client>& client) {
+    vo::Service::startServing(client);
+    _update_food();
+}
+
+}  // namespace game::vn::srv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "game/vo/Service.h"
+
+namespace game::vn::srv {
+
+// The café: with n points, the points i and i + n/2 share the plate "food" + (i + 1), shown
+// while its guests eat here.
+class Cafe : public vo::Service {
+public:
+    Cafe() = default;
+    ~Cafe() override = default;
+
+    virtual void _update_food();
+
+    using vo::Service::process;
+    bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;
+    void startServing(const std::shared_ptr<vo::Client>& client) override;
+};
+
+}  // namespace game::vn::srv

@@ -1,0 +1,65 @@
+#include "game/srv/Concert.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/util/Numbers.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/xml/Attributes.h"
+#include "game/srv/ServiceKit.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Scene.h"
+#include "game/vo/ServicePoint.h"
+
+namespace game::vn::srv {
+
+int32_t Concert::styleIndex() {
+    const int32_t i = kq::util::Numbers::toInt(stats::StatsManager::getValue("stats", "cur_style")) - 1;
+    // No style chosen shows the first one.
+    return i == -1 ? 0 : i;
+}
+
+void Concert::set_style() {
+    const int32_t current = styleIndex();
+    if (current < 0 || current >= static_cast<int32_t>(style.size())) {
+        kq::core::Log::warning(this, "no music style " + std::to_string(current + 1) + "; the stage shows none");
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(style.size()); ++i) {
+        const std::string s(style[static_cast<std::size_t>(i)]);
+        for (const std::string& part : {"stage-" + s, "anim-" + s + "1", "anim-" + s + "2", "anim-" + s + "3"}) {
+            if (const auto vo = kit::child(*this, part)) vo->setVisible(i == current);
+        }
+    }
+}
+
+void Concert::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& scope) {
+    vo::Service::init(a, scope);
+    set_style();
+}
+
+void Concert::init(const std::string& ref) {
+    vo::Service::init(ref);
+    set_style();
+}
+
+bool Concert::dispatch(const std::shared_ptr<kq::event::Event>& e) {
+    if (const auto mouse = std::dynamic_pointer_cast<kq::event::MouseEvent>(e)) {
+        const auto sc = scene();
+        const auto darts = sc ? std::dynamic_pointer_cast<vo::Service>(sc->getByName("darts")) : nullptr;
+        if (darts && darts->getLevel() >= 5 && darts->getLevel() <= 7 && darts->getNumOfSrvPoints() > 0) {
+            const auto point = darts->getPoints().get(0);
+            const auto client = point ? point->getClient() : nullptr;
+            const auto& balloon = client ? client->getBaloon() : nullptr;
+            // The darts stand behind the stage: their balloon is drawn on top and must get
+            // its clicks.
+            if (balloon && balloon->visible() && client->hasParent(darts.get()) &&
+                balloon->hit(mouse->getX(), mouse->getY())) {
+                return false;
+            }
+        }
+    }
+    return vo::Service::dispatch(e);
+}
+
+}  // namespace game::vn::srv

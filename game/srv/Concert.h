@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/vo/Service.h"
+
+namespace game::vn::srv {
+
+// The concert stage: shows the stage and the animations of the music style picked for the
+// level (the statistic "cur_style"), and lets clicks on the darts balloon through on levels
+// where the darts stand behind the stage.
+class Concert : public vo::Service {
+public:
+    // Style number = index + 1.
+    static constexpr std::array<std::string_view, 3> style{"pop", "rock", "country"};
+
+    Concert() = default;
+    ~Concert() override = default;
+
+    // Shows the parts of the current style, hides those of the others.
+    virtual void set_style();
+    // The shown style index (0..2).
+    static int32_t styleIndex();
+
+    using vo::Service::init;
+    void init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& res) override;
+    void init(const std::string& ref) override;
+    bool dispatch(const std::shared_ptr<kq::event::Event>& e) override;
+};
+
+}  // namespace game::vn::srv

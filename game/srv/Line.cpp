@@ -1,0 +1,287 @@
+#include "game/srv/Line.h"
+
+#include "engine/core/Log.h"
+#include "engine/engine/AudioPlayer.h"
+#include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/screen/Screen.h"
+#include "engine/util/Numbers.h"
+#include "game/game/ClientEvent.h"
+#include "game/grid/SubGrid.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
+#include "game/vo/ServicePoint.h"
+
+namespace game::vn::srv {
+
+using kq::core::Log;
+using kq::util::Numbers;
+using vo::Client;
+using vo::ClientPtr;
+using vo::ServicePoint;
+using vo::ServicePointPtr;
+
+Line::Line() = default;
+
+void Line::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& r) {
+    vo::Service::init(a, r);
+    auto& points = getPoints();
+    firstPoint = points.size() > 0 ? points.get(0) : nullptr;
+}
+
+std::shared_ptr<vo::Scene> Line::findScene() { return scene(); }
+
+void Line::playSound(const std::string& name) {
+    if (auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {
+        if (const auto& player = screen->player()) {
+            player->play(name);
+        }
+    }
+}
+
+void Line::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
+    addJoy = 0.0f;
+    if (!s) {
+        return;
+    }
+    for (const char* id : {"clubsign", "control_woofer"}) {
+        const auto found = s->getByName(id);
+        if (!found) {
+            continue;
+        }
+        auto service = std::dynamic_pointer_cast<vo::Service>(found);
+        if (!service) {
+            Log::error(std::string("line: the level's \"") + id + "\" is not a service");
+            return;
+        }
+        addJoy += 0.2f * service->getJoy();
+    }
+}
+
+std::shared_ptr<ServicePoint> Line::getFreePoint() const {
+    auto& points = const_cast<Line*>(this)->getPoints();
+    const int32_t n = points.size();
+    if (n == 0) {
+        return nullptr;
+    }
+    auto tail = points.get(n - 1);
+    return tail && tail->isFree() ? tail : nullptr;
+}
+
+bool Line::assign(const ClientPtr& client) {
+    const bool ok = vo::Service::assign(client);
+    if (ok) {
+        client->incJoy(addJoy);
+    }
+    return ok;
+}
+
+bool Line::activate() { return false; }
+
+bool Line::assinClientAtStartLevel(const ClientPtr& client) {
+    if (!client) {
+        return false;
+    }
+    const auto& sub = getSubGrid();
+    auto point = sub ? sub->getFreePoint() : nullptr;
+    if (!point) {
+        return false;
+    }
+    client->hideBaloon();
+    client->stopMoving();
+    client->stopWaiting();
+    client->releaseService();
+    point->setClient(client);
+    if (!getFreePoint()) {
+        setAnimation("C");
+    }
+    client->setBaloonPos(getBalloonPos());
+    auto stats = std::make_shared<kq::event::KQEvent>(client, EVENT_UPDATE_STATS);
+    stats->setData(client);
+    // The product of the service time and 1000 in single precision, doubled in double.
+    schedule(Numbers::toLong(static_cast<double>(srvTime * 1000.0f) * 2.0), stats);
+    client->incJoy(addJoy);
+    return true;
+}
+
+void Line::update(int64_t dt) {
+    auto& points = getPoints();
+    const int32_t n = points.size();
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        auto free = points.get(i);
+        if (!free || !free->isFree()) {
+            continue;
+        }
+        int32_t j = i + 1;
+        ServicePointPtr taken;
+        for (; j < n; ++j) {
+            auto p = points.get(j);
+            if (p && !p->isFree()) {
+                taken = p;
+                break;
+            }
+        }
+        if (!taken) {
+            continue;
+        }
+        const ClientPtr client = taken->getClient();
+        if (client->getService().get() != this || client->isMoving()) {
+            continue;
+        }
+        // Through the places between, nearest first.
+        auto path = std::make_shared<grid::CellList>();
+        for (int32_t k = j - 1; k >= i; --k) {
+            auto p = points.get(k);
+            path->emplace_back(p->x, p->y);
+        }
+        // Held by the client's own walker: the event does not hold the client.
+        client->move(path, std::make_shared<game::ClientEvent>(client, weak_from_this(), EVENT_UPDATE_STATS));
+        free->setClient(client);
+        taken->popClient();
+    }
+    vo::Service::update(dt);
+}
+
+void Line::releaseServiceCallback(const ClientPtr& client) {
+    auto& points = getPoints();
+    const int32_t n = points.size();
+    int32_t at = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (points.get(i)->getClient() == client) {
+            at = i;
+            break;
+        }
+    }
+    if (at >= 0) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (i == at) {
+                continue;
+            }
+            const float delta = i < at ? -Client::JOY_STEP : Client::JOY_STEP;
+            const ClientPtr other = points.get(i)->getClient();
+            // The queue moves joy only up to the entrance bonus.
+            if (other && other->joy() + delta <= addJoy) {
+                other->incJoy(delta);
+            }
+        }
+    }
+    auto s = scene();
+    if (!s || client->getLoathPay()) {
+        return;
+    }
+    const auto signObject = s->getByName("clubsign");
+    if (!signObject) {
+        return;
+    }
+    auto sign = std::dynamic_pointer_cast<vo::Service>(signObject);
+    if (!sign) {
+        Log::error("line: the level's \"clubsign\" is not a service");
+        return;
+    }
+    const int32_t fee = Numbers::toInt(sign->getCost());
+    if (fee <= 0) {
+        return;
+    }
+    std::shared_ptr<vo::Hud> hud = std::dynamic_pointer_cast<vo::Hud>(s->getByName("hud"));
+    if (!hud) {
+        if (auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {
+            hud = std::dynamic_pointer_cast<vo::Hud>(screen->getByName("hud"));
+        }
+    }
+    if (hud) {
+        hud->incScore(fee);
+    }
+    s->statsCashReceived += fee;
+    client->launchSignText("fly-sign", "text", "$" + std::to_string(fee), 0);
+    playSound("sound.Payment");
+}
+
+int32_t Line::releaseAllClients() {
+    auto s = scene();
+    int32_t sent = 0;
+    auto& points = getPoints();
+    for (int32_t i = 0; i < points.size(); ++i) {
+        auto point = points.get(i);
+        const ClientPtr client = point ? point->getClient() : nullptr;
+        if (!client) {
+            continue;
+        }
+        client->setLoathPay(true);
+        client->hideBaloon();
+        client->releaseService();
+        // A client still walking to its place is not yet the queue's child: its booked
+        // place is given up here.
+        if (point->getClient() == client) {
+            point->popClient();
+        }
+        client->stopJoyTicker();
+        if (s) {
+            auto out = std::make_shared<kq::event::KQEvent>(client, vo::Scene::EVENT_CLIENT_OUT);
+            out->setData(client);
+            s->schedule(0, out);
+            if (s->statsClientsSpawned > 0) {
+                --s->statsClientsSpawned;
+            }
+        }
+        ++sent;
+    }
+    playSound(sent < 2 ? "sound.LineOut1" : "sound.LineOut2");
+    return sent;
+}
+
+bool Line::dispatch(const std::shared_ptr<kq::event::Event>& e) {
+    if (!std::dynamic_pointer_cast<kq::event::MouseEvent>(e)) {
+        return vo::Service::dispatch(e);
+    }
+    if (!enabled()) {
+        return false;
+    }
+    for (int32_t i = 0; i < size(); ++i) {
+        auto client = std::dynamic_pointer_cast<Client>(get(i));
+        if (!client) {
+            continue;
+        }
+        const auto& balloon = client->getBaloon();
+        auto* target = dynamic_cast<kq::ivo::IVObject*>(balloon.get());
+        if (target != nullptr && target->enabled() && balloon->visible() && target->dispatch(e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Line::process(const std::shared_ptr<kq::event::KQEvent>& e) {
+    if (!e) {
+        return false;
+    }
+    if (e->getID() == EVENT_UPDATE_STATS) {
+        auto client = std::dynamic_pointer_cast<Client>(e->getSource());
+        if (client && firstPoint && firstPoint->getClient() == client) {
+            stats::StatsManager::inc("stats", "first_wish_" + client->getWill(), 1.0f);
+            return true;
+        }
+    }
+    if (auto ce = std::dynamic_pointer_cast<game::ClientEvent>(e)) {
+        return process(ce);
+    }
+    return false;
+}
+
+bool Line::process(const std::shared_ptr<game::ClientEvent>& e) {
+    if (!e) {
+        return false;
+    }
+    if (e->getID() == EVENT_UPDATE_STATS) {
+        auto client = std::dynamic_pointer_cast<Client>(e->getSource());
+        if (client && firstPoint && firstPoint->getClient() == client) {
+            stats::StatsManager::inc("stats", "first_wish_" + client->getWill(), 1.0f);
+        }
+        // A client that moved up stands at its new place again.
+        return true;
+    }
+    return vo::Service::process(e);
+}
+
+}  // namespace game::vn::srv

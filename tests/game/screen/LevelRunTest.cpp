@@ -1,0 +1,164 @@
+// One level played from its file to its results, headless on a fake clock: the play screen
+// loads the fixture club, a scripted player assigns every client to the service it wishes,
+// clicks the paying ones and every bill, until the scene ends the level and the results
+// screen opens with the eight figures.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/event/Events.h"
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "game/screen/Finish.h"
+#include "game/screen/Play.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+#include "tests/game/GameEnvironment.h"
+#include "tests/game/support/LevelFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace game::vn::screen {
+namespace {
+
+using ::game::vn::stats::StatsManager;
+using kq::event::KQEvent;
+
+class LevelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { env.initStats(); }
+
+    void frames(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            env.manager->update(20);
+            while (kq::event::Events::hasItems()) {
+                kq::event::Events::dispatch(env.manager);
+            }
+        }
+    }
+
+    // One look at the floor: every waiting client is sent where it wishes to go, every paying
+    // one is clicked, every bill picked up.
+    void playOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
+        // Clients stuck at each other's services change places.
+        if (hud->getSwapLevel() > 0) {
+            hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
+            ++clicks["swap"];
+        }
+        for (const auto& c : vo::Client::GetClients()) {
+            const auto& baloon = c->getBaloon();
+            if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) {
+                continue;
+            }
+            const std::string will = c->getWill();
+            if (will == "pay") {
+                scene->dispatch(std::make_shared<KQEvent>(c, 1));
+                ++clicks["pay"];
+                continue;
+            }
+            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(will));
+            if (!target || !target->getFreePoint() || c->getService() == target) {
+                continue;
+            }
+            scene->dispatch(std::make_shared<KQEvent>(c, 1));
+            scene->dispatch(std::make_shared<KQEvent>(target, 77));
+            ++clicks[will];
+        }
+        for (int32_t i = 0; i < scene->size(); ++i) {
+            const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+            if (!bill || std::dynamic_pointer_cast<vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
+                !bill->getEvent()) {
+                continue;
+            }
+            const int32_t id = bill->getEvent()->getID();
+            if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
+                bill->activate();
+                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
+            }
+        }
+    }
+
+    kq::test::LogCapture log;
+    test::GameEnvironment env;
+    std::map<std::string, int32_t> clicks;
+};
+
+TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
+    // The fixture club with a 12 s evening, a tips progression and the HUD's effects.
+    std::string level = ::game::vn::test::gameData("level.1.xml");
+    level.replace(level.find("level.time=\"60\""), 15, "level.time=\"12\"");
+    level.insert(level.find("<scene "), R"(<param progression.tips.a1="10" progression.tips.d="1.5"
+ progression.clicks.b1="2" progression.clicks.q="1.5" progression.length="2" progression.overtips="5"/>
+<ref.effect-1s class="list"/><ref.hud-sign class="list"/><ref.dot class="list"/>
+<ref.trail_fx class="particles" item="dot" time="1000"/>
+<ref.gear-alarm1 class="list"/><ref.gear-alarm2 class="list"/><ref.gear-alarm3 class="list"/>
+)");
+    level.replace(level.find("<ref.hud class=\"hud\"/>"), 22, R"(<ref.hud class="hud">
+  <list id="score"><int id="value"/></list>
+  <list id="goal"><int id="value"/><localestring id="label"/></list>
+  <int id="progress.tips"/><slider id="progress.bar" aw="100"/>
+</ref.hud>)");
+    // The swap control is open (the ship levels were won), so stuck clients can change places.
+    StatsManager::set("stats", "bonus.ship-levels", 1.0f);
+    StatsManager::set("stats", "ship_levels_on_gold", 3.0f);
+    env.files->addFile(Play::levelFile(1), level);
+    env.storage->put("play", "level", "1");
+    auto play = std::make_shared<Play>();
+    env.manager->switchTo(play, false, false);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    const auto hud = play->getHud();
+    scene->random().setSeed(11);
+
+    std::shared_ptr<Finish> results;
+    int64_t t = 0;
+    for (; t < 120000 && !results; t += 100) {
+        playOnce(scene, hud);
+        frames(100);
+        results = std::dynamic_pointer_cast<Finish>(env.manager->top());
+    }
+    ASSERT_NE(results, nullptr) << "the level ended (" << t << " ms)\n" << log.text();
+    EXPECT_GT(t, 12000) << "not before the level time";
+
+    const auto& r = results->getLevelStats();
+    const int32_t spawned = scene->statsClientsSpawned;
+    EXPECT_GE(spawned, 3) << "the two starting clients and some spawned ones";
+    EXPECT_EQ(r[0], spawned - scene->statsClientsLost);
+    EXPECT_EQ(r[1], 0) << "every client was served in time";
+    EXPECT_EQ(r[3], 0) << "every bill was picked up";
+    EXPECT_EQ(r[5], 0);
+    EXPECT_GT(r[2], 0);
+    EXPECT_EQ(r[2], scene->statsCashReceived);
+    EXPECT_EQ(r[4], scene->statsTipsReceived);
+    EXPECT_EQ(r[6], scene->statsChainBonus);
+    EXPECT_GT(r[6], 0) << "completed chains paid tips";
+    EXPECT_EQ(r[7], hud->getEndScore());
+    // Every booking reached the score: fees and bills (cash), tips bills, completed chains.
+    EXPECT_EQ(r[7], r[2] + r[4] + r[6]);
+    EXPECT_EQ(results->getAward(), vo::Hud::Award::GOLD) << "far above the master threshold 30";
+    EXPECT_TRUE(hud->isScoreIncremented());
+    EXPECT_EQ(results->getAward(), hud->isLevelDone());
+    EXPECT_GT(clicks["pay"], 0);
+    EXPECT_GT(clicks["cash bill"], 0);
+    EXPECT_EQ(vo::Client::CountClients(), 0) << "the client list is emptied when the level is left";
+
+    // The level's figures are booked once.
+    EXPECT_FLOAT_EQ(StatsManager::getValue("stats", "total-score"), static_cast<float>(r[7]));
+    EXPECT_FLOAT_EQ(StatsManager::getValue("stats", "cash-earned"), static_cast<float>(r[2]));
+    EXPECT_FLOAT_EQ(StatsManager::getValue("stats", "game_starts"), 1.0f);
+    EXPECT_FLOAT_EQ(StatsManager::getValue("stats", "club_finish"), 1.0f);
+    EXPECT_GT(StatsManager::getValue("stats", "time-played"), 12.0f);
+    EXPECT_EQ(env.sounds("sound.BreakBell"), 1);
+    // The results screen recorded the grade and the score.
+    EXPECT_EQ(env.storage->read("map", "level1.last").value_or(""), std::to_string(r[7]));
+    EXPECT_EQ(env.storage->read("map", "levels.level1").value_or("0"), std::to_string(results->getAward()));
+    EXPECT_TRUE(log.lines('E').empty()) << log.text();
+}
+
+}  // namespace
+}  // namespace game::vn::screen

@@ -1,0 +1,135 @@
+#include "game/srv/Cashdesk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "game/vo/ServicePoint.h"
+#include "tests/game/support/LevelFixture.h"
+
+namespace game::vn::srv {
+namespace {
+
+using ::game::vn::test::LevelFixture;
+using vo::Client;
+
+class CashdeskTest : public LevelFixture {
+protected:
+    void loadEmpty(const std::string& text) {
+        load(text);
+        scene->stopSpawner();
+    }
+    void loadEmpty() { loadEmpty(variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"")); }
+    std::shared_ptr<kq::ivo::VListButton> present() { return std::make_shared<kq::ivo::VListButton>(); }
+};
+
+TEST_F(CashdeskTest, TheCashierStandsAtTheDeskAndIsNoClient) {
+    loadEmpty();
+    const auto& cashier = desk->getCashier();
+    ASSERT_NE(cashier, nullptr);
+    EXPECT_EQ(Client::CountClients(), 0);
+    EXPECT_EQ(cashier->name(), "cashier");
+    EXPECT_EQ(cashier->cell().x, 7.0f);
+    EXPECT_EQ(cashier->cell().y, 6.0f);
+    EXPECT_FALSE(desk->isAutomatic());
+    EXPECT_TRUE(desk->isWaiting());
+    EXPECT_FALSE(desk->isAvailable());
+    EXPECT_FALSE(desk->getPresentPane()->hasParent(scene.get())) << "no present-pane-0 definition";
+}
+
+TEST_F(CashdeskTest, ThePresentPaneOfTheDesksLevelJoinsTheScene) {
+    std::string text = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+    text.insert(text.find("<scene "), "<ref.present-pane-0 class=\"list\"><listbutton id=\"gift\"/></ref.present-pane-0>\n");
+    loadEmpty(text);
+    EXPECT_TRUE(desk->getPresentPane()->hasParent(scene.get()));
+    EXPECT_NE(desk->getPresentPane()->getByName("gift"), nullptr);
+}
+
+TEST_F(CashdeskTest, ChargingOnlyFromWaitingAndBackToWaitingAfterItsTime) {
+    loadEmpty();
+    const auto& cashier = desk->getCashier();
+    desk->setCurPresent(present());
+    EXPECT_TRUE(desk->isAvailable());
+    desk->launchCashierChargingCash();
+    EXPECT_FALSE(desk->isCashierCharging()) << "a picked present";
+    desk->setCurPresent(nullptr);
+    desk->launchCashierChargingCash();
+    EXPECT_TRUE(desk->isCashierCharging());
+    EXPECT_EQ(cashier->getAnimationID(), "C");
+    EXPECT_FALSE(desk->isWaiting());
+    desk->setCurPresent(present());
+    EXPECT_FALSE(desk->isAvailable()) << "busy while charging";
+    desk->setCurPresent(nullptr);
+    desk->launchCashierChargingCash();
+    step(1400);
+    EXPECT_TRUE(desk->isCashierCharging()) << "a second launch did not restart anything";
+    step(200);
+    EXPECT_FALSE(desk->isCashierCharging());
+    EXPECT_EQ(cashier->getAnimationID(), "W");
+    EXPECT_TRUE(desk->isWaiting());
+}
+
+TEST_F(CashdeskTest, APresentGivesEveryClientAtTheServiceFullJoy) {
+    loadEmpty();
+    auto bar = service("bar");
+    auto a = makeClient("M1");
+    auto b = makeClient("W1");
+    seat(bar, a);
+    seat(bar, b);
+    a->setJoy(-0.6f);
+    b->setJoy(0.2f);
+    auto gift = present();
+    desk->setCurPresent(gift);
+    clearSounds();
+    desk->sendCashierToService(bar);
+    EXPECT_EQ(played("sound.CashierStart"), 1);
+    EXPECT_EQ(desk->getCurPresent(), nullptr);
+    EXPECT_EQ(desk->getCurService(), bar);
+    EXPECT_FALSE(desk->isWaiting());
+    EXPECT_TRUE(desk->getCashier()->isMoving());
+    step(3000);
+    EXPECT_FLOAT_EQ(a->joy(), 1.0f);
+    EXPECT_FLOAT_EQ(b->joy(), 1.0f);
+    EXPECT_EQ(played("sound.PresentSound"), 1);
+    step(3000);
+    EXPECT_EQ(desk->getCurService(), nullptr) << "back at the desk";
+    EXPECT_TRUE(desk->isWaiting());
+    EXPECT_FLOAT_EQ(gift->getAlpha(), 0.0f) << "the present faded out";
+}
+
+TEST_F(CashdeskTest, WithNobodyThereTheCashierWalksBackSilently) {
+    loadEmpty();
+    desk->setCurPresent(present());
+    clearSounds();
+    desk->sendCashierToService(service("dance"));
+    step(6000);
+    EXPECT_EQ(played("sound.PresentSound"), 0);
+    EXPECT_TRUE(desk->isWaiting());
+    EXPECT_EQ(desk->getCashier()->cell().x, desk->deskCell().x);
+    EXPECT_EQ(desk->getCashier()->cell().y, desk->deskCell().y);
+}
+
+TEST_F(CashdeskTest, TheSceneDrivesThePresentByClicks) {
+    loadEmpty();
+    auto gift = present();
+    // A present of the pane is picked only while the desk waits.
+    EXPECT_TRUE(scene->dispatch(std::make_shared<kq::event::KQEvent>(gift, 1)));
+    EXPECT_EQ(desk->getCurPresent(), gift);
+    // A service without clients drops it.
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("dance"), 77));
+    EXPECT_EQ(desk->getCurPresent(), nullptr);
+    EXPECT_TRUE(desk->isWaiting());
+    // A busy service gets the cashier.
+    seat(service("bar"), makeClient());
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(gift, 1));
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("bar"), 77));
+    EXPECT_EQ(desk->getCurService(), service("bar"));
+    EXPECT_FALSE(scene->dispatch(std::make_shared<kq::event::KQEvent>(present(), 1))) << "busy: nothing picked";
+}
+
+}  // namespace
+}  // namespace game::vn::srv

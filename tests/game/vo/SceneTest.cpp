@@ -1,0 +1,715 @@
+#include "game/vo/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/TimerAnimator.h"
+#include "engine/engine/Storage.h"
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/vo/VOInt.h"
+#include "engine/vo/VRect.h"
+#include "engine/xml/Attributes.h"
+#include "game/game/ClientEvent.h"
+#include "game/grid/Grid.h"
+#include "game/vo/Blink2.h"
+#include "game/vo/ServicePoint.h"
+#include "tests/game/support/LevelFixture.h"
+#include "tests/support/RecordingRender.h"
+
+namespace game::vn::vo {
+namespace {
+
+using ::game::vn::test::LevelFixture;
+using ::game::vn::test::gameData;
+using game::ClientEvent;
+
+// A client whose wish a test can set.
+class WishClient : public Client {
+public:
+    void setWill(const std::string& w) { will = w; }
+};
+
+class SceneTest : public LevelFixture {
+protected:
+    // The scene's bills: its list buttons whose click event has the id.
+    std::vector<std::shared_ptr<kq::ivo::VListButton>> bills(int32_t id) {
+        std::vector<std::shared_ptr<kq::ivo::VListButton>> out;
+        for (int32_t i = 0; i < scene->size(); ++i) {
+            auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+            if (b && !std::dynamic_pointer_cast<Service>(b) && b->getEvent() && b->getEvent()->getID() == id &&
+                !b->deleted()) {
+                out.push_back(b);
+            }
+        }
+        return out;
+    }
+    void pay(const std::shared_ptr<Client>& c) {
+        scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::PAY));
+    }
+    // A client that has been served for `cost` and stands at the desk with joy `joy`.
+    std::shared_ptr<Client> payingClient(int32_t cost, float joy) {
+        auto c = makeClient();
+        c->setServed(cost, 0.0f);
+        c->setJoy(joy);
+        return c;
+    }
+    void withoutStartingClients(bool withHud = true) {
+        load(variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\""), withHud);
+    }
+};
+
+// ---- projection ----
+
+struct ProjectionCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> attrs;
+    float col, row;
+    int32_t x, y, z;
+};
+
+TEST(SceneProjection, CellsProjectRowFirstThroughTheLevelsTransform) {
+    const std::vector<ProjectionCase> cases = {
+        {"identity: (row, column)", {}, 3.0f, 2.0f, 2, 3, 30},
+        {"cell size scales the screen only", {{"grid.cell", "10"}}, 3.0f, 2.0f, 20, 30, 30},
+        {"translation comes first", {{"grid.cell", "10"}, {"grid.translate.x", "5"}, {"grid.translate.y", "7"}},
+         3.0f, 2.0f, 70, 100, 30},
+        {"grid.scale last", {{"grid.scale", "2"}, {"grid.cell", "10"}, {"grid.translate.x", "5"}}, 3.0f, 2.0f, 140,
+         60, 30},
+        {"scale per axis", {{"grid.scale.x", "2"}, {"grid.scale.y", "3"}}, 3.0f, 2.0f, 4, 9, 30},
+        {"shear x moves x only", {{"grid.shear.x", "0.5"}}, 3.0f, 2.0f, 3, 3, 30},
+        {"shear y reaches the depth", {{"grid.shear.y", "0.5"}}, 3.0f, 2.0f, 2, 4, 40},
+        {"fractions truncate", {{"grid.cell", "10"}}, 0.55f, 0.35f, 3, 5, 5},
+        {"toward zero", {{"grid.cell", "10"}, {"grid.translate.x", "-0.25"}}, 0.0f, 0.0f, -2, 0, 0},
+        {"depth truncates", {}, 2.57f, 0.0f, 0, 2, 25},
+    };
+    for (const auto& c : cases) {
+        kq::xml::Attributes a;
+        for (const auto& [k, v] : c.attrs) {
+            a.set(k, v);
+        }
+        Scene::initMatrix(a);
+        kq::vo::ZPoint p;
+        Scene::toScreen(grid::Cell(c.col, c.row), p);
+        EXPECT_EQ(p.x, c.x) << c.what;
+        EXPECT_EQ(p.y, c.y) << c.what;
+        EXPECT_EQ(p.z, c.z) << c.what;
+        EXPECT_EQ(Scene::toScreenZ(c.col, c.row), c.z) << c.what;
+        kq::vo::ZPoint q;
+        Scene::toScreen(c.col, c.row, q);
+        EXPECT_EQ(q.x, p.x) << c.what;
+        EXPECT_EQ(q.y, p.y) << c.what;
+    }
+    Scene::initMatrix(kq::xml::Attributes());
+}
+
+TEST(SceneProjection, DrawEntriesLessThanOneApartCompareEqual) {
+    Scene::GridElement a, b, c;
+    a.z = 1.5f;
+    b.z = 1.0f;
+    c.z = 0.25f;
+    EXPECT_EQ(a.compareTo(b), 0);
+    EXPECT_EQ(b.compareTo(c), 0);
+    EXPECT_EQ(a.compareTo(c), 1);
+    EXPECT_EQ(c.compareTo(a), -1);
+}
+
+TEST(SceneBlink, VisibleOnEvenPhases) {
+    auto target = std::make_shared<kq::vo::VOList>();
+    Blink2 blink(target, 25);
+    const std::vector<std::pair<float, bool>> cases = {{0.0f, true}, {0.039f, true}, {0.04f, false},
+                                                       {0.08f, true}, {0.999f, true}, {1.0f, false}};
+    for (const auto& [rate, shown] : cases) {
+        blink.animate(rate);
+        EXPECT_EQ(target->visible(), shown) << rate;
+    }
+}
+
+TEST(SceneSwapFlight, TheEmitterRidesOnTheFlyingMarker) {
+    auto marker = std::make_shared<kq::vo::VOList>();
+    auto emitter = std::make_shared<kq::vo::VOList>();
+    Scene::Swap::Fly0 fly(marker, kq::vo::ZPoint(0, 0, 0), kq::vo::ZPoint(100, 50, 10), emitter);
+    const std::vector<std::pair<float, std::array<int32_t, 3>>> cases = {
+        {0.0f, {0, 0, 0}}, {0.5f, {50, 25, 5}}, {0.25f, {25, 12, 2}}, {1.0f, {100, 50, 10}}};
+    for (const auto& [rate, at] : cases) {
+        fly.animate(rate);
+        EXPECT_EQ(marker->x, at[0]) << rate;
+        EXPECT_EQ(marker->y, at[1]) << rate;
+        EXPECT_EQ(emitter->x, marker->x) << rate;
+        EXPECT_EQ(emitter->y, marker->y) << rate;
+        EXPECT_EQ(emitter->z, marker->z) << rate;
+    }
+}
+
+// ---- building ----
+
+TEST_F(SceneTest, FixtureLevelJoinsItsServicesOnceBuilt) {
+    loadFixture();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(desk, nullptr);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(scene->getServicesString(), "bar dance") << "queue, desk, guard and the sign are not wished for";
+    EXPECT_EQ(scene->getCashdeskCell().x, 7.0f) << "the desk's first point";
+    EXPECT_EQ(scene->getCashdeskCell().y, 6.0f);
+    EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f) << "the club sign comes after the queue in the file";
+    ASSERT_NE(desk->getCashier(), nullptr);
+    EXPECT_TRUE(desk->getCashier()->hasParent(scene.get()));
+    EXPECT_EQ(Client::CountClients(), 0) << "the cashier is no client";
+    // The footprints are stamped into the floor.
+    EXPECT_TRUE(scene->getGrid()->get(2, 1)) << "the bar's counter";
+    EXPECT_FALSE(scene->getGrid()->get(2, 2)) << "the bar's walkable points";
+    EXPECT_TRUE(scene->getGrid()->get(6, 6)) << "the desk";
+}
+
+TEST_F(SceneTest, AWishlessLevelFailsOnceItsElementsAreBuilt) {
+    std::string text = gameData("level.1.xml");
+    for (const char* id : {"<service id=\"bar\"", "<service id=\"dance\""}) {
+        const auto at = text.find(id);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, text.find("/>", at) + 2 - at);
+    }
+    files->addFile("screen/game/level.1.xml", text);
+    screen = std::make_shared<::game::vn::test::LevelScreen>("screen/game/level.1.xml");
+    manager->switchTo(screen, false, false);
+    scene = std::dynamic_pointer_cast<Scene>(screen->getByName("scene"));
+    ASSERT_NE(scene, nullptr) << "each add leaves the check to the end";
+    try {
+        scene->finishBuilding();
+        FAIL() << "no wishable service";
+    } catch (const kq::core::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(": string of services is NIL"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SceneTest, AnEmptySpawnPauseRangeIsRefusedWithAClearError) {
+    files->addFile("screen/game/level.1.xml", variant("spawn.dt=\"200\"", "spawn.dt=\"0\""));
+    screen = std::make_shared<::game::vn::test::LevelScreen>("screen/game/level.1.xml");
+    manager->switchTo(screen, false, false);
+    EXPECT_EQ(screen->getByName("scene"), nullptr);
+    EXPECT_NE(log.text().find("spawn.dt must be positive"), std::string::npos) << log.text();
+}
+
+TEST_F(SceneTest, StartingClientsFillTheQueueFromItsHead) {
+    loadFixture();
+    step(200);
+    ASSERT_EQ(Client::CountClients(), 2);
+    EXPECT_EQ(scene->getClientCount(), 2);
+    const auto& points = line->getPoints();
+    EXPECT_FALSE(points.get(0)->isFree());
+    EXPECT_FALSE(points.get(1)->isFree());
+    EXPECT_TRUE(points.get(2)->isFree());
+    EXPECT_NE(line->getFreePoint(), nullptr) << "the tail is free";
+    for (const auto& c : Client::GetClients()) {
+        EXPECT_EQ(c->getService(), line);
+    }
+}
+
+TEST_F(SceneTest, MoreStartingClientsThanPlacesLeaveNoStrayClient) {
+    load(variant("clientsAtStart=\"2\"", "clientsAtStart=\"5\""));
+    step(200);
+    EXPECT_EQ(Client::CountClients(), 3);
+    EXPECT_EQ(scene->getClientCount(), 3);
+    EXPECT_EQ(line->getFreePoint(), nullptr);
+}
+
+TEST_F(SceneTest, ALevelWithoutQueueStartsNobodyAndDoesNotFail) {
+    std::string text = gameData("level.1.xml");
+    const auto at = text.find("<line id=\"line\"");
+    text.erase(at, text.find("/>", at) + 2 - at);
+    load(text);
+    step(1500);
+    EXPECT_EQ(Client::CountClients(), 0);
+    EXPECT_FALSE(log.lines('E').empty());
+}
+
+TEST_F(SceneTest, WithAConcertTheBoughtCashMachineJoinsTheDesk) {
+    std::string text = gameData("level.1.xml");
+    text.insert(text.find("<scene "), "<ref.cash-machine-up0 class=\"list\" id=\"cash-machine\"/>\n");
+    text.insert(text.find("</scene>"), "<service id=\"concert\" name=\"concert\" level=\"0\" ax=\"4\" ay=\"3\" "
+                                       "grid.w=\"1\" grid.h=\"1\" mask.0=\"a\"/>\n");
+    kq::engine::Storage::set("cashdesk", "", "TRUE");
+    load(text);
+    EXPECT_FALSE(desk->isAutomatic());
+    step(200);
+    EXPECT_TRUE(desk->isAutomatic());
+}
+
+TEST_F(SceneTest, WithoutAConcertTheProfilesCashMachineIsNotUsed) {
+    std::string text = gameData("level.1.xml");
+    text.insert(text.find("<scene "), "<ref.cash-machine-up0 class=\"list\" id=\"cash-machine\"/>\n");
+    kq::engine::Storage::set("cashdesk", "", "true");
+    load(text);
+    step(200);
+    EXPECT_FALSE(desk->isAutomatic());
+}
+
+// ---- spawning ----
+
+TEST_F(SceneTest, SpawnsComeAtTheLevelsPaceOnlyWhileTheQueuesTailIsFree) {
+    loadFixture();
+    const auto& spawner = scene->getSpawner();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_GE(spawner->getLoopTime(), 1000);
+    EXPECT_LT(spawner->getLoopTime(), 1200);
+    step(200);
+    ASSERT_EQ(Client::CountClients(), 2);
+    step(1100);
+    EXPECT_EQ(Client::CountClients(), 3) << "one spawn joined the free tail";
+    EXPECT_EQ(scene->statsClientsSpawned, 3);
+    EXPECT_GE(spawner->getLoopTime(), 1000);
+    EXPECT_LT(spawner->getLoopTime(), 1200);
+    EXPECT_TRUE(spawner->started());
+    // The tail is booked by the walking client: no more spawns, but the timer keeps going.
+    step(2500);
+    EXPECT_EQ(Client::CountClients(), 3);
+    EXPECT_TRUE(spawner->started());
+    EXPECT_GE(stat("clients_spawned"), 3.0f);
+}
+
+TEST_F(SceneTest, NoSpawnAfterTheSpawnerStopped) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    step(3000);
+    EXPECT_EQ(Client::CountClients(), 0);
+    EXPECT_TRUE(scene->isSpawnerStopped());
+}
+
+// ---- payment ----
+
+struct PayCase {
+    int32_t cost;
+    float tips;
+    float joy;
+    int32_t amount;
+};
+
+TEST_F(SceneTest, ThePaymentIsTheCeilingOfTheSinglePrecisionProduct) {
+    withoutStartingClients();
+    const std::vector<PayCase> cases = {{10, 0.1f, 0.5f, 11}, {10, 0.1f, 0.0f, 10}, {7, 0.15f, 1.0f, 9},
+                                        {10, 0.1f, -1.0f, 9}, {1, 0.1f, 0.2f, 2},   {100, 0.25f, 0.6f, 115}};
+    for (const auto& c : cases) {
+        auto client = makeClient();
+        client->setServed(c.cost, 0.0f);
+        client->setJoy(c.joy);
+        ASSERT_FLOAT_EQ(client->getTips(), 0.1f);
+        // The templates all tip 0.1; the formula itself is checked with the case's tips.
+        const float product = static_cast<float>(c.cost) * (c.joy * c.tips + 1.0f);
+        EXPECT_EQ(static_cast<int32_t>(std::ceil(product)), c.amount) << c.cost << " " << c.joy;
+        if (c.tips == 0.1f) {
+            EXPECT_EQ(Scene::payment(*client), c.amount) << c.cost << " " << c.joy;
+        }
+    }
+}
+
+TEST_F(SceneTest, AnAutomaticDeskBooksThePaymentAtOnce) {
+    load(variant("<cashdesk id=\"cashdesk\" name=\"cashdesk\" level=\"0\" ax=\"6\" ay=\"6\" grid.w=\"2\" grid.h=\"1\" mask.0=\"Xa\"/>",
+                 "<cashdesk id=\"cashdesk\" name=\"cashdesk\" level=\"0\" ax=\"6\" ay=\"6\" grid.w=\"2\" grid.h=\"1\" mask.0=\"Xa\">"
+                 "<list id=\"cash-machine\"/></cashdesk>"));
+    ASSERT_TRUE(desk->isAutomatic());
+    auto c = payingClient(10, 0.5f);
+    clearSounds();
+    pay(c);
+    EXPECT_EQ(scene->statsCashReceived, 11);
+    EXPECT_EQ(hud->getEndScore(), 11);
+    EXPECT_EQ(scene->getCostCount(), 0) << "no bill";
+    EXPECT_EQ(played("sound.Payment"), 1);
+    EXPECT_TRUE(desk->isCashierCharging());
+    step(600);
+    EXPECT_TRUE(c->isMoving() || c->deleted()) << "sent out after 500 ms";
+}
+
+TEST_F(SceneTest, AClientWhoSpentNothingLeavesAtOnceAndCountsAsLost) {
+    withoutStartingClients();
+    auto c = makeClient();
+    pay(c);
+    EXPECT_EQ(scene->statsClientsLost, 1);
+    EXPECT_EQ(scene->getCostCount(), 0);
+    EXPECT_EQ(scene->statsCashReceived, 0);
+    step(40);
+    EXPECT_TRUE(c->isMoving()) << "on its way out";
+}
+
+// ---- bills ----
+
+struct BillCase {
+    const char* what;
+    int64_t clickAt;  // -1: never clicked
+    int32_t received, lost;
+};
+
+TEST_F(SceneTest, ACashBillIsReceivedWhenClickedInTimeElseLost) {
+    const std::vector<BillCase> cases = {
+        {"never clicked", -1, 0, 11}, {"clicked at once", 0, 11, 0}, {"clicked just before it expires", 900, 11, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        withoutStartingClients();
+        auto client = payingClient(10, 0.5f);
+        pay(client);
+        EXPECT_EQ(stat("cash"), 1.0f);
+        EXPECT_EQ(scene->getCostCount(), 1);
+        auto found = bills(Scene::EVENT_CASH_CHARGED);
+        ASSERT_EQ(found.size(), 1u);
+        auto bill = found.front();
+        if (c.clickAt >= 0) {
+            step(c.clickAt);
+            clearSounds();
+            bill->activate();
+            EXPECT_EQ(played("sound.Payment"), 1);
+            EXPECT_FALSE(bill->enabled());
+        }
+        step(2200);
+        EXPECT_EQ(scene->statsCashReceived, c.received);
+        EXPECT_EQ(scene->statsCashLost, c.lost);
+        EXPECT_EQ(hud->getEndScore(), c.received);
+        EXPECT_EQ(scene->getCostCount(), 0);
+        EXPECT_TRUE(bill->deleted());
+    }
+}
+
+TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
+    withoutStartingClients();
+    auto client = makeClient();
+    client->setLocalTips(4);
+    scene->spawnTips(service("bar"), client);
+    EXPECT_EQ(scene->getTipsCount(), 1);
+    EXPECT_EQ(stat("tips"), 1.0f);
+    auto found = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(found.size(), 1u);
+    clearSounds();
+    found.front()->activate();
+    EXPECT_EQ(played("sound.Money"), 1);
+    step(1100);
+    EXPECT_EQ(scene->statsTipsReceived, 4);
+    EXPECT_EQ(scene->statsTipsLost, 0);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+
+    client->setLocalTips(3);
+    scene->spawnTips(service("bar"), client);
+    step(1100);
+    EXPECT_EQ(scene->statsTipsLost, 3);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+}
+
+TEST_F(SceneTest, MissingMoneyDefinitionsStopWithTheirMessages) {
+    std::string text = gameData("level.1.xml");
+    const auto at = text.find("<ref.cash class");
+    text.erase(at, text.find("</ref.cash>", at) + 11 - at);
+    load(text);
+    auto client = payingClient(10, 0.5f);
+    try {
+        pay(client);
+        FAIL();
+    } catch (const kq::core::Exception& e) {
+        EXPECT_STREQ(e.what(), "there is no ref for cost animation");
+    }
+}
+
+// ---- clicks ----
+
+TEST_F(SceneTest, AServiceClickSoundPlaysAtMostOncePerSecondPerName) {
+    withoutStartingClients();
+    auto bar = service("bar");
+    auto dance = service("dance");
+    struct Click {
+        int64_t at;
+        std::shared_ptr<Service> s;
+        int32_t barSounds, danceSounds;
+    };
+    const std::vector<Click> clicks = {{0, bar, 1, 0},    {500, bar, 1, 0},   {600, dance, 1, 1},
+                                       {1000, bar, 1, 1}, {1001, bar, 2, 1},  {1500, dance, 2, 1},
+                                       {1601, dance, 2, 2}};
+    clearSounds();
+    const int64_t start = ::game::vn::test::fakeMillis();
+    for (const auto& c : clicks) {
+        ::game::vn::test::fakeMillis() = start + c.at;
+        scene->dispatch(std::make_shared<kq::event::KQEvent>(c.s, 77));
+        EXPECT_EQ(played("sound.bar.click"), c.barSounds) << c.at;
+        EXPECT_EQ(played("sound.dance.click"), c.danceSounds) << c.at;
+    }
+}
+
+TEST_F(SceneTest, ClickingABalloonSelectsAndClickingAServiceSendsTheClient) {
+    withoutStartingClients();
+    auto c = makeClient<WishClient>("M2");
+    seat(line, c);
+    c->setWill("bar");
+    clearSounds();
+    EXPECT_TRUE(scene->dispatch(std::make_shared<kq::event::KQEvent>(c, 1)));
+    EXPECT_EQ(scene->getFocusClient(), c);
+    EXPECT_EQ(played("sound.BalloonClick"), 1);
+    EXPECT_EQ(stat("mouse_clicks"), 1.0f);
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("bar"), 77));
+    EXPECT_EQ(scene->getFocusClient(), nullptr);
+    EXPECT_EQ(stat("mouse_clicks"), 2.0f);
+    EXPECT_EQ(played("sound.M.ok1"), 1);
+    EXPECT_NE(service("bar")->getPoint(c.get()), nullptr) << "booked";
+    EXPECT_EQ(guard->getAnimationID().value_or(""), "guard-0-C") << "it came from the queue";
+}
+
+struct NavigateCase {
+    const char* what;
+    const char* wish;
+    bool full;
+    const char* sound;
+    float joy;
+    const char* statName;
+};
+
+TEST_F(SceneTest, SendingAClientPlaysItsVoiceAndBooksTheOutcome) {
+    const std::vector<NavigateCase> cases = {
+        {"the wished service", "dance", false, "sound.W.ok1", 0.0f, nullptr},
+        {"another service", "bar", false, "sound.W.Fail1", -0.2f, "service_wrong"},
+        {"a full service", "dance", true, "sound.W.No", 0.0f, "service_busy"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        withoutStartingClients();
+        auto dance = service("dance");
+        if (k.full) {
+            seat(dance, makeClient("M1"));
+        }
+        auto c = makeClient<WishClient>("W3");
+        c->setWill(k.wish);
+        clearSounds();
+        scene->navigateClient(dance, c);
+        EXPECT_EQ(played(k.sound), 1);
+        EXPECT_FLOAT_EQ(c->joy(), k.joy);
+        if (k.statName != nullptr) {
+            EXPECT_EQ(stat(k.statName), 1.0f);
+        }
+        EXPECT_EQ(dance->getPoint(c.get()) != nullptr, !k.full);
+    }
+}
+
+TEST_F(SceneTest, VoiceSoundNumbersCycle) {
+    withoutStartingClients();
+    clearSounds();
+    for (int i = 0; i < 4; ++i) {
+        auto c = makeClient<WishClient>("M1");
+        c->setWill("bar");
+        scene->navigateClient(service("bar"), c);
+        if (auto point = service("bar")->getPoint(c.get())) {
+            point->popClient();
+        }
+    }
+    EXPECT_EQ(played("sound.M.ok1"), 2);
+    EXPECT_EQ(played("sound.M.ok2"), 1);
+    EXPECT_EQ(played("sound.M.ok3"), 1);
+}
+
+// ---- swaps ----
+
+TEST_F(SceneTest, TwoClientsWishingEachOthersServiceAreOfferedASwap) {
+    withoutStartingClients(false);
+    auto bar = service("bar");
+    auto dance = service("dance");
+    auto a = makeClient<WishClient>("M1");
+    auto b = makeClient<WishClient>("W1");
+    seat(bar, a);
+    seat(dance, b);
+    a->setWill("dance");
+    b->setWill("pay");
+    EXPECT_EQ(scene->checkClientEligible(b), nullptr) << "paying clients do not swap";
+    scene->checkClientForSwaps(a);
+    EXPECT_TRUE(scene->getSwaps().empty());
+    b->setWill("bar");
+    EXPECT_EQ(scene->checkClientEligible(b), dance);
+    scene->checkClientForSwaps(a);
+    ASSERT_EQ(scene->getSwaps().size(), 1u);
+    EXPECT_TRUE(scene->checkClientInSwaps(b));
+    EXPECT_EQ(scene->checkClientEligible(b), nullptr) << "already in a swap";
+    scene->checkClientForSwaps(b);
+    EXPECT_EQ(scene->getSwaps().size(), 1u) << "one swap per pair";
+
+    clearSounds();
+    scene->launchSwaps();
+    EXPECT_EQ(played("sound.SwapSound2"), 1);
+    EXPECT_TRUE(scene->getSwaps().empty());
+    EXPECT_NE(dance->getPoint(a.get()), nullptr);
+    EXPECT_NE(bar->getPoint(b.get()), nullptr);
+    EXPECT_EQ(bar->getPoint(a.get()), nullptr);
+    step(100);
+}
+
+TEST_F(SceneTest, LeavingASwapAnswersThePartner) {
+    withoutStartingClients(false);
+    auto a = makeClient<WishClient>("M1");
+    auto b = makeClient<WishClient>("W1");
+    seat(service("bar"), a);
+    seat(service("dance"), b);
+    a->setWill("dance");
+    b->setWill("bar");
+    scene->checkClientForSwaps(b);
+    ASSERT_EQ(scene->getSwaps().size(), 1u);
+    EXPECT_EQ(scene->removeClientFromSwaps(a), b);
+    EXPECT_TRUE(scene->getSwaps().empty());
+    EXPECT_EQ(scene->removeClientFromSwaps(a), nullptr);
+}
+
+TEST_F(SceneTest, NoSwapsWhileTheHudHidesItsSwapControl) {
+    withoutStartingClients(true);
+    ASSERT_TRUE(hud->isSwapHidden());
+    auto a = makeClient<WishClient>("M1");
+    auto b = makeClient<WishClient>("W1");
+    seat(service("bar"), a);
+    seat(service("dance"), b);
+    a->setWill("dance");
+    b->setWill("bar");
+    scene->checkClientForSwaps(a);
+    EXPECT_TRUE(scene->getSwaps().empty());
+}
+
+// ---- leaving ----
+
+TEST_F(SceneTest, WhenTheLastButOneClientGoesTheLastOnesServiceEndsWithSuccess) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto last = makeClient<WishClient>("M1");
+    auto other = makeClient("W1");
+    seat(service("bar"), last);
+    ASSERT_EQ(last->getWill(), "bar");
+    scene->killClient(other);
+    EXPECT_TRUE(other->deleted());
+    EXPECT_EQ(scene->getClientCount(), 1);
+    EXPECT_EQ(last->getTotalCost(), 10) << "served at the bar it wished for";
+    // Were the bar's own end still to come, a client wishing the bar again would be booked twice.
+    last->setWill("bar");
+    step(2500);
+    EXPECT_EQ(last->getTotalCost(), 10) << "the bar's own end does not book it again";
+}
+
+TEST_F(SceneTest, ALostClientGoesHomeWithoutPaying) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto c = makeClient("M1");
+    seat(service("bar"), c);
+    clearSounds();
+    scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::LOST));
+    EXPECT_TRUE(c->getLoathPay());
+    EXPECT_EQ(played("sound.M.TimeOut"), 1);
+    EXPECT_EQ(scene->statsClientsLost, 1);
+    EXPECT_EQ(c->getService(), nullptr);
+    step(3000);
+    EXPECT_TRUE(c->deleted()) << "walked to the kill cell";
+    EXPECT_EQ(scene->getClientCount(), 0);
+}
+
+TEST_F(SceneTest, DelayedEventsForADeletedClientDoNothing) {
+    withoutStartingClients();
+    auto c = makeClient("M1");
+    pay(c);  // lost at once, 2006 queued
+    scene->killClient(c);
+    const auto lost = scene->statsClientsLost;
+    step(500);
+    EXPECT_FALSE(c->isMoving());
+    scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::PAY));
+    scene->process(std::make_shared<ClientEvent>(c, c, ClientEvent::KILL));
+    EXPECT_EQ(scene->statsClientsLost, lost);
+}
+
+// ---- drawing and input ----
+
+TEST_F(SceneTest, TheFloorIsDrawnInDepthOrderAcrossServices) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto rect = [](int32_t x, int32_t y, int32_t z, uint32_t argb) {
+        auto r = std::make_shared<kq::vo::VRect>(kq::vo::ZPoint(x, y, z), 5, 5, 0u);
+        r->setFillColor(argb);
+        return r;
+    };
+    // The scene's own objects around the bar (projected to (10, 20), depth 20).
+    scene->add(rect(100, 100, 30, 0xFF000003u));
+    scene->add(rect(100, 100, 10, 0xFF000001u));
+    auto bar = service("bar");
+    ASSERT_EQ(bar->z, 20);
+    bar->add(rect(0, 0, 0, 0xFF000002u));
+    // A hidden one is left out.
+    auto hidden = rect(0, 0, 15, 0xFF000009u);
+    hidden->hide();
+    scene->add(hidden);
+    kq::test::RecordingRender render;
+    scene->draw(render, 0, 0);
+    const auto colours = render.lines("setColor");
+    ASSERT_EQ(colours.size(), 3u) << render.text();
+    EXPECT_EQ(colours[0], "setColor 0xff000001");
+    EXPECT_EQ(colours[1], "setColor 0xff000002");
+    EXPECT_EQ(colours[2], "setColor 0xff000003");
+    EXPECT_NE(render.text().find("translate 10 20"), std::string::npos) << "the bar's part at the bar";
+    EXPECT_EQ(render.faults(), 0);
+}
+
+TEST_F(SceneTest, APressActsAsAReleaseAndReleasesAreIgnored) {
+    withoutStartingClients();
+    // A probe that takes every release.
+    class Probe : public kq::vo::VOList {
+    public:
+        bool dispatch(const std::shared_ptr<kq::event::Event>& e) override {
+            ids.push_back(e->getID());
+            return true;
+        }
+        std::vector<int32_t> ids;
+    };
+    auto probe = std::make_shared<Probe>();
+    probe->z = 1000;
+    scene->add(probe);
+    using kq::event::MouseEvent;
+    EXPECT_FALSE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_RELEASED, 0, 0, 5, 5, 1)));
+    EXPECT_TRUE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_PRESSED, 0, 0, 5, 5, 1)));
+    ASSERT_EQ(probe->ids.size(), 1u);
+    EXPECT_EQ(probe->ids[0], MouseEvent::MOUSE_RELEASED);
+}
+
+// ---- the end of the level ----
+
+TEST_F(SceneTest, TheLevelEndsOnceOnlyAfterTheLevelTime) {
+    withoutStartingClients();
+    scene->checkLevelFinished();
+    step(900);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 0) << "the spawner still runs";
+    scene->stopSpawner();
+    scene->checkLevelFinished();
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+    EXPECT_TRUE(scene->isLevelEnded());
+    scene->checkLevelFinished();
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(scene, Scene::EVENT_END_LEVEL));
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1) << "a second end is ignored";
+}
+
+TEST_F(SceneTest, ASpawnAfterTheEndWasScheduledDropsIt) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    scene->checkLevelFinished();
+    step(1000);
+    scene->spawnClient();
+    EXPECT_EQ(scene->getClientCount(), 1);
+    step(1100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 0);
+    EXPECT_FALSE(scene->isLevelEnded());
+}
+
+TEST_F(SceneTest, TheEndWaitsForTheScoreCounter) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    hud->incScore(50);
+    scene->checkLevelFinished();
+    step(500);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 0);
+    step(3500);
+    EXPECT_TRUE(hud->isScoreIncremented());
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+}
+
+}  // namespace
+}  // namespace game::vn::vo
