@@ -1,13 +1,23 @@
 #include "game/Elements.h"
 
 #include "engine/xml/VOFactory.h"
+#include "game/srv/AHockey.h"
+#include "game/srv/Bar.h"
+#include "game/srv/Cafe.h"
 #include "game/srv/Cashdesk.h"
+#include "game/srv/Concert.h"
+#include "game/srv/Darts.h"
+#include "game/srv/DrinkMachine.h"
 #include "game/srv/Guard.h"
 #include "game/srv/Line.h"
+#include "game/srv/MGolf.h"
+#include "game/srv/Rent.h"
+#include "game/srv/StageLight.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
+#include "game/vo/Tipsboy.h"
 
 namespace game::vn {
 
@@ -23,6 +33,16 @@ void registerElements() {
     VOFactory::add<vo::Hud>("hud");
     VOFactory::add<srv::Guard>("guard");
     VOFactory::add<srv::Cashdesk>("cashdesk");
+    VOFactory::add<srv::Bar>("bar");
+    VOFactory::add<srv::Rent>("rent");
+    VOFactory::add<srv::DrinkMachine>("drinks");
+    VOFactory::add<srv::AHockey>("ahockey");
+    VOFactory::add<srv::Cafe>("cafe");
+    VOFactory::add<srv::Darts>("darts");
+    VOFactory::add<srv::MGolf>("mgolf");
+    VOFactory::add<srv::Concert>("concert");
+    VOFactory::add<srv::StageLight>("stagelight");
+    VOFactory::add<vo::Tipsboy>("tipsboy");
 }
 
 }  // namespace game::vn

@@ -17,6 +17,9 @@
 #include "game/screen/Menu.h"
 #include "game/screen/Play.h"
 #include "game/screen/ScreenSounds.h"
+#include "game/screen/StyleSelect.h"
+#include "game/screen/Upgrade.h"
+#include "game/screen/XMLLevelPreParse.h"
 #include "game/stats/StatsManager.h"
 
 namespace game::vn::screen {
@@ -136,7 +139,17 @@ void Finish::leaveToMenu(bool openMap) {
 }
 
 void Finish::nextLevel(int32_t m) {
+    if (!Upgrade::IsUpgradesApply(m) && Upgrade::isUpgradesThere()) {
+        close();
+        switchTo(std::make_shared<Upgrade>(Upgrade::FILE, m), true);
+        return;
+    }
     Storage::set("play", "level", m);
+    if (XMLLevelPreParse::levelHas("concert", m)) {
+        close();
+        switchTo(std::make_shared<StyleSelect>(), true);
+        return;
+    }
     closeAll();
     switchTo(std::make_shared<Play>());
 }

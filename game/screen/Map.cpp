@@ -10,7 +10,17 @@
 #include "engine/vo/VObject.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "engine/core/Animator.h"
+#include "engine/core/TimerAnimator.h"
+#include "engine/vo/effect/Fade.h"
+#include "engine/vo/effect/Fly.h"
+#include "engine/vo/effect/Shift.h"
+#include "game/screen/FrontEnd.h"
 #include "game/screen/Menu.h"
+#include "game/screen/StyleSelect.h"
+#include "game/screen/Upgrade.h"
+#include "game/screen/XMLLevelParser.h"
+#include "game/screen/XMLLevelPreParse.h"
 #include "game/screen/Play.h"
 #include "game/screen/ScreenSounds.h"
 #include "game/stats/StatsManager.h"
@@ -62,6 +72,14 @@ void Map::init() {
     const int32_t L = params()->get("levels", int32_t{1});
     const int32_t B = params()->get("basiclevels", int32_t{1});
     const int32_t O = Storage::get("map", "levels.opened", int32_t{1});
+    // The newest open level's score thresholds, for the record panel.
+    {
+        const auto atts = XMLLevelParser::load(XMLLevelPreParse::levelFile(O), res_);
+        const std::string key = "level" + std::to_string(O);
+        Storage::set("map", key + ".goal", atts.get("level.goal", int32_t{0}));
+        Storage::set("map", key + ".expert", atts.get("level.expert", int32_t{0}));
+        Storage::set("map", key + ".master", atts.get("level.master", int32_t{0}));
+    }
 
     shipCondition1 = StatsManager::getValue(STATS, "clients_served") >= 900.0f;
     shipCondition2 = StatsManager::getValue(STATS, "total-score") >= 30000.0f;
@@ -108,8 +126,115 @@ void Map::init() {
     } else {
         shipLevelComplete = false;
     }
+    if (const auto bird = getByName("bird1")) {
+        const auto fly = std::make_shared<kq::vo::effect::Fly>(
+            bird, kq::vo::ZPoint(bird->x, bird->y, bird->z), kq::vo::ZPoint(screenX(0.7f), screenY(-0.05f), 3));
+        const auto flight = animate(15000, fly);
+        if (flight) {
+            flight->setAutokill(false);
+            flight->loop(kq::core::Animator::Repeat::CYCLE, -1);
+        }
+    }
+    w1 = getByName("wave1");
+    w2 = getByName("wave2");
+    w3 = getByName("wave3");
+    animate_waves();
     StatsManager::set(STATS, "map_screen_opened", 1.0f);
     StatsManager::save();
+}
+
+void Map::animate_waves() {
+    if (!w1 || !w2 || !w3) {
+        return;
+    }
+    w1->move(222, 455, w1->z);
+    w2->move(212, 465, w2->z);
+    w3->move(722, 455, w3->z);
+    using kq::vo::effect::Fade;
+    using kq::vo::effect::Shift;
+    const auto wave = [this](const VObjectPtr& w, int32_t dx, int64_t delay, float from, float to,
+                             const std::shared_ptr<kq::event::KQEvent>& end) {
+        const Tasks tasks{std::make_shared<Shift>(w, dx, -20, 2), std::make_shared<Fade>(w, from, to)};
+        if (end) {
+            animate(2000, delay, end, tasks);
+        } else {
+            animate(2000, delay, tasks);
+        }
+    };
+    wave(w1, 20, 1000, 0.0f, 1.0f, nullptr);
+    wave(w3, -20, 1000, 0.0f, 1.0f, nullptr);
+    wave(w2, 20, 2000, 0.0f, 1.0f, nullptr);
+    wave(w1, 20, 3000, 1.0f, 0.0f, nullptr);
+    wave(w3, -20, 3000, 1.0f, 0.0f, nullptr);
+    wave(w2, 20, 4000, 1.0f, 0.0f, std::make_shared<kq::event::KQEvent>(weak_from_this(), WAVE_EVENT, -1));
+}
+
+void Map::fadeIn(const std::string& name, int64_t time) {
+    if (const auto panel = getByName(name)) {
+        panel->setVisible(true);
+        animate(time, std::make_shared<kq::vo::effect::Fade>(panel, 0.0f, 1.0f));
+    }
+}
+
+void Map::shipInfo(bool highlighted) {
+    const auto panel = getByName("map.special-level-info");
+    if (!highlighted) {
+        if (panel) {
+            panel->setVisible(false);
+        }
+        return;
+    }
+    ScreenSounds::hover(this);
+    const bool conditions[] = {shipCondition1, shipCondition2, shipCondition3};
+    for (int32_t i = 0; i < 3; ++i) {
+        FrontEnd::setVisible(*this, "g" + std::to_string(i + 1), !conditions[i]);
+    }
+    if (shipCondition1 && shipCondition2 && shipCondition3) {
+        for (const char* name : {"t1", "t2", "t3", "map.special-level"}) {
+            FrontEnd::setVisible(*this, name, false);
+        }
+        FrontEnd::setVisible(*this, "map.special-level-opened", true);
+        if (shipLevelComplete) {
+            FrontEnd::setKey(*this, "map.special-level-opened", "map.special-level-complete");
+        }
+    } else {
+        for (int32_t i = 0; i < 3; ++i) {
+            if (conditions[i]) {
+                FrontEnd::setVisible(*this, "cg" + std::to_string(i + 1), true);
+            }
+        }
+    }
+    fadeIn("map.special-level-info", 700);
+}
+
+void Map::levelHover(int32_t id, bool highlighted) {
+    const int32_t n = id - 2000;
+    const auto stats = getByName("map.stats");
+    if (highlighted) {
+        if (const auto ico = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("ico"))) {
+            ico->setState(gradeOf(n));
+        }
+        FrontEnd::setKey(*this, "map.level.name", "map.level." + std::to_string(n));
+        const std::string key = "level" + std::to_string(n);
+        const char* fields[][2] = {{"map-goal-v", ".goal"}, {"map-expert-v", ".expert"}, {"map-master-v", ".master"},
+                                   {"map-best-v", ".best"}, {"map-last-v", ".last"},     {"map-total-v", ".total"}};
+        for (const auto& f : fields) {
+            FrontEnd::setText(*this, f[0], std::to_string(Storage::get("map", key + f[1], int32_t{0})) + "$");
+        }
+        if (stats) {
+            stats->setVisible(true);
+            stats->setAlpha(0.0f);
+        }
+        schedule(700, std::make_shared<kq::event::KQEvent>(weak_from_this(), 10000 + n, -1));
+        prevLevelID = id;
+        showInfo = true;
+    } else if (id == prevLevelID) {
+        if (stats) {
+            stats->setVisible(false);
+            stats->setAlpha(0.0f);
+        }
+        showInfo = false;
+    }
 }
 
 void Map::updateStorageData(int32_t n) {
@@ -124,15 +249,29 @@ void Map::updateStorageData(int32_t n) {
 
 void Map::startLevel(int32_t n) {
     ScreenSounds::click(this);
+    if (!Upgrade::IsUpgradesApply(n) && n < 55 && Upgrade::isUpgradesThere()) {
+        StatsManager::set(STATS, "map_screen_opened", 0.0f);
+        StatsManager::save();
+        switchTo(std::make_shared<Upgrade>(Upgrade::FILE, n), true);
+        return;
+    }
     updateStorageData(n);
     StatsManager::set(STATS, "map_screen_opened", 0.0f);
     StatsManager::save();
+    if (XMLLevelPreParse::levelHas("concert", n)) {
+        open(std::make_shared<StyleSelect>(), true, false);
+        return;
+    }
     closeAll();
     switchTo(std::make_shared<Play>());
 }
 
 bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     const int32_t id = event->getID();
+    if (id == WAVE_EVENT) {
+        animate_waves();
+        return true;
+    }
     if (id == 0) {
         ScreenSounds::click(this);
         close();
@@ -144,9 +283,41 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         }
         return true;
     }
-    if (id == 100 || (id >= 2001 && id <= 10000)) {
+    if (id == 89) {
+        shipInfo(ScreenSounds::highlighted(event));
+        return true;
+    }
+    if (id == 99) {
+        if (!levelsOnMountainOpened) {
+            if (ScreenSounds::highlighted(event)) {
+                ScreenSounds::hover(this);
+                fadeIn("map.mountain-level-info", 700);
+            } else {
+                FrontEnd::setVisible(*this, "map.mountain-level-info", false);
+            }
+        }
+        return true;
+    }
+    if (id == 100) {
         if (ScreenSounds::highlighted(event)) {
             ScreenSounds::hover(this);
+        }
+        return true;
+    }
+    if (id > 10000) {
+        // The record panel appears only when the pointer stayed on the same level.
+        if (id - 10000 == prevLevelID - 2000 && showInfo) {
+            fadeIn("map.stats", 300);
+        }
+        return true;
+    }
+    if (id >= 2001) {
+        const bool highlighted = ScreenSounds::highlighted(event);
+        if (highlighted) {
+            ScreenSounds::hover(this);
+        }
+        if (id <= 2054) {
+            levelHover(id, highlighted);
         }
         return true;
     }

@@ -28,16 +28,23 @@ public:
     // The level about to be played: "play"/"level", and (below the ship levels) the highest
     // open level.
     virtual void updateStorageData(int32_t n);
+    // Puts the three waves back and runs their cycle once; its end restarts it.
+    virtual void animate_waves();
 
     bool isMountainOpened() const { return levelsOnMountainOpened; }
+    bool isInfoShown() const { return showInfo; }
     const std::shared_ptr<kq::vo::VObject>& getArrow() const { return arrow; }
 
 private:
     void startLevel(int32_t n);
     void showGrade(int32_t level, int32_t grade);
+    void fadeIn(const std::string& name, int64_t time);
+    void shipInfo(bool highlighted);
+    void levelHover(int32_t id, bool highlighted);
 
     std::shared_ptr<kq::vo::VObject> arrow;
     int32_t prevLevelID = 0;
+    std::shared_ptr<kq::vo::VObject> w1, w2, w3;
     bool showInfo = false;
     bool shipCondition1 = false;
     bool shipCondition2 = false;

@@ -10,7 +10,13 @@
 #include "engine/vo/VObject.h"
 #include "engine/xml/Attributes.h"
 #include "game/screen/Confirmation.h"
+#include "game/screen/AddProfile.h"
+#include "game/screen/Credits.h"
+#include "game/screen/FrontEnd.h"
+#include "game/screen/Howtoplay.h"
 #include "game/screen/Map.h"
+#include "game/screen/Options.h"
+#include "game/screen/Profile.h"
 #include "game/screen/ScreenSounds.h"
 
 namespace game::vn::screen {
@@ -65,8 +71,11 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
                                     ? kq::engine::Storage::getInstance()->getProfile().value_or("")
                                     : "";
     if (profile.empty()) {
-        // Without a player profile the new-profile dialog is asked for, once.
-        kq::core::Log::note(this, "no player profile");
+        // Without a player profile the new-profile dialog is asked for, once per menu.
+        if (!openedAddProfile) {
+            schedule(10, std::make_shared<kq::event::KQEvent>(weak_from_this(), 23, -1));
+            openedAddProfile = true;
+        }
         return false;
     }
     if (openMap) {
@@ -77,7 +86,14 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
     if (const auto graphics = getByName("menu-graphics")) {
         graphics->setVisible(true);
     }
+    FrontEnd::setParams(*this, "profile_name", {profile});
     return false;
+}
+
+void Menu::openScreen(const kq::screen::ScreenPtr& screen) {
+    ScreenSounds::click(this);
+    hide();
+    open(screen, false, false);
 }
 
 bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
@@ -89,8 +105,41 @@ bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             }
             open(std::make_shared<Map>(), true, false);
             return true;
+        case 2:
+            openScreen(std::make_shared<Profile>());
+            return true;
+        case 3:
+            openScreen(std::make_shared<Options>());
+            return true;
+        case 5:
+            openScreen(std::make_shared<Credits>());
+            return true;
+        case 6:
+            openScreen(std::make_shared<Howtoplay>());
+            return true;
+        case 13:
+        case EVENT: {
+            const std::string p = kq::engine::Storage::get("User", "profile", "");
+            if (!p.empty()) {
+                if (const auto storage = kq::engine::Storage::getInstance()) {
+                    storage->setProfile(p);
+                    storage->save();
+                }
+                if (const auto screen = FrontEnd::sourceScreen(event)) {
+                    screen->close();
+                }
+            }
+            return true;
+        }
+        case 23:
+            kq::engine::Storage::set("User", "profile", "");
+            open(std::make_shared<AddProfile>(), true, false);
+            return true;
         case 30:
             kq::engine::AudioPlayer::loadPrefs();
+            if (const auto screen = FrontEnd::sourceScreen(event)) {
+                screen->close();
+            }
             return true;
         case -1:
             openConfirmation();

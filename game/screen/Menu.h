@@ -36,8 +36,11 @@ public:
 
 private:
     void openConfirmation();
+    // Click, hide, and open `screen` over the menu (not modal, no loading overlay).
+    void openScreen(const kq::screen::ScreenPtr& screen);
 
     bool openMap = false;
+    bool openedAddProfile = false;
 };
 
 }  // namespace game::vn::screen

@@ -21,6 +21,7 @@
 #include "game/screen/Pause.h"
 #include "game/screen/ScreenSounds.h"
 #include "game/screen/Upgrade.h"
+#include "game/srv/StageLight.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
@@ -189,8 +190,12 @@ void Play::init() {
     // 7. The stage: the concert's light, or no woofers and the most chosen style.
     if (concertEnabled) {
         Storage::set("upgrades", "stagelight", std::to_string(concert->getLevel()));
-        if (const auto light = kq::xml::VOFactory::Create("stagelight", res_)) {
+        if (const auto record = res_->getRefData("stagelight")) {
+            auto light = std::make_shared<srv::StageLight>();
+            light->init(*record, res_);
             scene->add(light);
+        } else {
+            Log::warning(this, "level " + *xmlFileName + " has a concert but no definition stagelight");
         }
     } else {
         for (int32_t i = 1; i <= 4; ++i) {

@@ -1,5 +1,6 @@
 #include "game/screen/Upgrade.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -7,7 +8,22 @@
 #include "engine/engine/Storage.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/Numbers.h"
+#include "engine/engine/ScreenManager.h"
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/IVObject.h"
+#include "engine/vo/VOInt.h"
+#include "engine/vo/VOList.h"
+#include "engine/vo/VOLocaleString.h"
+#include "engine/xml/VOFactory.h"
+#include "game/screen/FrontEnd.h"
+#include "game/screen/Map.h"
+#include "game/screen/Menu.h"
+#include "game/screen/Play.h"
+#include "game/screen/ScreenSounds.h"
+#include "game/screen/StyleSelect.h"
+#include "game/screen/XMLLevelPreParse.h"
 #include "game/stats/StatsManager.h"
+#include "game/vo/Service.h"
 
 namespace game::vn::screen {
 
@@ -45,6 +61,11 @@ void Upgrade::AddUpgrades(const std::vector<std::string>& list) {
         }
         const std::string name = item.substr(0, colon);
         const std::string value = item.substr(colon + 1);
+        if (name.empty()) {
+            // No kind is named "": such a value would only become an offer of nothing.
+            Log::warning("upgrade item without a name: " + item);
+            continue;
+        }
         if (Ascii::equalsIgnoreCase(value, "r")) {
             Storage::set("service", "recommended", name);
             continue;
@@ -89,6 +110,211 @@ bool Upgrade::isUpgradesThere() {
     return false;
 }
 
-Upgrade::Upgrade(std::string fileName, int32_t level) : XMLScreen(std::move(fileName)), level(level) {}
+Upgrade::Upgrade(std::string fileName, int32_t level) : XMLScreen(std::move(fileName)), level(level) {
+    loadQueue();
+    sortQueue();
+}
+
+bool Upgrade::isNewKind(const std::string& name) {
+    return getCurrentUpgrade(name) == 0 && !vo::Service::isDecor(name);
+}
+
+void Upgrade::loadQueue() {
+    qUpgrades.clear();
+    if (const auto set = StatsManager::getStats(UPGRADE_SET)) {
+        for (const auto& v : set->getValues()) {
+            if (v->value > static_cast<float>(getCurrentUpgrade(v->getName()))) {
+                qUpgrades.push_back(v);
+            }
+        }
+    }
+}
+
+void Upgrade::sortQueue() {
+    const std::string rec = Storage::get("service", "recommended", "");
+    const auto pending = [](const kq::game::stats::ValuePtr& v) {
+        return v->value - static_cast<float>(getCurrentUpgrade(v->getName()));
+    };
+    const auto recommended = [&rec](const kq::game::stats::ValuePtr& v) {
+        return !rec.empty() && Ascii::equalsIgnoreCase(v->getName(), rec);
+    };
+    // An exchange sort: the recommended kind first, then the most pending levels first.
+    for (size_t i = 0; i < qUpgrades.size(); ++i) {
+        for (size_t j = i + 1; j < qUpgrades.size(); ++j) {
+            if (isNewKind(qUpgrades[j]->getName())) {
+                isOnly = true;
+            }
+            if (!recommended(qUpgrades[i]) &&
+                (recommended(qUpgrades[j]) || pending(qUpgrades[j]) > pending(qUpgrades[i]))) {
+                std::swap(qUpgrades[i], qUpgrades[j]);
+            }
+        }
+        if (isNewKind(qUpgrades[i]->getName())) {
+            isOnly = true;
+        }
+    }
+}
+
+int32_t Upgrade::findOnly() const {
+    for (size_t i = 0; i < qUpgrades.size(); ++i) {
+        if (isNewKind(qUpgrades[i]->getName())) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> Upgrade::queueNames() const {
+    std::vector<std::string> names;
+    for (const auto& v : qUpgrades) {
+        names.push_back(v->getName());
+    }
+    return names;
+}
+
+void Upgrade::init() {
+    XMLScreen::init();
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(qUpgrades.size()), 3);
+    const std::string rec = Storage::get("service", "recommended", "");
+    int32_t next = 1;
+    const int32_t only = findOnly();
+    if (isOnly && only >= 0) {
+        const std::string name = qUpgrades[only]->getName();
+        FrontEnd::setVisible(*this, "upgrade.1", false);
+        if (const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("present_btn"))) {
+            if (const auto picture = kq::xml::VOFactory::Create("icon_" + name, res_)) {
+                button->add(picture);
+                picture->setX(button->getWidth() / 2 - picture->getWidth() / 2);
+            }
+            if (const auto title = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(button->getByName("service_name"))) {
+                title->setName("present." + name);
+                title->setX(button->getWidth() / 2);
+                title->setY(title->y + 200);
+            }
+            button->setVisible(true);
+        }
+        FrontEnd::setKey(*this, "present_dsc", "upgrades." + name + "_up1");
+        FrontEnd::setVisible(*this, "present_dsc", true);
+        next = 2;
+    } else {
+        for (int32_t i = 1; i <= n; ++i) {
+            const std::string name = qUpgrades[i - 1]->getName();
+            const int32_t c = getCurrentUpgrade(name);
+            const std::string slot = std::to_string(i);
+            const std::string up = name + "_up" + std::to_string(c + 1);
+            if (const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("upgrade." + slot))) {
+                if (const auto picture = kq::xml::VOFactory::Create(up, res_)) {
+                    button->add(picture);
+                }
+            }
+            FrontEnd::setKey(*this, "up" + slot, (c > 0 ? "upgrades." : "purchase.") + name);
+            FrontEnd::setKey(*this, "val" + slot, "upgrades." + up);
+        }
+        if (n > 0) {
+            if (const auto first = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("upgrade.1"))) {
+                first->activate();
+            }
+        }
+        next = n + 1;
+    }
+    if (next <= 2 || rec.empty()) {
+        FrontEnd::setVisible(*this, "recommended", false);
+    }
+    for (int32_t k = next; k <= 3; ++k) {
+        if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("upgrade." + std::to_string(k)))) {
+            button->deleteVO();
+        }
+    }
+    if (const auto bar = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("info_bar"))) {
+        if (const auto name = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(
+                kq::xml::VOFactory::Create("name_of_level", res_))) {
+            name->setName("map.level." + std::to_string(level));
+            bar->add(name);
+        }
+    }
+    if (const auto left = std::dynamic_pointer_cast<kq::vo::VOInt>(getByName("upgrades.left"))) {
+        const float remaining = 51.0f - StatsManager::getValue("stats", "upgrades_purchased");
+        left->set(kq::util::Numbers::toInt(remaining));
+    }
+}
+
+void Upgrade::take(const kq::game::stats::ValuePtr& entry) {
+    const std::string& name = entry->getName();
+    if (name == "woofer") {
+        // The woofer's other pieces grow with it.
+        for (const char* piece : {"woofer-right", "woofer-s", "woofer-s-right"}) {
+            Storage::set("upgrades", piece, getCurrentUpgrade(piece) + 1);
+        }
+    }
+    Storage::set("upgrades", name, getCurrentUpgrade(name) + 1);
+    Storage::set("service", "recommended", "");
+    Storage::set("play", "level", level);
+    StatsManager::inc("stats", "upgrades_purchased", 1.0f);
+    StatsManager::save();
+    if (const auto storage = Storage::getInstance()) {
+        storage->save();
+    }
+    if (XMLLevelPreParse::levelHas("concert", level)) {
+        hide();
+        open(std::make_shared<StyleSelect>(), true, false);
+    } else {
+        closeAll();
+        switchTo(std::make_shared<Play>());
+    }
+}
+
+bool Upgrade::process(const std::shared_ptr<kq::event::KQEvent>& event) {
+    const int32_t id = event->getID();
+    if (id == 100) {
+        if (ScreenSounds::highlighted(event)) {
+            ScreenSounds::hover(this);
+        }
+        return true;
+    }
+    if (id >= 1001 && id <= 1003) {
+        if (checked != 0) {
+            ScreenSounds::click(this);
+        }
+        checked = id - 1000;
+        if (const auto play = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("upgrades.play"))) {
+            play->enable();
+        }
+        return true;
+    }
+    switch (id) {
+        case 2: {
+            const int32_t index = isOnly ? findOnly() : checked - 1;
+            if (index < 0 || index >= static_cast<int32_t>(qUpgrades.size())) {
+                // Nothing picked (or nothing to take): the shop stays.
+                Log::warning(this, "no upgrade picked");
+                return true;
+            }
+            Storage::set("upgradesapply", "level", level);
+            ScreenSounds::click(this);
+            take(qUpgrades[index]);
+            return true;
+        }
+        case 1: {
+            ScreenSounds::click(this);
+            const auto manager = kq::engine::ScreenManager::getInstance();
+            if (manager && manager->backTo<Map>()) {
+                close();
+            } else {
+                closeAll();
+                const auto menu = std::make_shared<Menu>();
+                switchTo(menu);
+                menu->open(std::make_shared<Map>(), true, false);
+            }
+            return true;
+        }
+        case 3:
+            ScreenSounds::click(this);
+            closeAll();
+            Menu::backToMenu(nullptr, false);
+            return true;
+        default:
+            return XMLScreen::process(event);
+    }
+}
 
 }  // namespace game::vn::screen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/screen/XMLScreen.h"
+#include "shell/stats/Value.h"
 
 namespace game::vn::screen {
 
@@ -28,13 +29,33 @@ public:
     // Some kind has an available level above its owned level.
     static bool isUpgradesThere();
 
+    // The pending offers are queued and ordered at construction.
     Upgrade(std::string fileName, int32_t level);
     ~Upgrade() override = default;
 
+    using XMLScreen::init;
+    void init() override;
+    bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // Index of the first queued new service kind (a present), or -1.
+    int32_t findOnly() const;
+    // A pending kind not yet owned and no decoration: handed over as a present.
+    static bool isNewKind(const std::string& name);
+
     int32_t getLevel() const { return level; }
+    int32_t getChecked() const { return checked; }
+    bool isPresent() const { return isOnly; }
+    // The queued offers' names, in offer order.
+    std::vector<std::string> queueNames() const;
 
 private:
+    void loadQueue();
+    void sortQueue();
+    void take(const kq::game::stats::ValuePtr& entry);
+
+    std::vector<kq::game::stats::ValuePtr> qUpgrades;
+    int32_t checked = 0;
     int32_t level;
+    bool isOnly = false;
 };
 
 }  // namespace game::vn::screen

@@ -88,6 +88,8 @@ std::vector<std::shared_ptr<kq::vo::VOList>> DrinkMachine::entries() {
 
 void DrinkMachine::startServing(const std::shared_ptr<vo::Service>& service,
                                 const std::shared_ptr<vo::Client>& client) {
+    // The screen reader may add the children after init: count the drinks again.
+    mixes = static_cast<int32_t>(entries().size());
     if (mixes <= 0 || !service || !client) return;
     client->showBaloon(service->name() + "-drink");
     client->stopJoyTicker();

@@ -59,7 +59,7 @@ public:
     using kq::vo::VOList::process;
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;
 
-    int32_t getMixes() const { return mixes; }
+    int32_t getMixes() { return mixes = static_cast<int32_t>(entries().size()); }
     int32_t getCurMix() const { return cur_mix; }
     int32_t getPrepTime() const { return prep_time; }
     int32_t getWishPercent() const { return wish_percent; }

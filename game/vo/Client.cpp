@@ -176,11 +176,19 @@ void Client::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine
     const int32_t tenth = m / 10;
     const int32_t step = m + rnd.nextInt(2 * tenth) - tenth;
 
+    // A second init replaces the patience timer: the old one must not tick on.
+    if (joyTicker) {
+        joyTicker->stop();
+        tasks.removeObject(joyTicker.get());
+    }
     joyTicker = std::make_shared<kq::core::TimerAnimator>(static_cast<float>(Numbers::toLong(patience * 1000.0f)));
     joyTicker->setEvent(std::make_shared<ClientEvent>(weak_from_this(), ClientEvent::JOY_TICK));
     joyTicker->setParent(weak_from_this());
     const auto self = std::static_pointer_cast<Client>(shared_from_this());
-    if (mover) mover->stop();
+    if (mover) {
+        mover->stop();
+        tasks.removeObject(mover->getTimer().get());
+    }
     mover = std::make_shared<game::PathMover>(self, step, time_ / cols_);
 
     // The level's wishable services and how many wishes a client makes.
@@ -194,6 +202,11 @@ void Client::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine
         max = params.get("max.client.service.count", max);
     }
     services = splitNames(list);
+    if (static_cast<int32_t>(services.size()) > MAX_SERVICES) {
+        kq::core::Log::error(this, "the level lists " + std::to_string(services.size()) + " services, more than " +
+                                       std::to_string(MAX_SERVICES) + ": the rest are not wished for");
+        services.resize(static_cast<std::size_t>(MAX_SERVICES));
+    }
     setAnimation("W");
     const auto n = static_cast<int32_t>(services.size());
     if (n < min) throw kq::core::Exception(ERROR_MIN_SERVICES);
@@ -588,7 +601,10 @@ void Client::setNotServed(float dJoy) {
     const auto s = getService();
     const auto scene = s ? s->scene() : nullptr;
     if (!scene) return;
-    scene->schedule(1, std::make_shared<kq::event::KQEvent>(weak_from_this(), Scene::EVENT_CLIENT_OUT));
+    auto out = std::make_shared<kq::event::KQEvent>(weak_from_this(), Scene::EVENT_CLIENT_OUT);
+    // The delayed event keeps the client, as the scene's own delayed events do.
+    out->setData(shared_from_this());
+    scene->schedule(1, out);
     hideBaloon();
     releaseService();
 }

@@ -41,6 +41,8 @@ class Service;
 class Client : public kq::vo::VOList {
 public:
     static constexpr float JOY_STEP = 0.2f;
+    // The level's list of wishable services is read up to this many names.
+    static constexpr int32_t MAX_SERVICES = 256;
     // Error texts of contradictory level parameters.
     static constexpr const char* ERROR_MIN_SERVICES = "min.client.service.count > number of services on the scene";
     static constexpr const char* ERROR_MIN_MAX = "min.client.service.count > max.client.service.count";

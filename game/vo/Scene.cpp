@@ -34,12 +34,14 @@
 #include "game/srv/Cashdesk.h"
 #include "game/srv/Guard.h"
 #include "game/srv/Line.h"
+#include "game/srv/Rent.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Blink2.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Service.h"
 #include "game/vo/ServicePoint.h"
+#include "game/vo/Tipsboy.h"
 
 namespace game::vn::vo {
 
@@ -107,6 +109,7 @@ bool setClickEvent(const VObjectPtr& bill, std::shared_ptr<kq::event::KQEvent> e
         b->setEvent(std::move(e));
         return true;
     }
+    Log::warning("scene: a bill of kind " + bill->toString() + " cannot be clicked (not a button)");
     return false;
 }
 
@@ -281,15 +284,13 @@ bool wishable(const Service& s) {
 
 }  // namespace
 
-// The rental's exit shows the poses "rentexit"; its machine goes by the name "rent-machine".
-// (The rental's own kinds come with the rental; these tests only read what every service has.)
-bool Scene::isRentalExit(const Service& s) { return s.getAnimationName() == "rentexit"; }
+bool Scene::isRentalExit(const Service& s) { return dynamic_cast<const srv::Rent::Exit*>(&s) != nullptr; }
 
-bool Scene::isRentalMachine(const Service& s) {
-    return s.getName() == "rent-machine" || s.getAnimationName() == "rent-machine";
+bool Scene::isRentalMachine(const Service& s) { return dynamic_cast<const srv::Rent::Machine*>(&s) != nullptr; }
+
+bool Scene::isRentalKind(const Service& s) {
+    return dynamic_cast<const srv::Rent*>(&s) != nullptr || isRentalExit(s) || isRentalMachine(s);
 }
-
-bool Scene::isRentalKind(const Service& s) { return s.getName() == "rent" || isRentalExit(s) || isRentalMachine(s); }
 
 bool Scene::add(const VObjectPtr& vo) {
     if (!vo) {
@@ -359,6 +360,9 @@ void Scene::stopSpawner() {
     if (spawner) {
         spawner->stop();
     }
+    // A club that is already empty at the end of the level time has nobody left whose
+    // leaving would run the check.
+    checkLevelFinished();
 }
 
 // ---- helpers ----
@@ -627,8 +631,7 @@ void Scene::expire(const VObjectPtr& bill, int32_t killtime) {
     animate(time, delay, {std::make_shared<Blink2>(bill, 25)});
 }
 
-void Scene::spawnTips(const ServicePtr& service, const ClientPtr& client) {
-    (void)service;
+void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
     const auto def = res ? res->getRefData("tips") : nullptr;
     auto bill = def ? kq::xml::VOFactory::Create(*def, res) : nullptr;
     if (!bill) {
@@ -646,6 +649,12 @@ void Scene::spawnTips(const ServicePtr& service, const ClientPtr& client) {
     sign->move(at.x, at.y, at.z);
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
+    if (auto boy = std::dynamic_pointer_cast<Tipsboy>(getByName("tipsboy"))) {
+        // The tips boy collects it: he books the value himself.
+        disableObject(bill);
+        boy->addTarget(client->cell(), pair);
+        return;
+    }
     setClickEvent(bill, clickEvent(pair, EVENT_TIPS_CHARGED));
     incStat("tips");
     expire(bill, def->get("killtime", 1000));
@@ -654,20 +663,9 @@ void Scene::spawnTips(const ServicePtr& service, const ClientPtr& client) {
 }
 
 void Scene::spawnTipsboy() {
-    // The tips boy's kind registers its element name with the factory; a level can only
-    // have one when that kind exists.
-    auto boy = res ? kq::xml::VOFactory::Create("tipsboy", res) : nullptr;
-    if (!boy) {
-        Log::error("scene: there is no tips boy (definition \"tipsboy\")");
-        return;
-    }
-    boy->setID("tipsboy");
-    if (auto walker = std::dynamic_pointer_cast<Client>(boy)) {
-        // Not a client of the club.
-        Client::Unlist(walker.get());
-        walker->setCell(16.0f, 5.0f);
-    }
-    add(boy);
+    // Made from the "tipsboy" definition at his home cell; refused (logged) when that cell
+    // lies outside the floor.
+    Tipsboy::spawn(std::static_pointer_cast<Scene>(shared_from_this()));
 }
 
 void Scene::onLost(const ClientPtr& client) {
@@ -875,6 +873,11 @@ bool Scene::isServiceClick(const Service& s) {
 bool Scene::onClick(const std::shared_ptr<kq::event::KQEvent>& e) {
     const auto source = e->getSource();
     auto service = std::dynamic_pointer_cast<Service>(source);
+    // Only a service's click event is a click on it: its state event (the pointer over it)
+    // climbs the same way and must not send the selected client there.
+    if (service && e == service->getStateEvent()) {
+        service = nullptr;
+    }
     auto focused = focusClient.lock();
     auto d = desk();
     if (service && focused && isServiceClick(*service)) {

@@ -295,19 +295,7 @@ bool Service::remove(const kq::vo::VObjectPtr& vo) {
 
 void Service::draw(kq::core::Render& render, int px, int py) {
     if (!prepare(render, px, py)) return;
-    if (shownState_ == 2 && go && go->grid()) {
-        const auto w = static_cast<float>(go->grid()->width());
-        const auto h = static_cast<float>(go->grid()->height());
-        spol.reset();
-        const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
-        for (const auto& c : corners) {
-            project(c[0], c[1], ga);
-            spol.addPoint(ga.x, ga.y);
-        }
-        const bool full = anmid && anmid->size() >= 2 && anmid->compare(anmid->size() - 2, 2, "-C") == 0;
-        render.setColor(full ? COLOR_FULL : COLOR_FREE);
-        render.fillPolygon(spol);
-    }
+    drawOutline(render, 0, 0);
     if (debugDraw_) drawDebug(render, 0, 0);
     for (int32_t i = 0;; ++i) {
         const kq::vo::VObjectPtr child = childAt(i);
@@ -319,6 +307,21 @@ void Service::draw(kq::core::Render& render, int px, int py) {
     }
     drawOverZ(render, 0, 0);
     release(render);
+}
+
+void Service::drawOutline(kq::core::Render& render, int px, int py) {
+    if (shownState_ != 2 || !go || !go->grid()) return;
+    const auto w = static_cast<float>(go->grid()->width());
+    const auto h = static_cast<float>(go->grid()->height());
+    spol.reset();
+    const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+    for (const auto& c : corners) {
+        project(c[0], c[1], ga);
+        spol.addPoint(Numbers::wrapAdd(ga.x, px), Numbers::wrapAdd(ga.y, py));
+    }
+    const bool full = anmid && anmid->size() >= 2 && anmid->compare(anmid->size() - 2, 2, "-C") == 0;
+    render.setColor(full ? COLOR_FULL : COLOR_FREE);
+    render.fillPolygon(spol);
 }
 
 void Service::drawOverZ(kq::core::Render& render, int px, int py) {

@@ -135,11 +135,17 @@ public:
     // NAME[x=..,y=..,z=..,w=..,h=..]
     std::string toString() const override;
 
+    // The aiming outline of the footprint (state 2 only; red while full, else green), with
+    // the service's origin at (x, y) of the render. draw() uses it; a holder that draws the
+    // service's parts itself (the scene) can call it too.
+    virtual void drawOutline(kq::core::Render& render, int x, int y);
+    // Every client standing at a point with an overlap polygon, drawn again inside the
+    // polygon, with the service's origin at (x, y).
+    virtual void drawOverZ(kq::core::Render& render, int x, int y);
+
 protected:
     // Projects the footprint offset (column, row) as the scene projects cells.
     static void project(float column, float row, kq::vo::ZPoint& out);
-    // Draws the client again inside its point's overlap polygon.
-    void drawOverZ(kq::core::Render& render, int x, int y);
 
     std::string name_ = "service";
     std::shared_ptr<grid::SubGrid> go;

@@ -33,6 +33,10 @@ TEST(Elements, TheClubsKindsAreRegisteredByOneCall) {
     EXPECT_TRUE(makes<srv::Cashdesk>("cashdesk"));
     EXPECT_TRUE(makes<srv::Guard>("guard"));
     EXPECT_TRUE(makes<vo::Hud>("hud"));
+    for (const char* kind : {"bar", "rent", "drinks", "ahockey", "cafe", "darts", "mgolf", "concert", "stagelight",
+                             "tipsboy"}) {
+        EXPECT_TRUE(kq::xml::VOFactory::get(kind)) << kind;
+    }
     // The engine's own kinds stay, and a second call changes nothing.
     registerElements();
     EXPECT_TRUE(kq::xml::VOFactory::get("list"));

@@ -16,6 +16,7 @@
 #include "game/screen/Menu.h"
 #include "game/screen/Pause.h"
 #include "game/stats/StatsManager.h"
+#include "game/srv/StageLight.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
@@ -195,6 +196,26 @@ TEST_F(PlayTest, TheEndOfALevelBooksItsStatistics) {
         }
         env.manager->clear();
     }
+}
+
+TEST_F(PlayTest, AConcertLevelLightsItsStageAndCountsItsStyle) {
+    const auto level = StatsManager::load(StatsManager::LEVEL_FILE, nullptr);
+    level->get("cur_style")->value = 2.0f;
+    level->get("style1")->value = 5.0f;
+    const auto play = start(20, levelWith(R"(<ref.stagelight class="stagelight" name="stagelight" grid.w="1" grid.h="1" mask.0="X"/>)",
+                                          R"(<concert id="concert" name="concert" level="2" ax="5" ay="3" grid.w="1" grid.h="1" mask.0="a"/>)"));
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    EXPECT_TRUE(play->isConcertEnabled());
+    EXPECT_EQ(env.storage->read("upgrades", "stagelight").value_or(""), "2");
+    EXPECT_EQ(level->get("cur_style")->value, 2.0f) << "the style chosen for the concert stays";
+    bool lit = false;
+    for (int32_t i = 0; i < play->getScene()->size(); ++i) {
+        lit = lit || std::dynamic_pointer_cast<srv::StageLight>(play->getScene()->get(i)) != nullptr;
+    }
+    EXPECT_TRUE(lit);
+    play->toughChargeStats(1, Play::Results{});
+    EXPECT_FLOAT_EQ(stat("levels_completed_rock"), 1.0f);
+    EXPECT_FLOAT_EQ(stat("awd.44.p"), 2.5f);
 }
 
 TEST_F(PlayTest, TheLevelsFiguresAddToTheTotalsAndAwards) {

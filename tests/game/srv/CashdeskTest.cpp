@@ -120,13 +120,13 @@ TEST_F(CashdeskTest, TheSceneDrivesThePresentByClicks) {
     EXPECT_TRUE(scene->dispatch(std::make_shared<kq::event::KQEvent>(gift, 1)));
     EXPECT_EQ(desk->getCurPresent(), gift);
     // A service without clients drops it.
-    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("dance"), 77));
+    scene->dispatch(service("dance")->getEvent());
     EXPECT_EQ(desk->getCurPresent(), nullptr);
     EXPECT_TRUE(desk->isWaiting());
     // A busy service gets the cashier.
     seat(service("bar"), makeClient());
     scene->dispatch(std::make_shared<kq::event::KQEvent>(gift, 1));
-    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("bar"), 77));
+    scene->dispatch(service("bar")->getEvent());
     EXPECT_EQ(desk->getCurService(), service("bar"));
     EXPECT_FALSE(scene->dispatch(std::make_shared<kq::event::KQEvent>(present(), 1))) << "busy: nothing picked";
 }

@@ -526,3 +526,27 @@ TEST(Client, TheBalloonSitsAtTheFixedOffsetOrBesideThePicture) {
 
 }  // namespace
 }  // namespace game::vn::vo
+
+namespace game::vn::vo {
+namespace {
+
+TEST(Client, ASecondInitReplacesTheTimers) {
+    test::ClubFloor floor;
+    auto c = floor.client(0, 0);
+    c->startWaiting();
+    const auto oldTicker = c->getJoyTicker();
+    kq::xml::Attributes again;
+    again.set("patience", 3.0f);
+    c->init(again, floor.res);
+    EXPECT_NE(c->getJoyTicker(), oldTicker);
+    EXPECT_FALSE(oldTicker->started());
+    // Only the new timer ticks: no joy loss within the old second.
+    c->startWaiting();
+    floor.step(1500);
+    EXPECT_EQ(c->joy(), 0.0f);
+    floor.step(1600);
+    EXPECT_FLOAT_EQ(c->joy(), -0.2f);
+}
+
+}  // namespace
+}  // namespace game::vn::vo

@@ -10,6 +10,7 @@
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VOList.h"
+#include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOParticles.h"
 #include "engine/vo/VSlider.h"
 #include "engine/vo/ZPoint.h"
@@ -51,7 +52,7 @@ std::string hudFile(const std::string& params) {
   <rect id="goal-blinker-gold" visible="false"/>
 </ref.hud>
 <ref.effect-1s class="rect"/>
-<ref.hud-sign class="localestring"/>
+<ref.hud-sign class="localestring" id="hud-sign" y="0.9"/>
 <ref.dot class="image" src="swap.png"/>
 <ref.trail_fx class="particles" id="trail_fx" item="dot" time="1000"/>
 <ref.gear-alarm1 class="rect" id="gear-alarm1"/><ref.gear-alarm2 class="rect"/><ref.gear-alarm3 class="rect"/>
@@ -310,6 +311,60 @@ TEST_F(HudTest, SwapLevelsShowTheirStateAndSlideTheButton) {
     run(3000);
     EXPECT_NEAR(hud->getByName("swap")->x, 1187, 2);
     EXPECT_EQ(StatsManager::getValue("stats", "swap"), 1.0f);
+}
+
+TEST_F(HudTest, TheSwapControlNeedsTheShipLevels) {
+    struct Case {
+        float bonus, gold;
+        const char* level;  // nullptr: none stored
+        bool hidden;
+    };
+    const Case cases[] = {{0, 5, "55", true},     {1, 3, nullptr, false}, {1, 2, "55", false},
+                          {1, 2, "57", false},    {1, 2, "54", true},     {1, 2, nullptr, true}};
+    for (const auto& c : cases) {
+        env.storage->setProfile(std::to_string(c.bonus) + std::to_string(c.gold) + (c.level ? c.level : "-"));
+        StatsManager::set("stats", "bonus.ship-levels", c.bonus);
+        StatsManager::set("stats", "ship_levels_on_gold", c.gold);
+        if (c.level != nullptr) {
+            env.storage->put("play", "level", c.level);
+        }
+        const auto hud = make();
+        EXPECT_EQ(hud->isSwapHidden(), c.hidden) << c.bonus << " " << c.gold << " " << (c.level ? c.level : "-");
+        EXPECT_EQ(hud->getByName("swap")->visible(), !c.hidden);
+    }
+}
+
+TEST_F(HudTest, LaterChainsShowTheChainSign) {
+    const auto hud = make(R"(level.time="60" progression.length="3")");
+    // Chain 1 completes: its sign counts one chain.
+    for (int i = 0; i < 4; ++i) {
+        hud->advanceProgress();
+        run(300);
+    }
+    run(1000);
+    const auto first = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(screen->getByName("hud-sign"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName().value_or(""), "hud.sign1");
+    // The full bar drains over a second; the sign goes.
+    run(2500);
+    EXPECT_TRUE(first->deleted());
+    EXPECT_NEAR(hud->getProgress(), 0.0f, 1e-5f);
+    // Chain 2 (6 clicks) completes: the sign for one completed chain before it.
+    for (int i = 0; i < 6; ++i) {
+        hud->advanceProgress();
+        run(200);
+    }
+    run(1200);
+    const auto sign = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(screen->getByName("hud-sign"));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->getName().value_or(""), "hud.sign2");
+    ASSERT_NE(hud->getHudSignSpring(), nullptr);
+    // It slides up to 300, then fades and goes.
+    run(1500);
+    EXPECT_EQ(hud->getHudSignSpring(), nullptr);
+    run(800);
+    EXPECT_TRUE(sign->deleted());
+    EXPECT_EQ(screen->getByName("hud-sign"), nullptr);
 }
 
 TEST_F(HudTest, TheTrailFollowsItsArc) {

@@ -20,6 +20,7 @@
 #include "game/grid/Grid.h"
 #include "game/vo/Blink2.h"
 #include "game/vo/ServicePoint.h"
+#include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
 #include "tests/support/RecordingRender.h"
 
@@ -398,6 +399,22 @@ TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
     EXPECT_EQ(scene->getTipsCount(), 0);
 }
 
+TEST_F(SceneTest, WithATipsBoyTheTipsGoToHim) {
+    std::string text = variant("grid.w=\"10\" grid.h=\"8\"", "grid.w=\"20\" grid.h=\"8\"");
+    text.insert(text.find("<scene "), "<ref.tipsboy name=\"tipsboy\" time=\"400\" cols=\"4\" move.t=\"100\"/>\n");
+    load(text);
+    scene->stopSpawner();
+    scene->spawnTipsboy();
+    ASSERT_NE(std::dynamic_pointer_cast<Tipsboy>(scene->getByName("tipsboy")), nullptr) << log.text();
+    EXPECT_EQ(Client::CountClients(), 0) << "the tips boy is no client";
+    auto client = makeClient();
+    client->setLocalTips(4);
+    scene->spawnTips(service("bar"), client);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+    EXPECT_EQ(stat("tips"), 0.0f);
+    EXPECT_TRUE(bills(Scene::EVENT_TIPS_CHARGED).empty()) << "no bill for the player to click";
+}
+
 TEST_F(SceneTest, MissingMoneyDefinitionsStopWithTheirMessages) {
     std::string text = gameData("level.1.xml");
     const auto at = text.find("<ref.cash class");
@@ -430,7 +447,7 @@ TEST_F(SceneTest, AServiceClickSoundPlaysAtMostOncePerSecondPerName) {
     const int64_t start = ::game::vn::test::fakeMillis();
     for (const auto& c : clicks) {
         ::game::vn::test::fakeMillis() = start + c.at;
-        scene->dispatch(std::make_shared<kq::event::KQEvent>(c.s, 77));
+        scene->dispatch(c.s->getEvent());
         EXPECT_EQ(played("sound.bar.click"), c.barSounds) << c.at;
         EXPECT_EQ(played("sound.dance.click"), c.danceSounds) << c.at;
     }
@@ -446,7 +463,14 @@ TEST_F(SceneTest, ClickingABalloonSelectsAndClickingAServiceSendsTheClient) {
     EXPECT_EQ(scene->getFocusClient(), c);
     EXPECT_EQ(played("sound.BalloonClick"), 1);
     EXPECT_EQ(stat("mouse_clicks"), 1.0f);
-    scene->dispatch(std::make_shared<kq::event::KQEvent>(service("bar"), 77));
+    // The pointer over the bar is no click.
+    kq::xml::Attributes hoverable;
+    hoverable.set("state.eventid", 100);
+    service("bar")->kq::ivo::VListButton::init(hoverable, nullptr);
+    ASSERT_NE(service("bar")->getStateEvent(), nullptr);
+    scene->dispatch(service("bar")->getStateEvent());
+    EXPECT_EQ(scene->getFocusClient(), c);
+    scene->dispatch(service("bar")->getEvent());
     EXPECT_EQ(scene->getFocusClient(), nullptr);
     EXPECT_EQ(stat("mouse_clicks"), 2.0f);
     EXPECT_EQ(played("sound.M.ok1"), 1);
@@ -685,6 +709,14 @@ TEST_F(SceneTest, TheLevelEndsOnceOnlyAfterTheLevelTime) {
     scene->dispatch(std::make_shared<kq::event::KQEvent>(scene, Scene::EVENT_END_LEVEL));
     step(2100);
     EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1) << "a second end is ignored";
+}
+
+TEST_F(SceneTest, AClubEmptyAtTheEndOfTheLevelTimeEnds) {
+    withoutStartingClients();
+    step(500);
+    scene->stopSpawner();
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
 }
 
 TEST_F(SceneTest, ASpawnAfterTheEndWasScheduledDropsIt) {

@@ -353,3 +353,31 @@ TEST(Service, ClientsInAPointsPolygonAreDrawnAgainInFrontOfTheFurniture) {
 
 }  // namespace
 }  // namespace game::vn::vo
+
+namespace game::vn::vo {
+namespace {
+
+TEST(Service, TheOutlineIsTheProjectedFootprintRedWhenFull) {
+    test::ClubFloor floor;
+    // Two columns by one row at (0, 0): corners (0,0) (2,0) (2,1) (0,1) project to
+    // (row * 10, column * 10).
+    auto s = floor.service("bar", 0, 0, "AA");
+    s->setState(2);
+    kq::test::RecordingRender render;
+    s->drawOutline(render, 100, 50);
+    EXPECT_EQ(render.lines("setColor"), std::vector<std::string>{"setColor 0x5500ff00"});
+    ASSERT_EQ(render.lines("fillPolygon").size(), 1u);
+    EXPECT_NE(render.lines("fillPolygon")[0].find(" 4"), std::string::npos);
+    s->setAnimation("C");
+    kq::test::RecordingRender full;
+    s->drawOutline(full, 0, 0);
+    EXPECT_EQ(full.lines("setColor"), std::vector<std::string>{"setColor 0x55ff0000"});
+    // Not aiming: nothing.
+    s->setState(1);
+    kq::test::RecordingRender idle;
+    s->drawOutline(idle, 0, 0);
+    EXPECT_TRUE(idle.lines().empty());
+}
+
+}  // namespace
+}  // namespace game::vn::vo
