@@ -36,7 +36,7 @@ kq_pids+=($app)
 
 id=$(kq_wait_window vantrel2 30) || fail "no window appeared"
 read -r x y w h < <(kq_window_geometry "$id")
-[[ "$w" == 800 && "$h" == 600 ]] || fail "window is ${w}x${h}, not 800x600"
+[[ "$w" == 1024 && "$h" == 768 ]] || fail "window is ${w}x${h}, not the packaged 1024x768"
 
 # A click at client (100, 200) reaches the game as (100, 200): a window fits 1:1.
 xdotool mousemove --window "$id" 100 200
