@@ -19,7 +19,7 @@ ARROWS = {"arrow-vert": "down", "arrow-diag-left-u": -3 * math.pi / 4,
 
 def tut_arrow(direction):
     """A big bobbing pointer; its tip is the anchor."""
-    sh = S.Sheet(80, 80, 1, 1, 40, 40)
+    sh = S.Sheet(136, 136, 1, 1, 68, 68)
     ctx = sh.frame(0)
     ang = math.pi / 2 if direction == "down" else direction
     # drawn so the tip lies at the anchor: the body extends away from the tip

@@ -158,7 +158,7 @@ def map_background():
 
 
 def wave(k):
-    sh = S.Sheet(140, 36, 1, 1, 0, 0)
+    sh = S.Sheet(156, 36, 1, 1, 0, 0)
     ctx = sh.frame(0)
     for j in range(2):
         ctx.new_path()
