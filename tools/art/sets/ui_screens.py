@@ -1,0 +1,278 @@
+"""Whole-screen pictures for 1024 x 768 (ui/map/, ui/menu/): the level map's island with the
+basic levels' path, the mountain and the ship; its waves and bird; the main menu's seaside
+backdrop and the logo emblem (no text: the title is the font's). The map's level places
+(centres of the level pads, levels 1-57) are written to ui/map/level-positions.txt.
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import cairo  # noqa: E402
+
+import style as S  # noqa: E402
+import ui_kit as K  # noqa: E402
+from style import PALETTE as P  # noqa: E402
+
+W, H = 1024, 768
+
+
+def sea(ctx):
+    g = cairo.LinearGradient(0, 0, 0, H)
+    g.add_color_stop_rgb(0, *S.lighten(P["sea"], 0.15))
+    g.add_color_stop_rgb(1, *P["sea_deep"])
+    ctx.rectangle(0, 0, W, H)
+    ctx.set_source(g)
+    ctx.fill()
+    r = S.rng(57)
+    for _ in range(70):
+        x, y = r.uniform(0, W), r.uniform(0, H)
+        ctx.new_path()
+        ctx.move_to(x - 10, y)
+        ctx.curve_to(x - 4, y - 4, x + 4, y - 4, x + 10, y)
+        ctx.set_source_rgba(*P["foam"], 0.35)
+        ctx.set_line_width(2)
+        ctx.stroke()
+
+
+def blob(ctx, cx, cy, rx, ry, n, seed, wob=0.12):
+    r = S.rng(seed)
+    ks = [1 + r.uniform(-wob, wob) for _ in range(n)]
+    pts = [(cx + rx * ks[i] * math.cos(2 * math.pi * i / n),
+            cy + ry * ks[i] * math.sin(2 * math.pi * i / n)) for i in range(n)]
+    ctx.new_path()
+    for i in range(n):
+        p0, p1 = pts[i], pts[(i + 1) % n]
+        m = ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2)
+        if i == 0:
+            ctx.move_to(*m)
+        else:
+            ctx.curve_to(p0[0], p0[1], p0[0], p0[1], m[0], m[1])
+    p0 = pts[0]
+    m = ((pts[0][0] + pts[1][0]) / 2, (pts[0][1] + pts[1][1]) / 2)
+    ctx.curve_to(p0[0], p0[1], p0[0], p0[1], m[0], m[1])
+    ctx.close_path()
+
+
+def palm(ctx, x, y, h=60):
+    ctx.new_path()
+    ctx.move_to(x, y)
+    ctx.curve_to(x + 6, y - h * 0.5, x + 4, y - h * 0.8, x + 10, y - h)
+    ctx.set_source_rgb(*S.darken(P["trunk"], 0.2))
+    ctx.set_line_width(6)
+    ctx.stroke()
+    for a in (-2.6, -2.0, -1.2, -0.5, 0.1):
+        ex, ey = x + 10 + math.cos(a) * h * 0.5, y - h + math.sin(a) * h * 0.35 + 10
+        ctx.new_path()
+        ctx.move_to(x + 10, y - h)
+        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
+        ctx.set_source_rgb(*P["leaf_dark"])
+        ctx.set_line_width(7)
+        ctx.stroke()
+        ctx.move_to(x + 10, y - h)
+        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
+        ctx.set_source_rgb(*P["leaf"])
+        ctx.set_line_width(4)
+        ctx.stroke()
+
+
+def basic_path():
+    """46 places on a winding road over the island, from the beach at the lower left."""
+    pts = []
+    rows = [(560, 150, 860, 8), (480, 860, 150, 8), (405, 150, 700, 7), (335, 700, 180, 7),
+            (265, 180, 620, 6), (200, 620, 230, 5), (140, 230, 560, 5)]
+    for y, x0, x1, n in rows:
+        for i in range(n):
+            t = i / float(n - 1)
+            pts.append((round(x0 + (x1 - x0) * t), round(y + 10 * math.sin(t * math.pi * 2))))
+    return pts[:46]
+
+
+MOUNTAIN = [(790, 336), (846, 312), (902, 288), (958, 262), (912, 226), (858, 196), (908, 160),
+            (962, 132)]
+SHIP = [(92, 118), (140, 96), (186, 118)]
+
+
+def map_background():
+    sh = S.Sheet(W, H, 1, 1, 0, 0)
+    ctx = sh.frame(0)
+    sea(ctx)
+    # island
+    blob(ctx, 520, 380, 470, 300, 14, 3, 0.06)
+    ctx.set_source_rgba(*P["foam"], 0.9)
+    ctx.set_line_width(18)
+    ctx.stroke_preserve()
+    ctx.set_source_rgb(*P["sand"])
+    ctx.fill()
+    blob(ctx, 500, 340, 410, 230, 14, 5, 0.08)
+    ctx.set_source_rgb(*P["grass"])
+    ctx.fill()
+    # mountain
+    for x0, h, col in ((870, 300, S.hexc("#9A8C7C")), (920, 250, S.hexc("#8A7C6E"))):
+        S.poly(ctx, [(x0 - 150, 380), (x0, 380 - h), (x0 + 120, 380)])
+        S.fill_stroke(ctx, col)
+        S.poly(ctx, [(x0 - 36, 380 - h + 72), (x0, 380 - h), (x0 + 29, 380 - h + 58),
+                     (x0 + 8, 380 - h + 48), (x0 - 10, 380 - h + 66)])
+        S.fill_stroke(ctx, P["white"])
+    # ship
+    ctx.save()
+    ctx.translate(140, 150)
+    S.poly(ctx, [(-90, -10), (90, -10), (70, 22), (-72, 22)])
+    S.fill_stroke(ctx, P["white"], line=S.darken(P["sky"], 0.4))
+    ctx.rectangle(-90, 2, 180, 6)
+    ctx.set_source_rgb(*P["coral"])
+    ctx.fill()
+    S.rounded_rect(ctx, -40, -36, 70, 26, 5)
+    S.fill_stroke(ctx, P["cream"])
+    S.rounded_rect(ctx, 38, -52, 18, 42, 3)
+    S.fill_stroke(ctx, P["coral"])
+    ctx.restore()
+    # palms and the road
+    for x, y in ((120, 560), (900, 520), (300, 640), (720, 640), (180, 300)):
+        palm(ctx, x, y, 54)
+    path = basic_path()
+    for lw, col in ((26, S.darken(P["sand2"], 0.15)), (20, P["sand3"])):
+        ctx.new_path()
+        ctx.move_to(*path[0])
+        for p in path[1:]:
+            ctx.line_to(*p)
+        ctx.line_to(*MOUNTAIN[0])
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(*MOUNTAIN[0])
+    for p in MOUNTAIN[1:]:
+        ctx.line_to(*p)
+    ctx.set_source_rgba(*P["cream"], 0.9)
+    ctx.set_line_width(10)
+    ctx.set_dash([14, 10])
+    ctx.stroke()
+    ctx.set_dash([])
+    for x, y in path + MOUNTAIN + SHIP:
+        S.ellipse(ctx, x, y + 4, 27, 24, S.SHADOW, line=S.SHADOW, alpha=0.12)
+    return sh
+
+
+def wave(k):
+    sh = S.Sheet(156, 36, 1, 1, 0, 0)
+    ctx = sh.frame(0)
+    for j in range(2):
+        ctx.new_path()
+        ctx.move_to(8 + j * 10, 26 - j * 10)
+        for i in range(3):
+            x = 8 + j * 10 + i * 40
+            ctx.curve_to(x + 12, 12 - j * 10, x + 28, 12 - j * 10, x + 40, 26 - j * 10)
+        ctx.set_source_rgba(*P["foam"], 0.95 - 0.3 * j)
+        ctx.set_line_width(4 - k * 0.5)
+        ctx.stroke()
+    return sh
+
+
+def bird():
+    sh = S.Sheet(48, 32, 2, 1, 24, 16)
+    for f in range(2):
+        ctx = sh.frame(f)
+        up = 1 if f == 0 else -0.4
+        ctx.new_path()
+        ctx.move_to(-18, -8 * up)
+        ctx.curve_to(-10, -14 * up, -4, -4, 0, 2)
+        ctx.curve_to(4, -4, 10, -14 * up, 18, -8 * up)
+        K.symbol_stroke(ctx, P["white"], 3.5)
+    return sh
+
+
+def menu_background():
+    sh = S.Sheet(W, H, 1, 1, 0, 0)
+    ctx = sh.frame(0)
+    g = cairo.LinearGradient(0, 0, 0, 420)
+    g.add_color_stop_rgb(0, *S.hexc("#7FD3F5"))
+    g.add_color_stop_rgb(1, *S.hexc("#FFE1B8"))
+    ctx.rectangle(0, 0, W, 420)
+    ctx.set_source(g)
+    ctx.fill()
+    S.ellipse(ctx, 300, 330, 110, 110, P["sun"], line=S.darken(P["sun"], 0.1), hl=0.3)
+    ctx.rectangle(0, 360, W, 220)
+    ctx.set_source_rgb(*P["sea"])
+    ctx.fill()
+    for i in range(6):
+        y = 380 + i * 30
+        ctx.new_path()
+        for x in range(-40, W + 40, 80):
+            ctx.move_to(x + (i % 2) * 40, y)
+            ctx.curve_to(x + 20 + (i % 2) * 40, y - 6, x + 40 + (i % 2) * 40, y - 6,
+                         x + 60 + (i % 2) * 40, y)
+        ctx.set_source_rgba(*P["foam"], 0.5)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(0, 560)
+    ctx.curve_to(300, 520, 700, 600, W, 540)
+    ctx.line_to(W, H)
+    ctx.line_to(0, H)
+    ctx.close_path()
+    S.fill_stroke(ctx, P["sand"], line=P["foam"], width=8)
+    for x, y, h in ((90, 690, 200), (230, 720, 150), (560, 740, 120)):
+        palm(ctx, x, y, h)
+    # a panel behind the menu buttons at the right
+    K.panel(ctx, 736, 150, 270, 470, "teal", r=24, border=7, fill=S.lighten(P["cream"], 0.3))
+    return sh
+
+
+def logo():
+    sh = S.Sheet(360, 200, 1, 1, 180, 100)
+    ctx = sh.frame(0)
+    K.panel(ctx, -170, -90, 340, 176, "coral", r=40, border=8, fill=S.hexc("#FFF6E6"))
+    ctx.save()
+    S.rounded_rect(ctx, -158, -78, 316, 152, 32)
+    ctx.clip()
+    g = cairo.LinearGradient(0, -80, 0, 80)
+    g.add_color_stop_rgb(0, *S.hexc("#8FD8F7"))
+    g.add_color_stop_rgb(1, *S.hexc("#FFE1B8"))
+    ctx.set_source(g)
+    ctx.paint()
+    S.ellipse(ctx, 0, 24, 56, 56, P["sun"], hl=0.3)
+    for k in range(12):
+        a = k * math.pi / 6
+        S.line(ctx, (math.cos(a) * 66, 24 + math.sin(a) * 66),
+               (math.cos(a) * 82, 24 + math.sin(a) * 82), P["sun"], 5)
+    ctx.rectangle(-170, 34, 340, 60)
+    ctx.set_source_rgb(*P["sea"])
+    ctx.fill()
+    for i in range(3):
+        ctx.new_path()
+        for x in range(-170, 170, 40):
+            ctx.move_to(x, 44 + i * 12)
+            ctx.curve_to(x + 10, 39 + i * 12, x + 20, 39 + i * 12, x + 30, 44 + i * 12)
+        ctx.set_source_rgb(*P["foam"])
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+    palm(ctx, -120, 60, 110)
+    palm(ctx, 110, 66, 90)
+    ctx.restore()
+    return sh
+
+
+def make(out):
+    e = []
+    e.append(map_background().save(out, "ui/map/map-bg.png",
+                                   "level map background: island, road of the basic levels, "
+                                   "mountain, ship; see level-positions.txt"))
+    for k in range(1, 4):
+        e.append(wave(k).save(out, "ui/map/wave%d.png" % k, "map wave%d" % k))
+    e.append(bird().save(out, "ui/map/bird.png", "flying gull: 2 wing frames; anchor its "
+                         "centre"))
+    e.append(menu_background().save(out, "ui/menu/menu-bg.png",
+                                    "main menu backdrop (buttons on the panel at x 736..1006, "
+                                    "y 150..620)"))
+    e.append(logo().save(out, "ui/menu/logo.png", "logo emblem (the title in the font goes "
+                         "under or over it); anchor its centre"))
+    lines = ["# level\tx\ty (centre of the level pad on ui/map/map-bg.png)\n"]
+    for i, (x, y) in enumerate(basic_path() + MOUNTAIN + SHIP):
+        lines.append("%d\t%d\t%d\n" % (i + 1, x, y))
+    with open(os.path.join(out, "ui/map/level-positions.txt"), "w", newline="\n") as f:
+        f.writelines(lines)
+    return e
