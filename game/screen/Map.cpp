@@ -328,4 +328,16 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     return MenuScreen::process(event);
 }
 
+void Map::backToMap(kq::screen::Screen& from) {
+    const auto manager = kq::engine::ScreenManager::getInstance();
+    if (manager && manager->backTo<Map>()) {
+        from.close();
+        return;
+    }
+    from.closeAll();
+    const auto menu = std::make_shared<Menu>();
+    from.switchTo(menu);
+    menu->open(std::make_shared<Map>(), true, false);
+}
+
 }  // namespace game::vn::screen

@@ -21,6 +21,10 @@ public:
     explicit Map(std::string fileName = FILE);
     ~Map() override = default;
 
+    // Leaves `from` for the level map: back to a map already on the stack, else every screen
+    // closes and a new main menu opens a new map over itself.
+    static void backToMap(kq::screen::Screen& from);
+
     using MenuScreen::init;
     void init() override;
     using MenuScreen::process;

@@ -101,15 +101,7 @@ bool StyleSelect::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             return true;
         case 50: {
             ScreenSounds::click(this);
-            const auto manager = kq::engine::ScreenManager::getInstance();
-            if (manager && manager->backTo<Map>()) {
-                close();
-            } else {
-                closeAll();
-                const auto menu = std::make_shared<Menu>();
-                switchTo(menu);
-                menu->open(std::make_shared<Map>(), true, false);
-            }
+            Map::backToMap(*this);
             return true;
         }
         case 60:

@@ -296,15 +296,7 @@ bool Upgrade::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         }
         case 1: {
             ScreenSounds::click(this);
-            const auto manager = kq::engine::ScreenManager::getInstance();
-            if (manager && manager->backTo<Map>()) {
-                close();
-            } else {
-                closeAll();
-                const auto menu = std::make_shared<Menu>();
-                switchTo(menu);
-                menu->open(std::make_shared<Map>(), true, false);
-            }
+            Map::backToMap(*this);
             return true;
         }
         case 3:
