@@ -20,12 +20,13 @@ status is 1.
 
 import argparse
 import filecmp
-import importlib.util
+import importlib.machinery
 import os
 import shutil
 import struct
 import sys
 import tempfile
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -45,9 +46,10 @@ def png_size(path):
 
 def load_set(path):
     name = os.path.splitext(os.path.basename(path))[0]
-    spec = importlib.util.spec_from_file_location("art_set_" + name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.machinery.SourceFileLoader("art_set_" + name, path)
+    module = types.ModuleType(loader.name)
+    module.__file__ = path
+    loader.exec_module(module)
     return name, module
 
 

@@ -189,20 +189,20 @@ def chords_at(progression, bar, beat):
 
 
 class Composer:
-    def __init__(self, spec):
-        self.spec = spec
-        self.key = Key(spec["tonic"], spec["mode"])
-        self.rng = Rng(spec["seed"])
+    def __init__(self, plan):
+        self.plan = plan
+        self.key = Key(plan["tonic"], plan["mode"])
+        self.rng = Rng(plan["seed"])
         self.parts = {}
         free = [c for c in range(16) if c != DRUMS]
-        for role, (program, volume, pan, reverb, chorus) in spec["parts"].items():
+        for role, (program, volume, pan, reverb, chorus) in plan["parts"].items():
             channel = DRUMS if role == "drums" else free.pop(0)
             self.parts[role] = Part(role, channel, program, volume, pan, reverb, chorus)
         self.sections = []  # (start bar, section letter, progression)
         bar = 0
-        for letter in spec["form"]:
-            self.sections.append((bar, letter, spec["progressions"][letter]))
-            bar += len(spec["progressions"][letter])
+        for letter in plan["form"]:
+            self.sections.append((bar, letter, plan["progressions"][letter]))
+            bar += len(plan["progressions"][letter])
         self.bars = bar
         self.tunes = {}  # section letter -> list of (start, length, degree) relative to the section
 
@@ -220,13 +220,13 @@ class Composer:
     # The tune: chord tones on the strong beats, steps in between, phrases a a' b a''.
     def tune(self, letter, prog, time_seen):
         if letter not in self.tunes:
-            style = self.spec["style"]
+            style = self.plan["style"]
             rhythms = RHYTHMS[style]
             bars = len(prog)
             notes = []
             phrase_rhythms = [self.rng.pick(rhythms) for _ in range(2)]
             prev = 2  # scale degree near the middle of the range
-            low, high = self.spec.get("tune_range", (-3, 9))
+            low, high = self.plan.get("tune_range", (-3, 9))
             motif = None
             for p in range(bars // 2):
                 shape = [0, 0, 1, 0][p % 4]
@@ -275,15 +275,15 @@ class Composer:
 
     def play_tune(self, bar, tune):
         part = self.parts["lead"]
-        octave = self.spec.get("tune_octave", 0)
+        octave = self.plan.get("tune_octave", 0)
         for start, length, d in tune:
             tick = bar * BAR + start
             key = self.key.degree_pitch(d) + 12 * octave
             accent = 12 if start % BAR == 0 else (6 if start % Q == 0 else 0)
-            part.add(tick, int(length * 0.92), key, self.spec["lead_velocity"] + accent - self.rng.below(8))
+            part.add(tick, int(length * 0.92), key, self.plan["lead_velocity"] + accent - self.rng.below(8))
 
     def harmony(self, bar0, prog, letter):
-        style = self.spec["style"]
+        style = self.plan["style"]
         key = self.key
         for b in range(len(prog)):
             bar = bar0 + b
@@ -303,7 +303,7 @@ class Composer:
 
     def bass(self, style, start, span, root, fifth, tones, letter):
         part = self.parts["bass"]
-        v = self.spec["bass_velocity"]
+        v = self.plan["bass_velocity"]
         if style == "calm":
             part.add(start, span - S, root, v)
             if span == BAR:
@@ -326,7 +326,7 @@ class Composer:
         if style == "calm":
             pad = self.parts["pad"]
             for k in tones[:3]:
-                pad.add(start, span - 20, k, self.spec["pad_velocity"])
+                pad.add(start, span - 20, k, self.plan["pad_velocity"])
             keys = self.parts["chords"]
             arp = [tones[0], tones[1], tones[2], tones[1] + 12 if len(tones) < 4 else tones[3]]
             for i in range(span // E):
@@ -342,7 +342,7 @@ class Composer:
                         keys.add(start + s, length, k, 66 - rng.below(6))
             if "pad" in self.parts:
                 for k in tones[:3]:
-                    self.parts["pad"].add(start, span - 20, k + 12, self.spec["pad_velocity"])
+                    self.parts["pad"].add(start, span - 20, k + 12, self.plan["pad_velocity"])
         elif style == "rock":
             gtr = self.parts["chords"]
             root = tones[0] - 12
@@ -357,7 +357,7 @@ class Composer:
                         gtr.add(start + i * E, E - 60, k, 88 - (0 if i % 2 == 0 else 10))
             if "pad" in self.parts:
                 for k in tones[:3]:
-                    self.parts["pad"].add(start, span - 20, k, self.spec["pad_velocity"])
+                    self.parts["pad"].add(start, span - 20, k, self.plan["pad_velocity"])
         else:  # country: "boom-chick" strums on 2 and 4, banjo rolls in the B section
             gtr = self.parts["chords"]
             for i in range(span // Q):
@@ -366,7 +366,7 @@ class Composer:
                         gtr.add(start + i * Q + j * 12, E, k, 70 - j * 3)
                 else:
                     gtr.add(start + i * Q, Q - 30, tones[0] - 12, 72)
-            if "banjo" in self.parts and letter in self.spec.get("banjo_sections", "B"):
+            if "banjo" in self.parts and letter in self.plan.get("banjo_sections", "B"):
                 roll = [tones[0], tones[1], tones[2] + 12, tones[0] + 12, tones[2], tones[1] + 12, tones[0] + 12, tones[2] + 12]
                 for i in range(span // E):
                     self.parts["banjo"].add(start + i * E, E, roll[i % 8], 64 + (10 if i % 3 == 0 else 0))
@@ -375,7 +375,7 @@ class Composer:
         if "drums" not in self.parts:
             return
         part = self.parts["drums"]
-        style = self.spec["style"]
+        style = self.plan["style"]
         rng = self.rng
         for b in range(bars):
             t = (bar0 + b) * BAR
@@ -513,14 +513,14 @@ def tempo_us(bpm):
 
 
 def build(name):
-    spec = TRACKS[name]
-    parts, length = Composer(spec).compose()
-    return spec, list(parts), length
+    plan = TRACKS[name]
+    parts, length = Composer(plan).compose()
+    return plan, list(parts), length
 
 
 def seconds(name):
-    spec, _, length = build(name)
-    return length / PPQ * tempo_us(spec["tempo"]) / 1e6
+    plan, _, length = build(name)
+    return length / PPQ * tempo_us(plan["tempo"]) / 1e6
 
 
 def table_files():
@@ -536,8 +536,8 @@ def table_files():
 def main(argv):
     if len(argv) >= 1 and argv[0] == "--repeat":
         repeat, name, out = int(argv[1]), argv[3], argv[4]
-        spec, parts, length = build(name)
-        write_midi(out, name, tempo_us(spec["tempo"]), parts, length, repeat, spec.get("level", 0.0))
+        plan, parts, length = build(name)
+        write_midi(out, name, tempo_us(plan["tempo"]), parts, length, repeat, plan.get("level", 0.0))
         return
     if len(argv) >= 1 and argv[0] == "--seconds":
         print("%.6f" % seconds(argv[1]))
@@ -548,10 +548,10 @@ def main(argv):
     if wanted != set(TRACKS):
         sys.exit("make_music: sounds.txt and the tracks disagree: %s" % sorted(wanted ^ set(TRACKS)))
     for name in sorted(TRACKS):
-        spec, parts, length = build(name)
-        write_midi(os.path.join(out_dir, name + ".mid"), name, tempo_us(spec["tempo"]), parts, length, 1,
-                   spec.get("level", 0.0))
-        print("%-10s %3d bars at %3d bpm: %6.2f s" % (name + ".mid", length // BAR, spec["tempo"], seconds(name)))
+        plan, parts, length = build(name)
+        write_midi(os.path.join(out_dir, name + ".mid"), name, tempo_us(plan["tempo"]), parts, length, 1,
+                   plan.get("level", 0.0))
+        print("%-10s %3d bars at %3d bpm: %6.2f s" % (name + ".mid", length // BAR, plan["tempo"], seconds(name)))
 
 
 if __name__ == "__main__":

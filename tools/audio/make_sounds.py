@@ -135,11 +135,11 @@ def tone(freq, ms, shape="sine", attack_ms=5.0, decay_tau_ms=None, release_ms=15
     return apply(osc(freqs, shape), envelope(n, attack_ms, decay_tau_ms, release_ms))
 
 
-def partials(freq, ms, spec, attack_ms=3.0, release_ms=20.0):
+def partials(freq, ms, overtones, attack_ms=3.0, release_ms=20.0):
     """A struck sound: (ratio, gain, decay ms) partials over a fundamental."""
     n = n_of(ms)
     out = [0.0] * n
-    for ratio, gain, tau in spec:
+    for ratio, gain, tau in overtones:
         f = freq * ratio
         if f >= 12000.0:  # higher partials only sound harsh
             continue

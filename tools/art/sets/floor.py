@@ -22,9 +22,9 @@ from style import PALETTE as P  # noqa: E402
 W, H = S.CELL_W, S.CELL_H
 
 TILES = {
-    # name: (centre tone, corner tone, grout, speckles)
+    # name: (centre tone, corner tone, grout, flecks)
     "sand": (P["sand"], P["sand"], P["grout"], 0),
-    "sand-speckled": (P["sand"], P["sand"], P["grout"], 1),
+    "sand-flecked": (P["sand"], P["sand"], P["grout"], 1),
     "sand-light": (P["sand3"], P["sand3"], P["grout"], 0),
     "coral": (P["coral_floor"], P["coral_floor"], S.darken(P["coral_floor"], 0.12), 0),
     "checker": (P["sand3"], P["coral_floor"], S.darken(P["coral_floor"], 0.1), 0),
@@ -38,7 +38,7 @@ def _diamond_at(ctx, cx, cy, inset=0.0):
                  (cx, cy + H / 2 - inset), (cx - W / 2 + 2 * inset, cy)])
 
 
-def _tile_face(ctx, cx, cy, tone, grout, speck, seed):
+def _tile_face(ctx, cx, cy, tone, grout, flecks, seed):
     _diamond_at(ctx, cx, cy)
     ctx.set_source_rgb(*tone)
     ctx.fill()
@@ -51,14 +51,14 @@ def _tile_face(ctx, cx, cy, tone, grout, speck, seed):
                  (cx + W / 2 - 8, cy)])
     ctx.set_source_rgba(*S.darken(tone, 0.08), 0.8)
     ctx.fill()
-    if speck == 1:
+    if flecks == 1:
         rnd = S.rng(seed)
         for _ in range(6):
             x = cx + rnd.uniform(-12, 12)
             y = cy + rnd.uniform(-5, 5)
             S.ellipse(ctx, x, y, 1.3, 0.8, S.darken(tone, 0.12), line=S.darken(tone, 0.12),
                       width=0.3)
-    if speck == 2:
+    if flecks == 2:
         for k in (-1, 0, 1):
             S.line(ctx, (cx - 12 + k * 8, cy - 6 + k * 4 + 6), (cx + 12 + k * 8 - 8,
                                                                 cy + 6 + k * 4 - 2),
@@ -70,12 +70,12 @@ def _tile_face(ctx, cx, cy, tone, grout, speck, seed):
 
 
 def tile(name):
-    centre, corner, grout, speck = TILES[name]
+    centre, corner, grout, flecks = TILES[name]
     sh = S.Sheet(W, H, 1, 1, 0, 0)
     ctx = sh.frame(0)
     for (cx, cy), tone in (((W / 2, H / 2), centre), ((0, 0), corner), ((W, 0), corner),
                            ((0, H), corner), ((W, H), corner)):
-        _tile_face(ctx, cx, cy, tone, grout, speck, 11)
+        _tile_face(ctx, cx, cy, tone, grout, flecks, 11)
     return sh
 
 
@@ -420,7 +420,7 @@ SCREEN = (1024, 768)
 
 LOOKS = {
     # name: (floor tile, border, wall style)
-    "beach": ("sand-speckled", "sea", "mixed"),
+    "beach": ("sand-flecked", "sea", "mixed"),
     "beach-checker": ("checker", "sea", "mixed"),
     "ship": ("deck", "sea", "rail"),
     "mountain": ("checker-sand", "meadow", "planter"),
