@@ -97,9 +97,7 @@ bool Confirmation::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     const auto object = confirmObject;
     switch (event->getID()) {
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         case EVENT_YES:
             ScreenSounds::click(this);

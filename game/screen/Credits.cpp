@@ -14,9 +14,7 @@ bool Credits::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             Menu::backToMenu(nullptr, false);
             return true;
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         default:
             return MenuScreen::process(event);

@@ -159,10 +159,7 @@ bool Finish::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     const int32_t O = Storage::get("map", "levels.opened", int32_t{0});
     switch (event->getID()) {
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-                return true;
-            }
+            if (ScreenSounds::hoverIfHighlighted(this, event)) return true;
             return Screen::process(event);
         case EVENT_MENU:
             ScreenSounds::click(this);

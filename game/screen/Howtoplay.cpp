@@ -53,9 +53,7 @@ bool Howtoplay::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             setIndex(index + 1);
             return true;
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         default:
             return MenuScreen::process(event);

@@ -299,9 +299,7 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         return true;
     }
     if (id == 100) {
-        if (ScreenSounds::highlighted(event)) {
-            ScreenSounds::hover(this);
-        }
+        ScreenSounds::hoverIfHighlighted(this, event);
         return true;
     }
     if (id > 10000) {

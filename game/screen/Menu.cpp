@@ -149,9 +149,7 @@ bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             openConfirmation();
             return true;
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         default:
             return MenuScreen::process(event);

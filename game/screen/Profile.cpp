@@ -189,9 +189,7 @@ bool Profile::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             openAddProfile();
             return true;
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         default:
             return MenuScreen::process(event);

@@ -23,6 +23,14 @@ public:
     static void hover(const kq::screen::Screen* screen) { play(screen, "sound.btnHover"); }
     // The event's source is in the highlighted state (the pointer is on it).
     static bool highlighted(const std::shared_ptr<kq::event::KQEvent>& event);
+    // The hover event (100) of a button: the hover sound when its source is highlighted;
+    // answers whether it was.
+    static bool hoverIfHighlighted(const kq::screen::Screen* screen,
+                                   const std::shared_ptr<kq::event::KQEvent>& event) {
+        if (!highlighted(event)) return false;
+        hover(screen);
+        return true;
+    }
 };
 
 }  // namespace game::vn::screen

@@ -123,9 +123,7 @@ bool StyleSelect::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             return true;
         }
         case 100:
-            if (ScreenSounds::highlighted(event)) {
-                ScreenSounds::hover(this);
-            }
+            ScreenSounds::hoverIfHighlighted(this, event);
             return true;
         case 101:
         case 102:

@@ -266,9 +266,7 @@ void Upgrade::take(const kq::game::stats::ValuePtr& entry) {
 bool Upgrade::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     const int32_t id = event->getID();
     if (id == 100) {
-        if (ScreenSounds::highlighted(event)) {
-            ScreenSounds::hover(this);
-        }
+        ScreenSounds::hoverIfHighlighted(this, event);
         return true;
     }
     if (id >= 1001 && id <= 1003) {
