@@ -200,6 +200,20 @@ def fill_stroke(ctx, fill, line=None, width=OUTLINE, alpha=1.0):
     ctx.stroke()
 
 
+def leaf(ctx, a, b, wdt, colour, width=1.5):
+    """A pointed leaf from a to b, wdt wide at its widest, filled and outlined."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    ln = math.hypot(dx, dy) or 1
+    nx, ny = -dy / ln * wdt, dx / ln * wdt
+    ctx.new_path()
+    ctx.move_to(*a)
+    ctx.curve_to(a[0] + dx * 0.3 + nx, a[1] + dy * 0.3 + ny, a[0] + dx * 0.7 + nx,
+                 a[1] + dy * 0.7 + ny, *b)
+    ctx.curve_to(a[0] + dx * 0.7 - nx, a[1] + dy * 0.7 - ny, a[0] + dx * 0.3 - nx,
+                 a[1] + dy * 0.3 - ny, *a)
+    fill_stroke(ctx, colour, width=width)
+
+
 def face(ctx, pts, fill, hl=None, sh=None, line=None, band=0.28):
     """A flat face: fill, one highlight band along the first edge (pts[0]→pts[1]) and one
     shade band along the opposite side, then the outline. hl/sh are fractions (0 = none)."""

@@ -136,8 +136,8 @@ def wall(axis, style):
             y = a[1] + (b[1] - a[1]) * t - 6
             for j in range(3):
                 ang = -math.pi / 2 + (j - 1) * 0.6 + rnd.uniform(-0.1, 0.1)
-                leaf_(ctx, (x, y), (x + math.cos(ang) * 12, y + math.sin(ang) * 12), 3,
-                      P["leaf"] if (k + j) % 2 else P["grass"])
+                S.leaf(ctx, (x, y), (x + math.cos(ang) * 12, y + math.sin(ang) * 12), 3,
+                      P["leaf"] if (k + j) % 2 else P["grass"], width=1.3)
             if k % 2 == 0:
                 S.ellipse(ctx, x, y - 10, 2.5, 2.5, P["pink"], width=1)
     return sh
@@ -150,19 +150,6 @@ def wall_corner():
     x, y = S.iso(0.35, 0.35, WALL_Z + 8)
     S.ellipse(ctx, x, y - 4, 5, 5, P["coral"], hl=0.4)
     return sh
-
-
-def leaf_(ctx, a, b, wdt, colour):
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    ln = math.hypot(dx, dy) or 1
-    nx, ny = -dy / ln * wdt, dx / ln * wdt
-    ctx.new_path()
-    ctx.move_to(*a)
-    ctx.curve_to(a[0] + dx * 0.3 + nx, a[1] + dy * 0.3 + ny, a[0] + dx * 0.7 + nx,
-                 a[1] + dy * 0.7 + ny, *b)
-    ctx.curve_to(a[0] + dx * 0.7 - nx, a[1] + dy * 0.7 - ny, a[0] + dx * 0.3 - nx,
-                 a[1] + dy * 0.3 - ny, *a)
-    S.fill_stroke(ctx, colour, width=1.3)
 
 
 # ------------------------------------------------------------------ plants and palms
@@ -251,8 +238,8 @@ def bush(kind):
         rnd = S.rng(8)
         for k in range(14):
             x = rnd.uniform(-14, 14)
-            leaf_(ctx, (x, 2), (x + rnd.uniform(-8, 8), -18 - rnd.uniform(0, 10)), 2.5,
-                  P["grass"] if k % 2 else P["leaf"])
+            S.leaf(ctx, (x, 2), (x + rnd.uniform(-8, 8), -18 - rnd.uniform(0, 10)), 2.5,
+                  P["grass"] if k % 2 else P["leaf"], width=1.3)
         return sh
     for dx, dy, r in ((-9, -8, 10), (9, -8, 10), (0, -15, 12), (0, -5, 11)):
         S.ellipse(ctx, dx, dy, r, r * 0.85, base, hl=0.3)

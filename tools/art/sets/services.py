@@ -87,21 +87,8 @@ def plant(ctx, x, y, size=1.0, pot=None, seed=3):
         a = -math.pi / 2 + (i - 3) * 0.42 + rnd.uniform(-0.1, 0.1)
         ln = (15 + rnd.uniform(0, 7)) * size
         tip = (x + math.cos(a) * ln, y - 11 * size + math.sin(a) * ln)
-        leaf(ctx, (x, y - 11 * size), tip, 4.5 * size,
+        S.leaf(ctx, (x, y - 11 * size), tip, 4.5 * size,
              P["leaf"] if i % 2 else S.lighten(P["leaf"], 0.12))
-
-
-def leaf(ctx, a, b, wdt, colour):
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    ln = math.hypot(dx, dy) or 1
-    nx, ny = -dy / ln * wdt, dx / ln * wdt
-    ctx.new_path()
-    ctx.move_to(*a)
-    ctx.curve_to(a[0] + dx * 0.3 + nx, a[1] + dy * 0.3 + ny, a[0] + dx * 0.7 + nx,
-                 a[1] + dy * 0.7 + ny, *b)
-    ctx.curve_to(a[0] + dx * 0.7 - nx, a[1] + dy * 0.7 - ny, a[0] + dx * 0.3 - nx,
-                 a[1] + dy * 0.3 - ny, *a)
-    S.fill_stroke(ctx, colour, width=1.5)
 
 
 def stool(ctx, c, r, seat, z, rx=9.0):
