@@ -15,6 +15,7 @@ Run: /usr/bin/python3 tools/audio/make_music.py [output folder]
 
 import os
 import sys
+import xorshift
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -23,28 +24,8 @@ BAR = 4 * PPQ
 DRUMS = 9  # channel 10
 
 
-class Rng:
-    """xorshift32, so the notes never depend on the library generator of a Python version."""
-
-    def __init__(self, seed):
-        self.s = (seed * 2654435761 + 12345) & 0xFFFFFFFF or 1
-
-    def next(self):
-        s = self.s
-        s ^= (s << 13) & 0xFFFFFFFF
-        s ^= s >> 17
-        s ^= (s << 5) & 0xFFFFFFFF
-        self.s = s
-        return s
-
-    def below(self, n):
-        return self.next() % n
-
-    def chance(self, p):
-        return self.next() / 4294967296.0 < p
-
-    def pick(self, items):
-        return items[self.below(len(items))]
+def Rng(seed):
+    return xorshift.Rng(seed, salt=12345)
 
 
 # ---- harmony ---------------------------------------------------------------------------------

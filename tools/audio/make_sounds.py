@@ -16,6 +16,7 @@ import os
 import struct
 import sys
 import wave
+import xorshift
 
 RATE = 44100
 LOUDNESS_DB = -16.0  # K-weighted level of the loudest 100 ms window of every sound
@@ -27,25 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
-class Rng:
-    """xorshift32: the same sequence on every Python, unlike the library's generator."""
-
-    def __init__(self, seed):
-        self.s = (seed * 2654435761 + 1) & 0xFFFFFFFF or 1
-
-    def next(self):
-        s = self.s
-        s ^= (s << 13) & 0xFFFFFFFF
-        s ^= s >> 17
-        s ^= (s << 5) & 0xFFFFFFFF
-        self.s = s
-        return s
-
-    def uniform(self, a=0.0, b=1.0):
-        return a + (b - a) * (self.next() / 4294967296.0)
-
-    def noise(self):
-        return self.uniform(-1.0, 1.0)
+Rng = xorshift.Rng
 
 
 # ---- building blocks ------------------------------------------------------------------------
