@@ -262,6 +262,30 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
         for (const auto& ref : c.refs) {
             EXPECT_NE(screen->getDataRes()->getRefData(ref), nullptr) << "definition " << ref;
         }
+        if (const auto cabinet = std::dynamic_pointer_cast<Awards>(screen)) {
+            // Every cell holds its trophy button, whose card waits hidden.
+            for (const int32_t id : Awards::ids) {
+                const auto cell = std::dynamic_pointer_cast<kq::vo::VOList>(cabinet->getByName(std::to_string(id)));
+                ASSERT_NE(cell, nullptr) << id;
+                std::vector<std::shared_ptr<Awards::VListButton0>> buttons;
+                kq::vo::VOList::lookUp<Awards::VListButton0>(cell, buttons);
+                ASSERT_EQ(buttons.size(), 1u) << id;
+                ASSERT_NE(buttons[0]->getByName("trophy"), nullptr) << id;
+                EXPECT_FALSE(buttons[0]->getByName("trophy")->visible()) << id;
+                EXPECT_GT(buttons[0]->getWidth(), 100) << id;
+            }
+            // The pointer on the first trophy: its card fades in; off it, the card goes.
+            const auto cell = std::dynamic_pointer_cast<kq::vo::VOList>(cabinet->getByName("11"));
+            std::vector<std::shared_ptr<Awards::VListButton0>> buttons;
+            kq::vo::VOList::lookUp<Awards::VListButton0>(cell, buttons);
+            const auto card = buttons[0]->getByName("trophy");
+            buttons[0]->getHandler()->set(kq::ivo::Stateable::State::HIGHLIGHTED, buttons[0].get());
+            step(800);
+            EXPECT_TRUE(card->visible());
+            EXPECT_FLOAT_EQ(card->getAlpha(), 1.0f);
+            buttons[0]->getHandler()->set(kq::ivo::Stateable::State::ACTIVE, buttons[0].get());
+            EXPECT_FALSE(card->visible());
+        }
         // The sounds the screen names are packaged.
         for (const char* sound : {"sound.btnClick", "sound.btnHover"}) {
             const auto file = screen->params()->getValue(sound);
