@@ -340,7 +340,12 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     press("newprofile.3");
     press("cancel");
     EXPECT_EQ(top(), profiles);
+    // Back applies the picked player's sound settings.
+    kq::engine::Storage::set("Media", "sounds.mute", "true");
     press("back");
+    EXPECT_TRUE(kq::engine::AudioPlayer::soundsMuted());
+    kq::engine::Storage::set("Media", "sounds.mute", "false");
+    kq::engine::AudioPlayer::loadPrefs();
     ASSERT_EQ(top(), menu);
     // The menu slides its buttons in again.
     step(500);
