@@ -191,7 +191,8 @@ void TutorialHint::startClosing() {
         under->resume();
     }
     closing = true;
-    schedule(CLOSE_TIME, std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_CLOSE_HINT));
+    pendingClose = std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_CLOSE_HINT);
+    schedule(CLOSE_TIME, pendingClose);
     std::vector<std::shared_ptr<kq::core::Animated>> fades;
     for (const auto& vo : {frame, msg}) {
         if (vo && vo->visible()) {
@@ -204,10 +205,16 @@ void TutorialHint::startClosing() {
     clearArrows();
 }
 
-void TutorialHint::finishClosing() {
-    stats::StatsManager::set("stats", "hint_opened", 0.0f);
+void TutorialHint::finishClosing() { close(); }
+
+void TutorialHint::close() {
+    if (!closed()) {
+        stats::StatsManager::set("stats", "hint_opened", 0.0f);
+    }
     closing = false;
-    close();
+    pendingClose.reset();
+    clearArrows();
+    XMLScreen::close();
 }
 
 bool TutorialHint::dispatch(const std::shared_ptr<kq::event::Event>& event) {
@@ -223,7 +230,7 @@ bool TutorialHint::dispatch(const std::shared_ptr<kq::event::Event>& event) {
 
 bool TutorialHint::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     if (event && event->getID() == EVENT_CLOSE_HINT) {
-        if (closing) {
+        if (closing && event == pendingClose) {
             finishClosing();
         }
         return true;

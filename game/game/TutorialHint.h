@@ -57,6 +57,10 @@ public:
     virtual std::shared_ptr<kq::vo::VObject> get_arrow(int32_t type);
     bool dispatch(const std::shared_ptr<kq::event::Event>& event) override;
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // However the hint goes (its own closing, or the stack cleared under it), "hint_opened"
+    // returns to 0: the other hints and the trophies wait for it.
+    using XMLScreen::close;
+    void close() override;
 
     const std::shared_ptr<kq::game::stats::Trigger>& getTrigger() const { return trigger; }
     bool isClosing() const { return closing; }
@@ -82,6 +86,9 @@ private:
 
     std::shared_ptr<kq::game::stats::Trigger> trigger;
     bool closing = false;
+    // The scheduled closing event; only this one closes the hint (one left over from a hint
+    // closed otherwise does not).
+    std::shared_ptr<kq::event::KQEvent> pendingClose;
     std::shared_ptr<kq::core::TimerAnimator> arrow1_anm;
     std::shared_ptr<kq::core::TimerAnimator> arrow2_anm;
     std::shared_ptr<kq::vo::VObject> arrow1;

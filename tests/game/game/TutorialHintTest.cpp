@@ -271,6 +271,33 @@ TEST_F(TutorialHintTest, ATutorialFiringWhileAHintIsShownWaitsForIt) {
     EXPECT_EQ(StatsManager::get("tutorial", "tut_pay")->value, 1.0f);
 }
 
+TEST_F(TutorialHintTest, AHintClosedWithTheScreensUnderItLetsTheNextOneCome) {
+    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
+<trigger name="tut_bar" condition="first_wish_bar>=1 hint_opened=0"/><trigger name="tut_pay" condition="wish_pay>=1 hint_opened=0"/>)");
+    StatsManager::set("stats", "first_wish_bar", 1.0f);
+    StatsManager::set("stats", "hint_opened", 0.0f);
+    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
+    frames(120);
+    const auto hint = shownHint();
+    ASSERT_NE(hint, nullptr);
+    click(hint, true);
+    frames(200);
+    // The game leaves the level while the hint fades: the stack goes, and with it the hint.
+    floor.manager->clear();
+    EXPECT_TRUE(hint->closed());
+    EXPECT_EQ(ClubFloor::stat("hint_opened"), 0.0f);
+
+    // The next hint, opened within the second, is not closed by the first one's timer.
+    floor.manager->switchTo(floor.screen, false, false);
+    StatsManager::set("stats", "wish_pay", 1.0f);
+    frames(120);
+    ASSERT_EQ(shownHint(), hint);
+    EXPECT_EQ(hint->getTrigger()->getName(), "tut_pay");
+    frames(1500);
+    EXPECT_FALSE(hint->closed()) << "open until clicked";
+    EXPECT_EQ(ClubFloor::stat("hint_opened"), 1.0f);
+}
+
 TEST_F(TutorialHintTest, WithoutAScreenTheTriggerWaits) {
     floor.manager->clear();
     floor.files->addFile("screen/tutorial.xml", R"(<trigger name="tut_bar" condition="first_wish_bar>=1"/>)");
