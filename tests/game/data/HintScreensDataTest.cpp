@@ -260,6 +260,15 @@ TEST_F(HintScreensData, EveryTutorialHintShowsItsFrameMessageAndArrows) {
             ASSERT_NE(arrow, nullptr) << t->getName() << " " << key;
             EXPECT_TRUE(arrow->x >= 0 && arrow->x < 1024 && arrow->y >= 0 && arrow->y < 768)
                 << t->getName() << " " << key << " at " << arrow->x << "," << arrow->y;
+            // A downward arrow's shaft (the 68 px above its tip) stays off the frame.
+            if (t->params()->get(key + "_type", int32_t{0}) == 5) {
+                const auto panel = hint->getByName(top ? "frame_top.panel" : "frame.panel");
+                ASSERT_NE(panel, nullptr);
+                const kq::geom::Rectangle r = panel->getAbsRect(nullptr);
+                EXPECT_TRUE(arrow->y - 68 >= r.y + r.height || arrow->y <= r.y)
+                    << t->getName() << " " << key << " tip at " << arrow->y << " over the frame " << r.y << ".."
+                    << r.y + r.height;
+            }
         }
     }
     EXPECT_GE(tutorials, static_cast<int>(std::size(kTutorials)));
