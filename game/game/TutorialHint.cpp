@@ -111,6 +111,11 @@ void TutorialHint::set_trigger(const std::shared_ptr<kq::game::stats::Trigger>& 
                            p.get("arrow1_time", int64_t{1000}), arrow1_anm);
     }
     const int32_t type2 = p.get("arrow2_type", int32_t{0});
+    if (type1 > 0 && type2 > 0 && arrowName(type1) == arrowName(type2)) {
+        // One element cannot be in two places: the second placement would win.
+        kq::core::Log::warning("tutorial hint " + name + ": both arrows are " + arrowName(type1) +
+                               ", only arrow 2 shows");
+    }
     if (type2 > 0) {
         arrow2 = showArrow(type2, p.get("arrow2_x", int32_t{0}), p.get("arrow2_y", int32_t{0}), ARROW_BOB, 0,
                            p.get("arrow2_time", int64_t{1000}), arrow2_anm);

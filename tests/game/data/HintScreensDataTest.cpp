@@ -251,6 +251,12 @@ TEST_F(HintScreensData, EveryTutorialHintShowsItsFrameMessageAndArrows) {
         EXPECT_TRUE(msg->visible());
         EXPECT_EQ(msg->getName().value_or(""), t->getName());
         EXPECT_TRUE(hint->getByName(top ? "frame_top" : "frame")->visible());
+        const int32_t t1 = t->params()->get("arrow1_type", int32_t{0});
+        const int32_t t2 = t->params()->get("arrow2_type", int32_t{0});
+        if (t1 > 0 && t2 > 0) {
+            EXPECT_NE(game::TutorialHint::arrowName(t1), game::TutorialHint::arrowName(t2))
+                << t->getName() << ": both arrows would be one element";
+        }
         for (int32_t n : {1, 2}) {
             const std::string key = "arrow" + std::to_string(n);
             if (t->params()->get(key + "_type", int32_t{0}) <= 0) {
@@ -261,7 +267,8 @@ TEST_F(HintScreensData, EveryTutorialHintShowsItsFrameMessageAndArrows) {
             EXPECT_TRUE(arrow->x >= 0 && arrow->x < 1024 && arrow->y >= 0 && arrow->y < 768)
                 << t->getName() << " " << key << " at " << arrow->x << "," << arrow->y;
             // A downward arrow's shaft (the 68 px above its tip) stays off the frame.
-            if (t->params()->get(key + "_type", int32_t{0}) == 5) {
+            const int32_t type = t->params()->get(key + "_type", int32_t{0});
+            if (type == 5 || type == 2 || type == 4) {
                 const auto panel = hint->getByName(top ? "frame_top.panel" : "frame.panel");
                 ASSERT_NE(panel, nullptr);
                 const kq::geom::Rectangle r = panel->getAbsRect(nullptr);
