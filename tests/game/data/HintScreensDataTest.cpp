@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -217,6 +218,40 @@ TEST_F(HintScreensData, TheStatisticsFilesGiveEveryValueTrophyAndTutorial) {
         EXPECT_NE(trigger(name), nullptr) << name;
     }
     EXPECT_EQ(problems(), std::vector<std::string>{}) << log.text();
+}
+
+TEST_F(HintScreensData, EveryServiceOfTheBasicLevelsHasAHintOnItsFirstWish) {
+    // The level table: n, floor, services (kind:level,...) ...; the wishable kinds of levels
+    // 1 to 46 each need a hint that waits for their first wish, so it shows on the level
+    // where the kind first appears.
+    std::istringstream table(readText(dataRoot().parent_path() / "tools" / "levels" / "levels.tsv"));
+    std::set<std::string> kinds;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        std::string n, floorName, services;
+        std::getline(row, n, '\t');
+        std::getline(row, floorName, '\t');
+        std::getline(row, services, '\t');
+        if (std::stoi(n) > 46) continue;
+        std::istringstream items(services);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            const std::string kind = item.substr(0, item.find(':'));
+            if (std::find(std::begin(kWishes), std::end(kWishes), kind) != std::end(kWishes)) kinds.insert(kind);
+        }
+    }
+    EXPECT_GE(kinds.size(), 7u);
+    for (const auto& kind : kinds) {
+        const auto t = trigger("tut_" + kind);
+        ASSERT_NE(t, nullptr) << kind;
+        bool onFirstWish = false;
+        for (const auto& c : t->getConditions()) {
+            onFirstWish = onFirstWish || c->getName() == "first_wish_" + kind;
+        }
+        EXPECT_TRUE(onFirstWish) << t->toString();
+    }
 }
 
 TEST_F(HintScreensData, TheFirstWishOfAServiceShowsItsTutorialOverTheClub) {
