@@ -28,7 +28,8 @@ namespace game::vn::game {
 //   arrowN_time      one bob of arrow N in ms (default 1000).
 // The message is the language's text under the trigger's name. Arrow 1 points at the wish
 // balloon of the first client whose wish ends the trigger's name ("tut_bar": a client
-// wishing "bar"), when there is one; it bobs vertically, arrow 2 horizontally.
+// wishing "bar"), when there is one; it bobs vertically, arrow 2 horizontally. Each arrow
+// kind is one element of the description, so the two arrows of a hint are of two kinds.
 //
 // The first click lets the screen underneath run again and fades the hint out; it closes
 // 1000 ms later. The one hint object is reused for every tutorial trigger.
