@@ -63,6 +63,17 @@ void Map::showGrade(int32_t level, int32_t grade) {
     }
 }
 
+void Map::lockLevel(int32_t level) {
+    const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(level)));
+    if (!button) {
+        return;
+    }
+    button->disable();
+    if (const auto picture = kq::xml::VOFactory::Create("locked", res_)) {
+        button->add(picture);
+    }
+}
+
 void Map::init() {
     MenuScreen::init();
     arrow = kq::xml::VOFactory::Create("maparrow", res_);
@@ -103,16 +114,10 @@ void Map::init() {
             button->setVisible(false);
         }
     }
-    const int32_t U = levelsOnMountainOpened ? L : B;
-    for (int32_t i = S + 1; i <= U; ++i) {
-        const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(i)));
-        if (!button) {
-            continue;
-        }
-        button->disable();
-        if (const auto picture = kq::xml::VOFactory::Create("locked", res_)) {
-            button->add(picture);
-        }
+    // Levels not yet open are locked, the mountain's (B + 1 .. L) included while it is closed:
+    // they would otherwise stay playable as the map file gives them.
+    for (int32_t i = S + 1; i <= L; ++i) {
+        lockLevel(i);
     }
     if (ship) {
         StatsManager::inc(STATS, "bonus.ship-levels", 1.0f);
@@ -124,6 +129,10 @@ void Map::init() {
             shipLevelComplete = shipLevelComplete && grade == 3;
         }
     } else {
+        // The ship waits for its three conditions.
+        for (int32_t i = 55; i <= 57; ++i) {
+            lockLevel(i);
+        }
         shipLevelComplete = false;
     }
     if (const auto bird = getByName("bird1")) {
