@@ -63,6 +63,12 @@ void Map::showGrade(int32_t level, int32_t grade) {
     }
 }
 
+void Map::disableLevel(int32_t level) {
+    if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("level." + std::to_string(level)))) {
+        button->disable();
+    }
+}
+
 void Map::lockLevel(int32_t level) {
     const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(level)));
     if (!button) {
@@ -114,10 +120,16 @@ void Map::init() {
             button->setVisible(false);
         }
     }
-    // Levels not yet open are locked, the mountain's (B + 1 .. L) included while it is closed:
-    // they would otherwise stay playable as the map file gives them.
-    for (int32_t i = S + 1; i <= L; ++i) {
+    const int32_t U = levelsOnMountainOpened ? L : B;
+    for (int32_t i = S + 1; i <= U; ++i) {
         lockLevel(i);
+    }
+    // While the mountain is closed its levels keep the look the map file gives them (locked),
+    // but must not be playable.
+    if (!levelsOnMountainOpened) {
+        for (int32_t i = std::max(S, B) + 1; i <= L; ++i) {
+            disableLevel(i);
+        }
     }
     if (ship) {
         StatsManager::inc(STATS, "bonus.ship-levels", 1.0f);
@@ -129,9 +141,9 @@ void Map::init() {
             shipLevelComplete = shipLevelComplete && grade == 3;
         }
     } else {
-        // The ship waits for its three conditions.
+        // The ship waits for its three conditions (the map file draws its levels locked).
         for (int32_t i = 55; i <= 57; ++i) {
-            lockLevel(i);
+            disableLevel(i);
         }
         shipLevelComplete = false;
     }

@@ -21,7 +21,8 @@ if missing:
 head = f"""<?xml version="1.0" encoding="UTF-8"?>
 <!-- Made by tools/club/make_map.py; do not edit. The level map: one button per level
      ("level." + n, event 1000 + n, hover 2000 + n) on the island's pads. The map adds each
-     button's look (open, goal, silver, gold or locked) and moves the arrow to the next level. -->
+     button's look (open, goal, silver, gold or locked) and moves the arrow to the next level;
+     the mountain's and the ship's levels look locked until they open. -->
 <include path="screen/club/common.xml"/>
 <param levels="{LEVELS}" basiclevels="{BASIC}"/>
 <image id="map-bg" src="images/ui/map/map-bg.png" ax="0" ay="0" z="0"/>
@@ -47,7 +48,10 @@ for n in range(1, ALL + 1):
     x, y = positions[n]
     buttons.append(
         f'<listbutton id="level.{n}" eventid="{1000 + n}" state.eventid="{2000 + n}" ax="{x}" ay="{y - 30}" z="10">'
-        f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/></listbutton>')
+        f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/>'
+        # The mountain and the ship look locked until the map gives them their grade.
+        + ('<image src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
+        + '</listbutton>')
 
 tail = """
 <!-- The ship's and the mountain's info buttons and panels. -->
