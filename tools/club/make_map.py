@@ -35,9 +35,11 @@ head = f"""<?xml version="1.0" encoding="UTF-8"?>
 <ref.locked.pad src="images/ui/map/grade-locked.png"/>
 <!-- Off the screen until the map puts it over the next level to play. -->
 <ref.maparrow class="image" src="images/ui/map/maparrow.png" align.ax="-22" align.ay="-54" ax="-100" ay="-100" z="60"/>
-<image id="wave1" src="images/ui/map/wave1.png" ax="222" ay="455" z="2" alpha="0"/>
-<image id="wave2" src="images/ui/map/wave2.png" ax="212" ay="465" z="2" alpha="0"/>
-<image id="wave3" src="images/ui/map/wave3.png" ax="722" ay="455" z="2" alpha="0"/>
+<!-- The map puts the waves at (222, 455), (212, 465) and (722, 455) each cycle; their drawing
+     offsets carry them into the sea in front of the island. -->
+<image id="wave1" src="images/ui/map/wave1.png" ax="222" ay="455" align.ax="58" align.ay="245" z="2" alpha="0"/>
+<image id="wave2" src="images/ui/map/wave2.png" ax="212" ay="465" align.ax="348" align.ay="247" z="2" alpha="0"/>
+<image id="wave3" src="images/ui/map/wave3.png" ax="722" ay="455" align.ax="158" align.ay="235" z="2" alpha="0"/>
 <animation id="bird1" src="images/ui/map/bird.png" cols="2" rows="1" time="500" align.ax="-24" align.ay="-16" ax="-40" ay="430" z="55"/>
 <localestring id="map.title" name="map.title" ax="512" ay="32" align.x="0.5" align.y="0.5" z="5"/>
 <btn id="map.menu" eventid="0" ax="20" ay="696" z="50"><localestring name="map.menu" ax="110" ay="28" align.x="0.5" align.y="0.5" z="1"/></btn>
@@ -55,8 +57,8 @@ for n in range(1, ALL + 1):
 
 tail = """
 <!-- The ship's and the mountain's info buttons and panels. -->
-<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="44" ah="56"/><string value="?" font="club-button" ax="22" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
-<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="44" ah="56"/><string value="?" font="club-button" ax="22" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
+<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
+<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
 <list id="map.special-level-info" ax="40" ay="136" z="70" visible="false">
   <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="470" ah="190"/>
   <localestring id="map.special-level" name="map.special-level" ax="235" ay="30" align.x="0.5" align.y="0.5" z="1"/>
@@ -77,22 +79,22 @@ tail = """
   <localetext name="map.mountain-info" ax="30" ay="58" wrap="0.4" z="1"/>
 </list>
 <!-- The record panel of the hovered level. -->
-<list id="map.stats" ax="590" ay="598" z="70" visible="false">
-  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="424" ah="162"/>
+<list id="map.stats" ax="534" ay="598" z="70" visible="false">
+  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="480" ah="162"/>
   <listbutton id="ico" ax="46" ay="54" spotw="0" spoth="0" z="1"><stateimage src="images/ui/map/grade-pads.png" cols="4" rows="1" states="4" align.ax="-30" align.ay="0"/></listbutton>
-  <localestring id="map.level.name" name="map.level.1" ax="212" ay="30" align.x="0.5" align.y="0.5" z="1"/>
+  <localestring id="map.level.name" name="map.level.1" ax="240" ay="30" align.x="0.5" align.y="0.5" z="1"/>
   <localestring name="map.goal" ax="92" ay="70" align.y="0.5" z="1"/>
   <localestring name="map.expert" ax="92" ay="98" align.y="0.5" z="1"/>
   <localestring name="map.master" ax="92" ay="126" align.y="0.5" z="1"/>
-  <string id="map-goal-v" value="0$" font="club-value" ax="254" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-expert-v" value="0$" font="club-value" ax="254" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-master-v" value="0$" font="club-value" ax="254" ay="126" align.x="1" align.y="0.5" z="1"/>
-  <localestring name="map.best" ax="272" ay="70" align.y="0.5" z="1"/>
-  <localestring name="map.last" ax="272" ay="98" align.y="0.5" z="1"/>
-  <localestring name="map.total" ax="272" ay="126" align.y="0.5" z="1"/>
-  <string id="map-best-v" value="0$" font="club-value" ax="404" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-last-v" value="0$" font="club-value" ax="404" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-total-v" value="0$" font="club-value" ax="404" ay="126" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-goal-v" value="0$" font="club-value" ax="282" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-expert-v" value="0$" font="club-value" ax="282" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-master-v" value="0$" font="club-value" ax="282" ay="126" align.x="1" align.y="0.5" z="1"/>
+  <localestring name="map.best" ax="306" ay="70" align.y="0.5" z="1"/>
+  <localestring name="map.last" ax="306" ay="98" align.y="0.5" z="1"/>
+  <localestring name="map.total" ax="306" ay="126" align.y="0.5" z="1"/>
+  <string id="map-best-v" value="0$" font="club-value" ax="458" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-last-v" value="0$" font="club-value" ax="458" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-total-v" value="0$" font="club-value" ax="458" ay="126" align.x="1" align.y="0.5" z="1"/>
 </list>
 """
 

@@ -407,6 +407,9 @@ TEST_P(ClubScreensData, TheShopOffersEveryKindAndLevelTheLevelsMakeAvailable) {
                 ASSERT_NE(std::dynamic_pointer_cast<kq::vo::VOString>(offers->getByName("val" + std::to_string(i))), nullptr);
             }
             EXPECT_TRUE(find<kq::ivo::IVObject>(*offers, "upgrades.play")->enabled());
+            // The picked offer shows its tick, the others none.
+            EXPECT_TRUE(find<kq::vo::VCheckBox>(*offers, "pick1")->getValue());
+            EXPECT_FALSE(find<kq::vo::VCheckBox>(*offers, "pick2")->getValue());
         }
         find<kq::vo::VOList>(*offers, "info_bar");
         find<kq::vo::VObject>(*offers, "upgrades.left");
