@@ -79,22 +79,22 @@ tail = """
   <localetext name="map.mountain-info" ax="30" ay="58" wrap="0.4" z="1"/>
 </list>
 <!-- The record panel of the hovered level. -->
-<list id="map.stats" ax="534" ay="598" z="70" visible="false">
-  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="480" ah="162"/>
+<list id="map.stats" ax="494" ay="598" z="70" visible="false">
+  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="520" ah="162"/>
   <listbutton id="ico" ax="46" ay="54" spotw="0" spoth="0" z="1"><stateimage src="images/ui/map/grade-pads.png" cols="4" rows="1" states="4" align.ax="-30" align.ay="0"/></listbutton>
-  <localestring id="map.level.name" name="map.level.1" ax="240" ay="30" align.x="0.5" align.y="0.5" z="1"/>
+  <localestring id="map.level.name" name="map.level.1" ax="260" ay="30" align.x="0.5" align.y="0.5" z="1"/>
   <localestring name="map.goal" ax="92" ay="70" align.y="0.5" z="1"/>
   <localestring name="map.expert" ax="92" ay="98" align.y="0.5" z="1"/>
   <localestring name="map.master" ax="92" ay="126" align.y="0.5" z="1"/>
-  <string id="map-goal-v" value="0$" font="club-value" ax="282" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-expert-v" value="0$" font="club-value" ax="282" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-master-v" value="0$" font="club-value" ax="282" ay="126" align.x="1" align.y="0.5" z="1"/>
-  <localestring name="map.best" ax="306" ay="70" align.y="0.5" z="1"/>
-  <localestring name="map.last" ax="306" ay="98" align.y="0.5" z="1"/>
-  <localestring name="map.total" ax="306" ay="126" align.y="0.5" z="1"/>
-  <string id="map-best-v" value="0$" font="club-value" ax="458" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-last-v" value="0$" font="club-value" ax="458" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-total-v" value="0$" font="club-value" ax="458" ay="126" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-goal-v" value="0$" font="club-value" ax="290" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-expert-v" value="0$" font="club-value" ax="290" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-master-v" value="0$" font="club-value" ax="290" ay="126" align.x="1" align.y="0.5" z="1"/>
+  <localestring name="map.best" ax="318" ay="70" align.y="0.5" z="1"/>
+  <localestring name="map.last" ax="318" ay="98" align.y="0.5" z="1"/>
+  <localestring name="map.total" ax="318" ay="126" align.y="0.5" z="1"/>
+  <string id="map-best-v" value="0$" font="club-value" ax="500" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-last-v" value="0$" font="club-value" ax="500" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-total-v" value="0$" font="club-value" ax="500" ay="126" align.x="1" align.y="0.5" z="1"/>
 </list>
 """
 
