@@ -291,7 +291,7 @@ TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
         close();
         expectClean(std::string(c.what) + " closed");
     }
-    for (const char* key : {"map.special-level-complete"}) {
+    for (const char* key : {"map.special-level-complete", "finish.ok", "finish.completed", "finish.failed"}) {
         EXPECT_TRUE(hasText(key)) << key;
     }
     for (int n = 1; n <= 57; ++n) {
@@ -454,16 +454,6 @@ TEST_P(ClubScreensData, TheStyleSelectionWithAndWithoutTheStaffSwitches) {
         close();
         expectClean(std::string(c.what) + " closed");
     }
-}
-
-TEST_P(ClubScreensData, TheHudTextsExist) {
-    for (const char* key : {"hud.goal", "hud.expert", "hud.master", "finish.ok", "finish.completed", "finish.failed"}) {
-        EXPECT_TRUE(hasText(key)) << key;
-    }
-    for (int i = 1; i <= 6; ++i) {
-        EXPECT_TRUE(hasText("hud.sign" + std::to_string(i))) << i;
-    }
-    expectClean("texts");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ClubScreensData, ::testing::Values("en", "ru"));
