@@ -25,6 +25,7 @@
 #include "engine/engine/LocaleManager.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/locale/Locale.h"
 #include "engine/screen/ScreenXMLParser.h"
@@ -298,6 +299,39 @@ TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
         EXPECT_TRUE(hasText("map.level." + std::to_string(n))) << n;
     }
     expectClean("texts");
+}
+
+TEST_P(ClubScreensData, TheRecordPanelFollowsThePointerOverTheLevels) {
+    storage->put("map", "levels.opened", "6");
+    storage->put("map", "level3.best", "1234");
+    const auto map = std::make_shared<Map>();
+    open(map);
+    const auto move = [&](int x, int y) {
+        map->dispatch(std::make_shared<kq::event::MouseEvent>(map, kq::event::MouseEvent::MOUSE_MOVED, 0, 0, x, y, 0));
+        for (int i = 0; i < 25; ++i) {  // 1 s: the panel's 700 ms delay and its fade
+            manager->update(40);
+            while (kq::event::Events::hasItems()) {
+                kq::event::Events::dispatch(manager);
+            }
+        }
+    };
+    const auto panel = find<kq::vo::VObject>(*map, "map.stats");
+    const auto name = find<kq::vo::VOLocaleString>(*map, "map.level.name");
+    ASSERT_TRUE(panel && name);
+    // The pad centres of levels 3 and 5 (data/images/ui/map/level-positions.txt).
+    move(353, 570);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_EQ(name->getName().value_or(""), "map.level.3");
+    EXPECT_EQ(find<kq::vo::VOString>(*map, "map-best-v")->getString().value_or(""), "1234$");
+    // Through the sea, as a real pointer crosses the gap between two pads: the motion that
+    // leaves a button ends that event's routing, so a jump straight onto the next pad would
+    // reach it only with the following motion.
+    move(40, 300);
+    EXPECT_FALSE(panel->visible());
+    move(556, 556);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_EQ(name->getName().value_or(""), "map.level.5");
+    expectClean("hovering");
 }
 
 TEST_P(ClubScreensData, TheResultsShowAWonAndAFailedNight) {
