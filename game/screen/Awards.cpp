@@ -56,7 +56,9 @@ void Awards::init() {
             holder->add(cup);
         }
         const float won = StatsManager::getValue("stats", "awd." + name);
-        const auto child = [&holder](const char* part) { return holder->lookDown(part); };
+        // The cell's own parts (searching from the cell's parent up would find the first
+        // cell's parts for every trophy).
+        const auto child = [&holder](const char* part) { return holder->getByName(part); };
         if (won > 0.0f) {
             for (const char* part : {"default", "percent"}) {
                 if (const auto vo = child(part)) vo->setVisible(false);
