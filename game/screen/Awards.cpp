@@ -17,17 +17,19 @@ namespace game::vn::screen {
 using ::game::vn::stats::StatsManager;
 
 bool Awards::VListButton0::setState(int32_t s) {
-    const int32_t before = getState();
     const bool result = VListButton::setState(s);
-    const int32_t highlighted = static_cast<int32_t>(kq::ivo::Stateable::State::HIGHLIGHTED);
-    if (s == highlighted && before != highlighted) {
+    // The interaction handler has stored the new state before it calls here, so the button
+    // keeps its own note of whether the pointer is on it.
+    const bool highlighted = s == kq::ivo::Stateable::State::HIGHLIGHTED;
+    if (highlighted && !pointed) {
         if (const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {
             ScreenSounds::hover(screen.get());
         }
         showTrophy(true);
-    } else if (s != highlighted && before == highlighted) {
+    } else if (!highlighted && pointed) {
         showTrophy(false);
     }
+    pointed = highlighted;
     return result;
 }
 

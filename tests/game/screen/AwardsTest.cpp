@@ -63,5 +63,28 @@ TEST_F(AwardsTest, AWonTrophyShowsItsCupTheOthersTheirProgress) {
     EXPECT_NE(list(*awards, "12")->getByName("button12"), nullptr);
 }
 
+TEST_F(AwardsTest, PointingAtATrophyFadesItsCardInAndLeavingHidesIt) {
+    const auto awards = openAwards();
+    const auto b = std::dynamic_pointer_cast<Awards::VListButton0>(list(*awards, "12")->getByName("button12"));
+    ASSERT_NE(b, nullptr);
+    const auto card = b->getByName("trophy");
+    ASSERT_NE(card, nullptr);
+    using State = kq::ivo::Stateable::State;
+    // The pointer drives the button through its interaction handler.
+    b->getHandler()->set(State::HIGHLIGHTED, b.get());
+    EXPECT_EQ(env.sounds("hover"), 1);
+    EXPECT_FLOAT_EQ(card->getAlpha(), 0.0f);
+    step(360);
+    EXPECT_TRUE(card->visible());
+    EXPECT_GT(card->getAlpha(), 0.3f);
+    EXPECT_LT(card->getAlpha(), 0.7f);
+    step(400);
+    EXPECT_FLOAT_EQ(card->getAlpha(), 1.0f) << "faded in over 700 ms";
+    b->getHandler()->set(State::ACTIVE, b.get());
+    EXPECT_FALSE(card->visible()) << "at once";
+    b->getHandler()->set(State::HIGHLIGHTED, b.get());
+    EXPECT_EQ(env.sounds("hover"), 2);
+}
+
 }  // namespace
 }  // namespace game::vn::screen
