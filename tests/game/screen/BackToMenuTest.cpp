@@ -61,6 +61,7 @@ TEST_F(BackToMenuTest, BackToTheMenuOnTheStack) {
         step(20);
         EXPECT_EQ(env.manager->top(), menu) << "the same menu";
         EXPECT_EQ(env.manager->size(), 1);
+        EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f) << "no map is shown";
         env.manager->clear();
     }
 }
@@ -92,11 +93,13 @@ TEST_F(BackToMenuTest, BackToTheMapOnTheStackOrANewOneOverANewMenu) {
         menu->open(map, true, false);
         const auto screen = c.make();
         map->open(screen, true, false);
+        StatsManager::set("stats", "map_screen_opened", 0.0f);  // as the map leaves for the shop
         step(20);
         raise(*screen, c.event);
         step(20);
         EXPECT_EQ(env.manager->top(), map) << "the same map";
         EXPECT_EQ(env.manager->size(), 2);
+        EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 1.0f) << "the map is shown again";
         env.manager->clear();
 
         const auto alone = c.make();
