@@ -195,5 +195,74 @@ TEST_F(MapTest, TheRecordPanelWaitsForThePointerToStayOnOneLevel) {
     }
 }
 
+struct ShipInfoCase {
+    const char* what;
+    float served, score, gold;
+    bool allGold;  // levels 55..57 won with grade 3
+    const char* shown;   // the parts of the panel shown, in the order g1 g2 g3 cg1 cg2 cg3 t1 t2 t3
+    const char* key;     // of "map.special-level-opened" when it is shown
+};
+
+TEST_F(MapTest, TheShipInfoTellsWhichConditionsHold) {
+    const ShipInfoCase cases[] = {
+        {"none", 0, 0, 0, false, "g1 g2 g3 t1 t2 t3", nullptr},
+        {"the clients only", 900, 0, 9, false, "g2 g3 cg1 t1 t2 t3", nullptr},
+        {"two of three", 900, 30000, 9, false, "g3 cg1 cg2 t1 t2 t3", nullptr},
+        {"all three", 900, 30000, 10, false, "", "map.special-level-opened"},
+        {"all three and the ship won on gold", 901, 30001, 11, true, "", "map.special-level-complete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.storage->setProfile(c.what);
+        for (const int level : {55, 56, 57}) {
+            env.storage->put("map", "levels.level" + std::to_string(level), c.allGold ? "3" : "2");
+        }
+        ship(c.served, c.score, c.gold);
+        const auto map = openMap();
+        const long hovers = env.sounds("hover");
+        raise(*map, button(*map, "ship-info"), 89, true);
+        step(720);
+        const auto panel = list(*map, "map.special-level-info");
+        EXPECT_TRUE(panel->visible());
+        EXPECT_FLOAT_EQ(panel->getAlpha(), 1.0f);
+        std::string shown;
+        for (const char* part : {"g1", "g2", "g3", "cg1", "cg2", "cg3", "t1", "t2", "t3"}) {
+            if (panel->getByName(part)->visible()) {
+                shown += (shown.empty() ? "" : " ") + std::string(part);
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        const bool opened = c.key != nullptr;
+        EXPECT_EQ(panel->getByName("map.special-level-opened")->visible(), opened);
+        EXPECT_EQ(panel->getByName("map.special-level")->visible(), !opened);
+        if (opened) {
+            EXPECT_EQ(key(*map, "map.special-level-opened"), c.key);
+        }
+        EXPECT_EQ(env.sounds("hover") - hovers, 1);
+        raise(*map, button(*map, "ship-info"), 89, false);
+        EXPECT_FALSE(panel->visible());
+        env.manager->clear();
+    }
+}
+
+TEST_F(MapTest, TheMountainInfoOnlyWhileTheMountainIsClosed) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        env.storage->put("map", "levels.level4", open ? "3" : "2");
+        ship(900, 30000, 10);
+        const auto map = openMap();
+        ASSERT_EQ(map->isMountainOpened(), open);
+        const auto panel = map->getByName("map.mountain-level-info");
+        const long hovers = env.sounds("hover");
+        raise(*map, button(*map, "mountain-info"), 99, true);
+        step(720);
+        EXPECT_EQ(panel->visible(), !open);
+        EXPECT_EQ(env.sounds("hover") - hovers, open ? 0 : 1);
+        raise(*map, button(*map, "mountain-info"), 99, false);
+        EXPECT_FALSE(panel->visible());
+        env.manager->clear();
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::screen
