@@ -37,15 +37,6 @@ protected:
         env.manager->switchTo(f, true, false);
         return f;
     }
-    // Where the screen stack ends up: the type on top (and the level for a play screen).
-    std::string where() const {
-        if (top<Play>()) return "play " + stored("play", "level");
-        if (top<Upgrade>()) return "shop " + std::to_string(top<Upgrade>()->getLevel());
-        if (top<StyleSelect>()) return "styles";
-        if (top<Map>()) return std::dynamic_pointer_cast<Menu>(top<Map>()->getParent()) ? "map over a menu" : "map";
-        if (top<Menu>()) return "menu";
-        return "other";
-    }
 };
 
 struct ResultCase {

@@ -264,5 +264,43 @@ TEST_F(MapTest, TheMountainInfoOnlyWhileTheMountainIsClosed) {
     }
 }
 
+TEST_F(MapTest, StartingALevelGoesThroughTheShopOrTheStylesWhenNeeded) {
+    serve(Upgrade::FILE, "upgrades.xml");
+    serve(StyleSelect::FILE, "styleselect.xml");
+    for (const int n : {2, 55}) {
+        env.files->addFile("screen/game/level." + std::to_string(n) + ".xml", test::gameData("level.1.xml"));
+    }
+    env.files->addFile("screen/game/level.3.xml", R"(<param/><scene><Concert id="stage"/></scene>)");
+    const struct {
+        const char* what;
+        int32_t level;
+        bool waiting;      // an upgrade is available
+        const char* done;  // "upgradesapply"/"level", nullptr: absent
+        const char* where;
+        const char* opened;
+        const char* played;
+    } cases[] = {
+        {"upgrades waiting", 2, true, nullptr, "shop 2", "2", "<absent>"},
+        {"the shop done for the level", 2, true, "2", "play 2", "2", "2"},
+        {"nothing waiting", 2, false, nullptr, "play 2", "2", "2"},
+        {"a concert level", 3, false, nullptr, "styles", "3", "3"},
+        {"a ship level never goes through the shop", 55, true, nullptr, "play 55", "2", "55"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.storage->setProfile(c.what);
+        env.storage->put("map", "levels.opened", "2");
+        if (c.done) env.storage->put("upgradesapply", "level", c.done);
+        StatsManager::set("stats_upgrade", "cafe", c.waiting ? 2.0f : 1.0f);
+        const auto map = openMap();
+        raise(*map, button(*map, "level.1"), 1000 + c.level, false);
+        EXPECT_EQ(where(), c.where);
+        EXPECT_EQ(stored("map", "levels.opened"), c.opened);
+        EXPECT_EQ(stored("play", "level"), c.played);
+        EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f);
+        env.manager->clear();
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::screen

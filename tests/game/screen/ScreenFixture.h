@@ -19,6 +19,11 @@
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOLocaleText.h"
 #include "engine/vo/VOString.h"
+#include "game/screen/Map.h"
+#include "game/screen/Menu.h"
+#include "game/screen/Play.h"
+#include "game/screen/StyleSelect.h"
+#include "game/screen/Upgrade.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
 #include "tests/support/LogCapture.h"
@@ -52,6 +57,19 @@ protected:
     template <class T>
     std::shared_ptr<T> top() const {
         return std::dynamic_pointer_cast<T>(env.manager->top());
+    }
+
+    // Where the screen stack ends up: the kind of screen on top (and the level for a play
+    // screen or the shop).
+    std::string where() const {
+        if (top<::game::vn::screen::Play>()) return "play " + stored("play", "level");
+        if (const auto shop = top<::game::vn::screen::Upgrade>()) return "shop " + std::to_string(shop->getLevel());
+        if (top<::game::vn::screen::StyleSelect>()) return "styles";
+        if (const auto map = top<::game::vn::screen::Map>()) {
+            return std::dynamic_pointer_cast<::game::vn::screen::Menu>(map->getParent()) ? "map over a menu" : "map";
+        }
+        if (top<::game::vn::screen::Menu>()) return "menu";
+        return "other";
     }
 
     static std::string text(kq::screen::Screen& s, const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/event/KeyEvent.h"
 #include "engine/vo/VCheckBox.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
@@ -125,6 +126,24 @@ TEST_F(StyleSelectTest, TheSwitchesAreStoredInTheProfile) {
     raise(*s, tips, 99, false);
     EXPECT_EQ(stored("cashdesk", ""), "true");
     EXPECT_EQ(stored("tipsboy", ""), "false");
+}
+
+TEST_F(StyleSelectTest, EscapeOrBackspaceLeaveForTheMap) {
+    serve(Map::FILE, "map.xml");
+    env.files->addFile(Menu::FILE, "<param/>");
+    using kq::event::KeyEvent;
+    for (const int32_t code : {KeyEvent::VK_ESCAPE, KeyEvent::VK_BACK_SPACE}) {
+        SCOPED_TRACE(code);
+        const auto s = openStyles();
+        EXPECT_TRUE(s->dispatch(std::make_shared<KeyEvent>(s, KeyEvent::KEY_PRESSED, code)));
+        step(20);
+        EXPECT_EQ(where(), "map over a menu");
+        EXPECT_TRUE(s->closed());
+        env.manager->clear();
+    }
+    const auto s = openStyles();
+    EXPECT_TRUE(s->dispatch(std::make_shared<KeyEvent>(s, KeyEvent::KEY_RELEASED, KeyEvent::VK_ESCAPE)));
+    EXPECT_TRUE(s->closed()) << "a release alone just closes";
 }
 
 }  // namespace
