@@ -1,4 +1,5 @@
-// The end-of-game picture over the level map, and the options screen's entrance.
+// The trophy announcement and the end-of-game picture over the level map, and the options
+// screen's entrance.
 
 #include <memory>
 
@@ -6,6 +7,7 @@
 #include "game/screen/FinishGame.h"
 #include "game/screen/Map.h"
 #include "game/screen/Options.h"
+#include "game/screen/TrophyHint.h"
 #include "game/stats/StatsManager.h"
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/StatsHandler.h"
@@ -32,12 +34,38 @@ TEST_F(AnnouncementsTest, TheEndOfTheGameShowsOverTheMapUntilAClick) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getParent(), map) << "opened by the screen on top";
     EXPECT_TRUE(picture->modal());
+    map->pause(false);  // as a trophy announcement would have left it
 
     EXPECT_TRUE(picture->dispatch(
         std::make_shared<kq::event::MouseEvent>(picture, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1)));
     EXPECT_TRUE(picture->closed());
     EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f);
     EXPECT_EQ(env.storage->read("stats", "map_screen_opened").value_or(""), "0.0") << "saved";
+    EXPECT_FALSE(map->paused()) << "the screen under the picture goes on";
+    step(20);
+    EXPECT_EQ(env.manager->top(), map);
+}
+
+TEST_F(AnnouncementsTest, ATrophyPausesTheScreenUnderItUntilAClick) {
+    serve(Map::FILE, "map.xml");
+    env.files->addFile(TrophyHint::FILE, R"(<list id="trophy-pane" visible="false"/><ref.id--12 class="list" id="pic12"/>)");
+    const auto map = std::make_shared<Map>();
+    env.manager->switchTo(map, true, false);
+    const auto handler = std::dynamic_pointer_cast<kq::game::stats::StatsHandler>(StatsManager::getRoot()->getHandler());
+    handler->process(std::make_shared<kq::game::stats::StatsEvent>(
+        std::make_shared<kq::game::stats::Trigger>("awd.12", StatsManager::getRoot()), 1));
+    const auto hint = top<TrophyHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(map->paused());
+    EXPECT_EQ(StatsManager::getValue("stats", "trophy_opened"), 1.0f);
+    EXPECT_EQ(env.sounds("sound.TrophyUnlock"), 1);
+
+    EXPECT_TRUE(hint->dispatch(
+        std::make_shared<kq::event::MouseEvent>(hint, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1)));
+    EXPECT_TRUE(hint->closed());
+    EXPECT_FALSE(map->paused()) << "the map goes on";
+    EXPECT_EQ(StatsManager::getValue("stats", "trophy_opened"), 0.0f);
+    EXPECT_EQ(hint->getByName("pic12"), nullptr);
     step(20);
     EXPECT_EQ(env.manager->top(), map);
 }
