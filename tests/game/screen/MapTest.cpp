@@ -134,6 +134,7 @@ TEST_F(MapTest, TheShipBonusGrowsAtEveryOpeningWhileTheTotalsHold) {
 TEST_F(MapTest, TheNewestLevelsThresholdsAreRecordedForTheRecordPanel) {
     env.storage->put("map", "levels.opened", "3");
     env.storage->put("map", "level3.best", "25");
+    env.storage->put("map", "levels.level3", "2");
     env.files->addFile("screen/game/level.3.xml", R"(<param level.goal="10" level.expert="20" level.master="40"/>)");
     const auto map = openMap();
     EXPECT_EQ(stored("map", "level3.goal"), "10");
@@ -141,6 +142,7 @@ TEST_F(MapTest, TheNewestLevelsThresholdsAreRecordedForTheRecordPanel) {
 
     raise(*map, button(*map, "level.3"), 2003, true);
     EXPECT_EQ(key(*map, "map.level.name"), "map.level.3");
+    EXPECT_EQ(button(*map, "ico")->getState(), 2) << "the level's grade";
     const struct {
         const char* field;
         const char* shown;
@@ -300,6 +302,25 @@ TEST_F(MapTest, StartingALevelGoesThroughTheShopOrTheStylesWhenNeeded) {
         EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f);
         env.manager->clear();
     }
+}
+
+TEST_F(MapTest, TheWavesRunTheirCycleWithoutEnd) {
+    const auto map = openMap();
+    const auto at = [&](const char* wave) {
+        const auto w = map->getByName(wave);
+        return std::to_string(w->x) + "," + std::to_string(w->y);
+    };
+    EXPECT_EQ(at("wave1"), "222,455");
+    EXPECT_EQ(at("wave2"), "212,465");
+    EXPECT_EQ(at("wave3"), "722,455");
+    step(5500);
+    EXPECT_EQ(at("wave1"), "262,415") << "two shifts up and to the right";
+    EXPECT_EQ(at("wave3"), "682,415") << "two shifts up and to the left";
+    EXPECT_FLOAT_EQ(map->getByName("wave1")->getAlpha(), 0.0f) << "faded in and out";
+    step(1000);
+    EXPECT_EQ(at("wave1"), "222,455") << "the cycle started again";
+    step(6000);
+    EXPECT_EQ(at("wave1"), "222,455") << "and again";
 }
 
 }  // namespace
