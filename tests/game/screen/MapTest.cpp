@@ -142,7 +142,9 @@ TEST_F(MapTest, TheNewestLevelsThresholdsAreRecordedForTheRecordPanel) {
 
     raise(*map, button(*map, "level.3"), 2003, true);
     EXPECT_EQ(key(*map, "map.level.name"), "map.level.3");
-    EXPECT_EQ(button(*map, "ico")->getState(), 2) << "the level's grade";
+    const auto ico = std::dynamic_pointer_cast<kq::ivo::Stateable>(map->getByName("ico-pad"));
+    ASSERT_NE(ico, nullptr);
+    EXPECT_EQ(ico->getState(), 2) << "the level's grade";
     const struct {
         const char* field;
         const char* shown;
