@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/KeyEvent.h"
 #include "engine/ivo/VRadioList.h"
+#include "game/screen/Menu.h"
 #include "tests/game/screen/ScreenFixture.h"
 
 namespace game::vn::screen {
@@ -65,6 +67,29 @@ TEST_F(ProfileTest, PickingAProfileMakesItCurrentAndShowsItsFigures) {
         EXPECT_EQ(text(*profile, "profile.time_played"), p.time);
     }
     EXPECT_EQ(env.sounds("click"), 3);
+}
+
+TEST_F(ProfileTest, LeavingWithEscapeShowsTheCurrentNameOnTheMenu) {
+    env.files->addFile(Menu::FILE, R"(<param sound.btnClick="click"/><localestring id="profile_name"/>)");
+    addProfile("ada", "1.0", "59.0");
+    addProfile("Anna", "23.0", "3600.0");
+    const auto menu = std::make_shared<Menu>();
+    env.manager->switchTo(menu, false, false);
+    raise(*menu, 2);
+    const auto profile = top<Profile>();
+    ASSERT_NE(profile, nullptr);
+    std::dynamic_pointer_cast<kq::ivo::VRadioList>(profile->getByName("edit"))->setValueIndex(1);
+    step(0);
+    ASSERT_EQ(env.storage->getProfile().value_or(""), "ada");
+    using kq::event::KeyEvent;
+    EXPECT_TRUE(profile->dispatch(std::make_shared<KeyEvent>(profile, KeyEvent::KEY_RELEASED, KeyEvent::VK_ESCAPE)));
+    EXPECT_TRUE(profile->closed());
+    const auto name = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(menu->getByName("profile_name"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->getParams().size(), 1u);
+    EXPECT_EQ(name->getParams()[0], "ada");
+    step(20);
+    EXPECT_EQ(env.manager->top(), menu);
 }
 
 }  // namespace
