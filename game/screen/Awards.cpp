@@ -17,19 +17,19 @@ namespace game::vn::screen {
 using ::game::vn::stats::StatsManager;
 
 bool Awards::VListButton0::setState(int32_t s) {
+    // The handler has already stored the new state when it calls here, so whether the card
+    // is up says what the state was.
+    const bool before = cardShown;
     const bool result = VListButton::setState(s);
-    // The interaction handler has stored the new state before it calls here, so the button
-    // keeps its own note of whether the pointer is on it.
-    const bool highlighted = s == kq::ivo::Stateable::State::HIGHLIGHTED;
-    if (highlighted && !pointed) {
+    const int32_t highlighted = static_cast<int32_t>(kq::ivo::Stateable::State::HIGHLIGHTED);
+    if (s == highlighted && !before) {
         if (const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {
             ScreenSounds::hover(screen.get());
         }
         showTrophy(true);
-    } else if (!highlighted && pointed) {
+    } else if (s != highlighted && before) {
         showTrophy(false);
     }
-    pointed = highlighted;
     return result;
 }
 
@@ -38,6 +38,7 @@ void Awards::VListButton0::showTrophy(bool show) {
     if (!trophy) {
         return;
     }
+    cardShown = show;
     trophy->setVisible(show);
     if (show) {
         trophy->setAlpha(0.0f);

@@ -25,7 +25,7 @@ public:
         void showTrophy(bool show);
 
     private:
-        bool pointed = false;
+        bool cardShown = false;
     };
 
     explicit Awards(std::string fileName = FILE) : MenuScreen(std::move(fileName)) {}
