@@ -296,10 +296,11 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     if (id == 0) {
         ScreenSounds::click(this);
         close();
+        // The map is gone whichever menu shows next.
+        StatsManager::set(STATS, "map_screen_opened", 0.0f);
+        StatsManager::save();
         const auto manager = kq::engine::ScreenManager::getInstance();
         if (!(manager && manager->backTo<Menu>())) {
-            StatsManager::set(STATS, "map_screen_opened", 0.0f);
-            StatsManager::save();
             switchTo(std::make_shared<Menu>());
         }
         return true;
@@ -351,6 +352,9 @@ void Map::backToMap(kq::screen::Screen& from) {
     const auto manager = kq::engine::ScreenManager::getInstance();
     if (manager && manager->backTo<Map>()) {
         from.close();
+        // The map left for the screen now closing; it is shown again.
+        StatsManager::set(STATS, "map_screen_opened", 1.0f);
+        StatsManager::save();
         return;
     }
     from.closeAll();
