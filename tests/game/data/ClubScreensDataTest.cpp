@@ -59,13 +59,11 @@ using kq::engine::LocaleManager;
 using ::game::vn::stats::StatsManager;
 namespace fs = std::filesystem;
 
-// The packaged data, with minimal stand-ins for files other parts of the game ship (the
-// trophy and client statistics, the languages' default font) while they are not in the folder.
+// The packaged data, with a minimal stand-in for the languages' default font while it is not
+// in the folder.
 class PackagedData : public kq::engine::DataManager {
 public:
     PackagedData() {
-        standIns_->addFile("screen/game/trophy.xml", R"(<init storage="stats"/><values clients_served="0"/>)");
-        standIns_->addFile("screen/game/client.xml", R"(<init storage="client"/>)");
         standIns_->addFile("fonts/heavy.xml", R"(<sysfont file="heavy.ttf" size="22"/>)");
     }
     std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return folder_->getImage(name); }
@@ -303,6 +301,8 @@ TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
 
 TEST_P(ClubScreensData, TheRecordPanelFollowsThePointerOverTheLevels) {
     storage->put("map", "levels.opened", "6");
+    // As the results screen books it; with one level open the map's tutorial would cover it.
+    StatsManager::set("stats", "map_levels_opened", 6.0f);
     storage->put("map", "level3.best", "1234");
     const auto map = std::make_shared<Map>();
     open(map);
