@@ -63,15 +63,6 @@ namespace {
 using kq::event::KQEvent;
 using ScreenPtr = std::shared_ptr<kq::screen::Screen>;
 
-// Pictures the art is still drawing: until they are in data/ their absence is the only miss
-// allowed (and reported); once there they are checked like every other picture.
-const std::set<std::string> kAwaitedArt{"images/ui/rules/pages.png"};
-
-bool awaited(const std::string& name) {
-    return kAwaitedArt.count(name) > 0 &&
-           !std::filesystem::exists(kq::test::FolderDataManager::packagedData() / name);
-}
-
 // The packaged data with a few files laid over it: the statistics definitions the trophy
 // cabinet reads belong to the club's statistics, not to these screens.
 class OverlaidData : public kq::engine::DataManager {
@@ -178,10 +169,7 @@ protected:
         std::vector<std::string> found;
         for (const char level : {'W', 'E'}) {
             for (const auto& line : log.lines(level)) {
-                if (std::none_of(kAwaitedArt.begin(), kAwaitedArt.end(),
-                                 [&](const std::string& art) { return awaited(art) && line.find(art) != std::string::npos; })) {
-                    found.push_back(line);
-                }
+                found.push_back(line);
             }
         }
         // A scope looks in the language's folder first ("locale/ru/" + name): that miss is
@@ -190,8 +178,7 @@ protected:
         for (const auto& miss : misses) {
             const bool languageFirst = miss.rfind("locale/", 0) == 0 && miss.size() > 10 && miss[9] == '/' &&
                                        std::find(misses.begin(), misses.end(), miss.substr(10)) == misses.end();
-            const bool art = awaited(miss) || (miss.rfind("locale/", 0) == 0 && miss.size() > 10 && awaited(miss.substr(10)));
-            if (!languageFirst && !art) {
+            if (!languageFirst) {
                 found.push_back("missing " + miss);
             }
         }
@@ -254,9 +241,6 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
         manager->switchTo(screen, false, false);
         step(200);
         for (const auto& id : c.ids) {
-            if (id == "screens" && awaited("images/ui/rules/pages.png")) {
-                continue;  // made from the awaited pages
-            }
             EXPECT_NE(screen->getByName(id), nullptr) << "element " << id;
         }
         for (const auto& ref : c.refs) {
@@ -373,9 +357,9 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
             for (int i = 1; i <= 6; ++i) {
                 press("right_button");
                 EXPECT_EQ(rules->getIndex(), i % 6);
-                if (pages && pages->getFramesCount() == 6) {
-                    EXPECT_EQ(pages->getFrame(), i % 6);
-                }
+                ASSERT_NE(pages, nullptr);
+                EXPECT_EQ(pages->getFramesCount(), 6);
+                EXPECT_EQ(pages->getFrame(), i % 6);
             }
             press("left_button");
             EXPECT_EQ(rules->getIndex(), 5);
