@@ -377,7 +377,14 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     press("no");
     EXPECT_EQ(top(), menu);
     EXPECT_FALSE(manager->finished());
+    // The one dialog is reused: the answer pressed last does not stay pressed.
     press("quit");
+    ASSERT_EQ(topAs<Confirmation>(), dialog);
+    for (const char* answer : {"yes", "no"}) {
+        EXPECT_EQ(std::dynamic_pointer_cast<kq::ivo::IVObject>(dialog->getByName(answer))->getState(),
+                  kq::ivo::Stateable::State::ACTIVE)
+            << answer;
+    }
     press("yes");
     EXPECT_TRUE(manager->finished() || host->count("quit") > 0);
 
