@@ -59,7 +59,7 @@ public:
     // (each use gets the definition's whole child list, so a wide definition used many
     // times multiplies a small file). Passing it logs an error naming the file and ends
     // the reading, as a malformed file does.
-    static constexpr int64_t MAX_TEMPLATE_CHILDREN = 1'000'000;
+    static constexpr int64_t MAX_TEMPLATE_CHILDREN = 200'000;
 
     ScreenXMLParser();
     ~ScreenXMLParser() override = default;

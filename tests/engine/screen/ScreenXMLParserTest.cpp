@@ -538,11 +538,11 @@ TEST_F(ScreenXMLParserTest, HostileNestingStopsAtTheDepthLimitAndKeepsWhatWasBui
 }
 
 TEST_F(ScreenXMLParserTest, WideDefinitionsUsedOftenStopAtTheTemplateLimit) {
-    // Every use of a definition gets its whole child list: 1,000 children used 1,100 times
-    // inside another definition would hand out 1.1 million child records from 20 KB.
+    // Every use of a definition gets its whole child list: 200 children used 1,100 times
+    // inside another definition would hand out 220,000 child records from 6 KB.
     const auto wide = [](int uses) {
         std::string text = "<ref.t>";
-        for (int i = 0; i < 1000; ++i) text += "<probe/>";
+        for (int i = 0; i < 200; ++i) text += "<probe/>";
         text += "</ref.t><ref.u>";
         for (int i = 0; i < uses; ++i) text += "<t/>";
         return text + "</ref.u>";
@@ -555,7 +555,7 @@ TEST_F(ScreenXMLParserTest, WideDefinitionsUsedOftenStopAtTheTemplateLimit) {
     });
     const auto errors = log_.lines('E');
     ASSERT_EQ(errors.size(), 1u) << log_.text();
-    EXPECT_NE(errors[0].find("screen.xml: definitions give out more than 1000000 child records"), std::string::npos)
+    EXPECT_NE(errors[0].find("screen.xml: definitions give out more than 200000 child records"), std::string::npos)
         << errors[0];
     EXPECT_LT(cost.seconds, test::kHostileSeconds);
     EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
