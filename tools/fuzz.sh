@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (coverage hooks, ASan and UBSan) and runs each for a
-# bounded time from its committed seed corpus. Any crash, leak, hang (-timeout per input),
-# blow-up of memory (-rss_limit_mb, and -malloc_limit_mb for one allocation) or failed check
-# fails. The seeds of the desktop readers are made by tools/make_fuzz_seeds.py.
+# Builds the fuzz targets with clang (coverage hooks, ASan, UBSan and the checks of implicit
+# integer conversions) and runs each for a bounded time from its committed seed corpus. Any
+# crash, leak, hang (-timeout per input), blow-up of memory (-rss_limit_mb, and
+# -malloc_limit_mb for one allocation) or failed check fails. The seeds of the desktop
+# readers are made by tools/make_fuzz_seeds.py.
 #   tools/fuzz.sh [seconds per target]     (default 30)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,7 @@ build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKQ_FUZZ=ON -DKQ_TESTS=OFF -DKQ_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz png_fuzz \
-  sampled_audio_fuzz midi_fuzz vorbis_fuzz image_params_fuzz
+  sampled_audio_fuzz midi_fuzz vorbis_fuzz image_params_fuzz level_file_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,5 +41,6 @@ run sampled_audio_fuzz "$top/tests/fuzz/corpus/audio" 512 5
 run midi_fuzz "$top/tests/fuzz/corpus/midi" 512 5
 run vorbis_fuzz "$top/tests/fuzz/corpus/vorbis" 512 5
 run image_params_fuzz "$top/tests/fuzz/corpus/image" 512 5
-# The level-file reader joins these once the club's level elements exist.
+# A club level: read, built and played for a few frames; small files must stay far below.
+run level_file_fuzz "$top/tests/fuzz/corpus/level" 1024 10
 exit $status

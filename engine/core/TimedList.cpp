@@ -20,7 +20,7 @@ void TimedList::update(int64_t dt) {
             std::lock_guard guard(mutex_);
             // Removed only when still at that place; otherwise the walk looks at i again.
             if (static_cast<std::size_t>(i) < items_.size() && items_[static_cast<std::size_t>(i)] == element) {
-                items_.erase(items_.begin() + i);
+                items_.erase(static_cast<std::size_t>(i));
             }
         } else {
             ++i;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Application.h"
 #include "engine/engine/DataManager.h"
@@ -43,17 +44,22 @@ std::optional<xml::InputSource> openThroughService(const std::string& path) {
 }
 
 // Whether `from` or one of its child records at any depth is among `targets`. Child records
-// are shared, so the walk remembers what it has seen.
-bool reachesAny(const xml::AttributesPtr& from, const std::unordered_map<const xml::Attributes*, int32_t>& targets) {
-    std::unordered_set<const xml::Attributes*> seen;
+// are shared, so the walk remembers what it has seen; records in `acyclic` are known to reach
+// none of the targets. After a walk that found none, every record it saw but `from` (which
+// goes on the stack next) joins them.
+bool reachesAny(const xml::AttributesPtr& from, const std::unordered_map<const xml::Attributes*, int32_t>& targets,
+                std::unordered_set<xml::AttributesPtr>& acyclic) {
+    std::unordered_set<xml::AttributesPtr> seen;
     std::vector<xml::AttributesPtr> open{from};
     while (!open.empty()) {
-        const xml::AttributesPtr record = std::move(open.back());
+        xml::AttributesPtr record = std::move(open.back());
         open.pop_back();
-        if (!record || !seen.insert(record.get()).second) continue;
+        if (!record || acyclic.count(record) != 0 || !seen.insert(record).second) continue;
         if (targets.count(record.get()) != 0) return true;
         for (auto& child : record->getChilds()) open.push_back(std::move(child));
     }
+    seen.erase(from);
+    acyclic.merge(seen);
     return false;
 }
 
@@ -92,6 +98,8 @@ void ScreenXMLParser::pop() {
 void ScreenXMLParser::clearStack() {
     stack_.clear();
     records_.clear();
+    acyclic_.clear();
+    templateChildren_ = 0;
 }
 
 void ScreenXMLParser::Text(const std::string& text) {
@@ -150,7 +158,7 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
         // A definition used inside its own template would make the records a cycle: every
         // walk over them (building, printing) would never end. The enclosing records are
         // kept with the stack, so deep nesting costs no walk over the stack per element.
-        if (reachesAny(child, records_)) {
+        if (reachesAny(child, records_, acyclic_)) {
             Log::error(this, "reference definition used inside itself: " + tag);
             push({});
             return;
@@ -202,6 +210,12 @@ std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& a
         for (const auto& part : parts) {
             const auto definition = res_->getRefData(part);
             if (!definition) continue;
+            templateChildren_ += static_cast<int64_t>(definition->getChilds().size());
+            if (templateChildren_ > MAX_TEMPLATE_CHILDREN) {
+                tmpa_.clear();
+                throw core::Exception(file_ + ": definitions give out more than " +
+                                      std::to_string(MAX_TEMPLATE_CHILDREN) + " child records; reading stopped");
+            }
             tmpa_.clear();
             tmpa_.putAll(*definition);
             tmpa_.putAll(attrs);
@@ -229,6 +243,7 @@ bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
     bool read = false;
     try {
         if (file && !stack_.empty()) {
+            file_ = file->getPath().value_or("");
             // A malformed file is a failed reading, though what was built before the error stays.
             read = parser_.parse(inputOf(*file), *this);
         }

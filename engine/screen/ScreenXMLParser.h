@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -53,6 +54,12 @@ class ScreenXMLParser : public xml::SAXHandler {
 public:
     using DataResPtr = std::shared_ptr<engine::DataRes>;
     using ContainerPtr = std::shared_ptr<vo::VOContainer>;
+
+    // Child records the definitions hand out to the elements that use them in one reading
+    // (each use gets the definition's whole child list, so a wide definition used many
+    // times multiplies a small file). Passing it logs an error naming the file and ends
+    // the reading, as a malformed file does.
+    static constexpr int64_t MAX_TEMPLATE_CHILDREN = 200'000;
 
     ScreenXMLParser();
     ~ScreenXMLParser() override = default;
@@ -109,6 +116,14 @@ private:
     std::vector<Entry> stack_;
     // The records on the stack, each with the number of entries that hold it.
     std::unordered_map<const xml::Attributes*, int32_t> records_;
+    // Template records known to reach no record on the stack, kept for one reading (held, so
+    // an address is not reused): such a record's subtree no longer changes (only records on
+    // the stack gain children), and every record opened later is new, so it stays so. The
+    // nesting check walks each of them once, not once per use of a template.
+    std::unordered_set<xml::AttributesPtr> acyclic_;
+    // Child records handed out by definitions in this reading, and the file being read.
+    int64_t templateChildren_ = 0;
+    std::string file_;
     xml::Attributes tmpa_;
 };
 

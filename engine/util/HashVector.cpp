@@ -15,7 +15,7 @@ struct Found {
 };
 
 // Bisection on the keys within from..to, as the sorted list bisects on compareTo.
-Found bisect(const std::vector<std::shared_ptr<HashVectorElement>>& items, int32_t key, int32_t from, int32_t to) {
+Found bisect(const GapBuffer<std::shared_ptr<HashVectorElement>>& items, int32_t key, int32_t from, int32_t to) {
     const auto n = static_cast<int64_t>(items.size());
     int64_t lo = std::max<int64_t>(from, 0) - 1;
     int64_t hi = std::min<int64_t>(to, n - 1) + 1;
@@ -86,7 +86,7 @@ core::ObjectPtr HashVector::remove(int32_t key) {
     const int32_t i = findEqLocked(key, 0, static_cast<int32_t>(items_.size()) - 1);
     if (i < 0) return nullptr;
     core::ObjectPtr o = items_[static_cast<std::size_t>(i)]->obj;
-    items_.erase(items_.begin() + i);
+    items_.erase(static_cast<std::size_t>(i));
     return o;
 }
 
@@ -94,7 +94,7 @@ bool HashVector::remove(const core::ObjectPtr& object) {
     std::lock_guard guard(mutex_);
     const int32_t i = findEqLocked(Element::hashOf(object), 0, static_cast<int32_t>(items_.size()) - 1);
     if (i < 0) return false;
-    items_.erase(items_.begin() + i);
+    items_.erase(static_cast<std::size_t>(i));
     return true;
 }
 

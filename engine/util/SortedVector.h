@@ -118,7 +118,7 @@ public:
         const auto n = static_cast<int32_t>(this->items_.size());
         const int32_t at = n == 0 ? 0 : findLess(o, 0, n - 1);
         this->ensureRoom(this->items_.size() + 1);
-        this->items_.insert(this->items_.begin() + at, std::move(o));
+        this->items_.insert(static_cast<std::size_t>(at), std::move(o));
         return true;
     }
 
@@ -205,7 +205,7 @@ public:
         bind(item);
         if (!item.obj) return false;
         const Place place = locate(item);
-        if (place.found) this->items_.erase(this->items_.begin() + place.pos);
+        if (place.found) this->items_.erase(static_cast<std::size_t>(place.pos));
         return load(item, stepFromGap(place.pos, step));
     }
 

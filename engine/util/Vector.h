@@ -15,6 +15,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Object.h"
 #include "engine/util/Comparable.h"
+#include "engine/util/GapBuffer.h"
 
 namespace kq::util {
 
@@ -134,7 +135,7 @@ public:
         std::lock_guard guard(mutex_);
         if (i < 0 || static_cast<std::size_t>(i) > items_.size()) detail::throwIndexOutOfRange("insert", i, items_.size());
         ensureRoom(items_.size() + 1);
-        items_.insert(items_.begin() + i, std::move(o));
+        items_.insert(static_cast<std::size_t>(i), std::move(o));
     }
     // Replaces element i and answers the element it replaced.
     virtual Ptr set(Ptr o, int32_t i) {
@@ -171,7 +172,7 @@ public:
         std::lock_guard guard(mutex_);
         const int32_t i = indexOf(o);
         if (i < 0) return false;
-        items_.erase(items_.begin() + i);
+        items_.erase(static_cast<std::size_t>(i));
         return true;
     }
     // Removes element i and answers it; fails with IndexOutOfBoundsException outside
@@ -180,7 +181,7 @@ public:
         std::lock_guard guard(mutex_);
         checkIndex("remove", i);
         Ptr o = std::move(items_[static_cast<std::size_t>(i)]);
-        items_.erase(items_.begin() + i);
+        items_.erase(static_cast<std::size_t>(i));
         return o;
     }
     Ptr removeAt(int32_t i) { return Vector::remove(i); }
@@ -213,7 +214,7 @@ public:
     virtual void sort() {
         std::lock_guard guard(mutex_);
         // Sorted in a copy, so that a compareTo that reads the list sees it whole.
-        std::vector<Ptr> work = items_;
+        std::vector<Ptr> work = items_.toVector();
         for (bool exchanged = true; exchanged;) {
             exchanged = false;
             for (std::size_t i = 1; i < work.size(); ++i) {
@@ -236,7 +237,7 @@ public:
     // A copy of the elements, taken under the lock.
     std::vector<Ptr> toVector() const {
         std::lock_guard guard(mutex_);
-        return items_;
+        return items_.toVector();
     }
 
     // "[a, b, null]" with the elements' own texts.
@@ -272,7 +273,9 @@ protected:
     }
 
     mutable std::recursive_mutex mutex_;
-    std::vector<Ptr> items_;
+    // Held with a movable gap, so runs of insertions or removals at one place (appending,
+    // a run of equal ranks in a sorted list) do not shift the whole tail each time.
+    GapBuffer<Ptr> items_;
     int32_t capacity_;
     int32_t increment_;
 };

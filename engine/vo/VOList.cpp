@@ -159,6 +159,21 @@ bool VOList::removeChild(const VObjectPtr& child) {
     return found;
 }
 
+bool VOList::removeChildAt(int32_t i, const VObjectPtr& child) {
+    Guard guard(listLock);
+    {
+        auto listGuard = list.lock();
+        if (i < 0 || i >= list.size() || list.get(i) != child) {
+            return removeChild(child);
+        }
+        list.remove(i);
+    }
+    if (child->hasParent(this)) {
+        child->setParent(nullptr);
+    }
+    return true;
+}
+
 bool VOList::remove(const VObjectPtr& vo) {
     if (!vo) {
         return false;
@@ -515,7 +530,7 @@ void VOList::update(int64_t dt) {
         }
         if (!child->hasParent(this)) {
             // Deleted, or taken by another holder: dropped without touching its parent link.
-            removeChild(child);
+            removeChildAt(i, child);
             continue;
         }
         if (auto* task = dynamic_cast<core::Updatable*>(child.get())) {
@@ -524,7 +539,7 @@ void VOList::update(int64_t dt) {
         if (auto* timed = dynamic_cast<core::Timed*>(child.get());
             timed != nullptr && timed->finished() && timed->autokill()) {
             const int32_t at = nextIndex(child.get(), i, 0);
-            removeChild(child);
+            removeChildAt(at, child);
             i = std::max(0, at);
             continue;
         }
@@ -655,12 +670,32 @@ bool VOList::hitAlpha(int32_t px, int32_t py, int32_t w, int32_t h, int32_t alph
 
 // ---- configuration ----
 
+namespace {
+
+// How many list inits are running on this thread, one inside the other: each child record
+// that is a list is built by a nested init.
+thread_local int32_t initDepth = 0;
+
+struct InitDepth {
+    InitDepth() { ++initDepth; }
+    ~InitDepth() { --initDepth; }
+    InitDepth(const InitDepth&) = delete;
+    InitDepth& operator=(const InitDepth&) = delete;
+};
+
+}  // namespace
+
 void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRes>& res) {
+    const InitDepth depth;
     IVObject::init(a, res);
     if (a.get("init.clear", false)) {
         clear();
     }
-    if (a.hasChilds()) {
+    if (a.hasChilds() && initDepth > MAX_INIT_DEPTH) {
+        // Templates used inside templates can nest records far deeper than a file does.
+        core::Log::error(this, "child records nested deeper than " + std::to_string(MAX_INIT_DEPTH) +
+                                   " lists are not built");
+    } else if (a.hasChilds()) {
         const bool removeFirst = a.get("init.remove", false);
         const bool addNew = a.get("init.add", true);
         for (const auto& c : a.getChilds()) {

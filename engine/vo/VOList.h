@@ -147,6 +147,10 @@ public:
     bool hitAlpha(int32_t px, int32_t py, int32_t alphaLimit) override;
     bool hitAlpha(int32_t px, int32_t py, int32_t w, int32_t h, int32_t alphaLimit) override;
 
+    // Lists built inside one another by init, at most: the records of a deeper list are
+    // refused with an error line (the list itself is configured), so that records nested
+    // by templates cannot exhaust the stack.
+    static constexpr int32_t MAX_INIT_DEPTH = 256;
     // The interactive object's attributes; init.clear; then, for each child record, the
     // object with that id (the record's "id", else the hash of the record's text) is
     // re-configured, or a new one of the record's "class" is made and added. A missing or
@@ -160,6 +164,9 @@ protected:
     int32_t nextIndex(const VObject* child, int32_t i, int32_t dir) const;
     // Takes the child out; clears its parent link when it is this list.
     bool removeChild(const VObjectPtr& child);
+    // The same for a child expected at index i (found by search when it is not there): a
+    // walk that drops many children does not search the list for each.
+    bool removeChildAt(int32_t i, const VObjectPtr& child);
     // An enabled, visible interactive object that accepts the focus.
     bool isFocusable(const VObjectPtr& child);
     // Updates the tasks from the last down; drops finished autokill ones.

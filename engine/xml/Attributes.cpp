@@ -1,6 +1,7 @@
 #include "engine/xml/Attributes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
@@ -211,42 +212,58 @@ void Attributes::clear() {
 }
 
 std::string Attributes::toString() const {
-    std::vector<const Attributes*> path;
-    return text(path);
-}
-
-std::string Attributes::text(std::vector<const Attributes*>& path) const {
-    // Copy under the lock and write the children outside it: only one record's lock is held
-    // at a time, so texts of records that share children never wait on each other.
-    Values values;
-    Childs childs;
-    {
-        const Lock guard = lock();
-        values = values_;
-        if (childs_) childs = *childs_;
-    }
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [name, value] : values) {
-        if (!first) out += ", ";
-        first = false;
-        out += name;
-        out += '=';
-        out += value;
-    }
-    out += '}';
-    path.push_back(this);
-    for (const auto& child : childs) {
+    // Written with a work stack instead of a recursion: a record may nest as deep as its
+    // templates make it. Each frame is one record whose children are being written.
+    struct Frame {
+        const Attributes* record;
+        Childs childs;
+        std::size_t next = 0;
+    };
+    std::string out;
+    std::vector<Frame> stack;
+    std::unordered_set<const Attributes*> path;
+    const auto open = [&](const Attributes* record) {
+        // Copy under the lock and write the children outside it: only one record's lock is
+        // held at a time, so texts of records that share children never wait on each other.
+        Values values;
+        Childs childs;
+        {
+            const Lock guard = record->lock();
+            values = record->values_;
+            if (record->childs_) childs = *record->childs_;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [name, value] : values) {
+            if (!first) out += ", ";
+            first = false;
+            out += name;
+            out += '=';
+            out += value;
+        }
+        out += '}';
+        path.insert(record);
+        stack.push_back(Frame{record, std::move(childs)});
+    };
+    open(this);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next > 0) out += ']';  // the previous child's text is complete
+        if (top.next == top.childs.size()) {
+            path.erase(top.record);
+            stack.pop_back();
+            continue;
+        }
+        const Attributes* child = top.childs[top.next++].get();
         out += " +[";
-        if (std::find(path.begin(), path.end(), child.get()) != path.end()) {
+        if (child == nullptr) continue;
+        if (path.count(child) != 0) {
             // A record that contains itself further down: written once, not endlessly.
             out += "(this record)";
-        } else {
-            out += child->text(path);
+            continue;
         }
-        out += ']';
+        open(child);
     }
-    path.pop_back();
     return out;
 }
 

@@ -104,8 +104,6 @@ public:
     Lock lock() const { return Lock(mutex_); }
 
 private:
-    std::string text(std::vector<const Attributes*>& path) const;
-
     mutable std::recursive_mutex mutex_;
     Values values_;
     std::optional<Childs> childs_;

@@ -537,4 +537,33 @@ TEST_F(ScreenXMLParserTest, HostileNestingStopsAtTheDepthLimitAndKeepsWhatWasBui
     EXPECT_EQ(levels, 250);
 }
 
+TEST_F(ScreenXMLParserTest, WideDefinitionsUsedOftenStopAtTheTemplateLimit) {
+    // Every use of a definition gets its whole child list: 200 children used 1,100 times
+    // inside another definition would hand out 220,000 child records from 6 KB.
+    const auto wide = [](int uses) {
+        std::string text = "<ref.t>";
+        for (int i = 0; i < 200; ++i) text += "<probe/>";
+        text += "</ref.t><ref.u>";
+        for (int i = 0; i < uses; ++i) text += "<t/>";
+        return text + "</ref.u>";
+    };
+    const test::Cost cost = test::measure([&] {
+        EXPECT_FALSE(read(wide(1100)));
+        res_ = std::make_shared<DataRes>();  // a new scope: the definitions would merge
+        // Below the limit the nesting check walks each shared record once, not once per use.
+        EXPECT_TRUE(read(wide(900) + "<ref.v><u/><u/><u/></ref.v>"));
+    });
+    const auto errors = log_.lines('E');
+    ASSERT_EQ(errors.size(), 1u) << log_.text();
+    EXPECT_NE(errors[0].find("screen.xml: definitions give out more than 200000 child records"), std::string::npos)
+        << errors[0];
+    EXPECT_LT(cost.seconds, test::kHostileSeconds);
+    EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
+    const auto u = res_->getRefData("u");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->getChilds().size(), 900u);
+    ASSERT_NE(res_->getRefData("v"), nullptr);
+    EXPECT_EQ(res_->getRefData("v")->getChilds().size(), 3u);
+}
+
 }  // namespace kq::screen

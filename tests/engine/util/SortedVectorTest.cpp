@@ -80,6 +80,30 @@ TEST(SortedVector, EqualRankGoesBeforeTheFirstEqualTheBisectionHits) {
     }
 }
 
+// Many children share one z: filling a run of equal ranks must stay linear overall (with a
+// shift of the tail per insertion this took seconds, and would pass the test time limit).
+TEST(SortedVector, ManyEqualRanksGoInQuickly) {
+    List list;
+    list.add(ranked(-1, "low"));
+    list.add(ranked(1, "high"));
+    constexpr int kCount = 200000;
+    std::shared_ptr<Ranked> added;
+    for (int i = 0; i < kCount; ++i) {
+        added = ranked(0, "same");
+        list.add(added);
+    }
+    EXPECT_EQ(list.size(), kCount + 2);
+    EXPECT_EQ(list.get(0)->label, "low");
+    EXPECT_EQ(list.get(kCount + 1)->label, "high");
+    EXPECT_TRUE(ascending(list.toVector()));
+    // Still where the bisection hit an equal element: the first probe, the middle.
+    EXPECT_EQ(list.indexOf(added), kCount / 2);
+
+    // And emptied again from the front, as a walk that drops every child does.
+    while (list.size() > 0) list.remove(0);
+    EXPECT_TRUE(list.isEmpty());
+}
+
 TEST(SortedVector, FindLessGivesTheInsertionIndex) {
     const List list = listOf({1, 3, 3, 7, 9});
     const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {8, 4}, {9, 4}, {10, 5}};

@@ -117,6 +117,23 @@ TEST_F(VOListTest, EqualZGoesInFrontOfTheEqualRunThatTheBisectionHits) {
     EXPECT_EQ(names(*list), (Names{"low", "c", "b", "a", "high"}));
 }
 
+TEST_F(VOListTest, ManySiblingsOfOneZGoInQuicklyAndUpdateDropsThemQuickly) {
+    // A shift of all later children per insertion made this take seconds.
+    constexpr int32_t kCount = 200000;
+    std::vector<std::shared_ptr<TestBox>> boxes;
+    for (int32_t i = 0; i < kCount; ++i) {
+        boxes.push_back(std::make_shared<TestBox>("same", 0, 0, 0, 10, 10, nullptr));
+        list->add(boxes.back());
+    }
+    list->add(box("top", 1));
+    EXPECT_EQ(list->size(), kCount + 1);
+    EXPECT_EQ(names(*list).back(), "top");
+    // Deleting every other child: one update walks and drops them.
+    for (int32_t i = 0; i < kCount; i += 2) boxes[static_cast<std::size_t>(i)]->deleteVO();
+    list->update(1);
+    EXPECT_EQ(list->size(), kCount / 2 + 1);
+}
+
 TEST_F(VOListTest, RaisedZTakesEffectAtTheNextUpdate) {
     auto a = box("a", 1);
     list->add(a);
@@ -515,6 +532,36 @@ protected:
         return c;
     }
 };
+
+TEST_F(InitTest, RecordsNestedDeeperThanTheLimitAreRefusedWithAnErrorLine) {
+    xml::VOFactory::add<VOList>("testlist");
+    // A chain of list records, each holding the next and a button: built down to the
+    // limit, refused below it (templates can nest records this deep).
+    constexpr int32_t kDepth = VOList::MAX_INIT_DEPTH + 50;
+    auto top = std::make_shared<xml::Attributes>();
+    auto record = top;
+    for (int32_t i = 0; i < kDepth; ++i) {
+        auto next = std::make_shared<xml::Attributes>();
+        next->set("class", "testlist");
+        next->set("id", "l" + std::to_string(i));
+        record->addChild(next);
+        record->addChild(child("b" + std::to_string(i), "1"));
+        record = next;
+    }
+    test::LogCapture log;
+    list->init(*top, nullptr);
+    // Lists that were given their children.
+    int32_t depth = 0;
+    for (VOList* at = list.get(); at != nullptr && at->size() > 0; ++depth) {
+        VOList* sub = nullptr;
+        for (int32_t i = 0; i < at->size() && sub == nullptr; ++i) sub = dynamic_cast<VOList*>(at->get(i).get());
+        at = sub;
+    }
+    EXPECT_EQ(depth, VOList::MAX_INIT_DEPTH);
+    EXPECT_NE(list->getByName("b0"), nullptr);
+    EXPECT_EQ(list->getByName("l" + std::to_string(kDepth - 1)), nullptr);
+    EXPECT_EQ(log.lines('E').size(), 1u);
+}
 
 TEST_F(InitTest, ReInitReconfiguresTheSameChildren) {
     xml::Attributes rec;

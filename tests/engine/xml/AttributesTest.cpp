@@ -381,5 +381,26 @@ TEST(AttributesTest, ADeepChainOfRecordsIsFreedWithoutRecursion) {
     EXPECT_EQ(last->get("last", ""), "kept");
 }
 
+TEST(AttributesTest, TheTextOfADeepChainIsWrittenWithoutRecursion) {
+    // Templates used inside templates nest records far deeper than one file; a recursion
+    // this deep would overflow the stack.
+    constexpr int kDepth = 200000;
+    auto root = std::make_shared<Attributes>();
+    auto record = root;
+    for (int i = 0; i < kDepth; ++i) {
+        auto child = std::make_shared<Attributes>();
+        child->set("n", i % 10);
+        record->addChild(child);
+        record = child;
+    }
+    record->addChild(root);  // and the innermost one holds the outermost
+    const std::string text = root->toString();
+    const std::string tail = "{n=" + std::to_string((kDepth - 1) % 10) + "} +[(this record)]" + std::string(kDepth, ']');
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(text.substr(0, 16), "{} +[{n=0} +[{n=");
+    record->clear();  // breaks the loop, so the chain is freed
+}
+
 }  // namespace
 }  // namespace kq::xml
