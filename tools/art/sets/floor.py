@@ -154,9 +154,13 @@ def wall_corner():
 
 # ------------------------------------------------------------------ plants and palms
 
-def palm(height=150, seed=1, lean=0.15):
-    sh = S.Sheet(220, height + 80, 1, 1, 100, height + 44)
+def palm(height=150, seed=1, lean=0.15, scale=1.0):
+    """A palm tree; `scale` draws it larger for the whole-screen pictures (the floor's palms
+    are drawn at 1)."""
+    sh = S.Sheet(220 * scale, (height + 80) * scale, 1, 1, 100 * scale, (height + 44) * scale)
     ctx = sh.frame(0)
+    if scale != 1.0:
+        ctx.scale(scale, scale)
     S.shadow_ellipse(ctx, 0, 0, 14, 7, height * 0.6, 0.9)
     # trunk: stacked rings leaning right
     top = (lean * height, -height)
