@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cairo  # noqa: E402
 
 import floor as FL  # noqa: E402  (the floor's palms)
+import services as SV  # noqa: E402  (the rental's beach ball)
 import style as S  # noqa: E402
 import ui_kit as K  # noqa: E402
 from style import PALETTE as P  # noqa: E402
@@ -56,28 +57,6 @@ def blob(ctx, cx, cy, rx, ry, n, seed, wob=0.12):
     m = ((pts[0][0] + pts[1][0]) / 2, (pts[0][1] + pts[1][1]) / 2)
     ctx.curve_to(p0[0], p0[1], p0[0], p0[1], m[0], m[1])
     ctx.close_path()
-
-
-def palm(ctx, x, y, h=60):
-    ctx.new_path()
-    ctx.move_to(x, y)
-    ctx.curve_to(x + 6, y - h * 0.5, x + 4, y - h * 0.8, x + 10, y - h)
-    ctx.set_source_rgb(*S.darken(P["trunk"], 0.2))
-    ctx.set_line_width(6)
-    ctx.stroke()
-    for a in (-2.6, -2.0, -1.2, -0.5, 0.1):
-        ex, ey = x + 10 + math.cos(a) * h * 0.5, y - h + math.sin(a) * h * 0.35 + 10
-        ctx.new_path()
-        ctx.move_to(x + 10, y - h)
-        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
-        ctx.set_source_rgb(*P["leaf_dark"])
-        ctx.set_line_width(7)
-        ctx.stroke()
-        ctx.move_to(x + 10, y - h)
-        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
-        ctx.set_source_rgb(*P["leaf"])
-        ctx.set_line_width(4)
-        ctx.stroke()
 
 
 def basic_path():
@@ -320,8 +299,38 @@ def logo():
         ctx.set_source_rgb(*P["foam"])
         ctx.set_line_width(2.5)
         ctx.stroke()
-    palm(ctx, -120, 60, 110)
-    palm(ctx, 110, 66, 90)
+    # a strip of beach with a parasol, and the floor's palms
+    ctx.new_path()
+    ctx.move_to(-170, 66)
+    ctx.curve_to(-60, 56, 60, 62, 170, 54)
+    ctx.line_to(170, 90)
+    ctx.line_to(-170, 90)
+    ctx.close_path()
+    ctx.set_source_rgb(*P["sand"])
+    ctx.fill()
+    ctx.new_path()
+    ctx.move_to(-170, 66)
+    ctx.curve_to(-60, 56, 60, 62, 170, 54)
+    ctx.set_source_rgb(*P["foam"])
+    ctx.set_line_width(3)
+    ctx.stroke()
+    S.line(ctx, (52, 72), (60, 28), S.darken(P["wood"], 0.2), 3)
+    ctx.new_path()
+    ctx.move_to(28, 34)
+    ctx.curve_to(34, 10, 84, 14, 92, 38)
+    ctx.close_path()
+    S.fill_stroke(ctx, P["coral"])
+    ctx.new_path()
+    ctx.move_to(52, 35)
+    ctx.curve_to(54, 18, 66, 18, 68, 36)
+    ctx.close_path()
+    ctx.set_source_rgb(*P["white"])
+    ctx.fill()
+    SV.draw_item(ctx, "beachball", 88, 76, 0.9)
+    for x, y, h, seed, lean in ((-124, 76, 120, 11, 0.16), (128, 74, 96, 12, -0.14)):
+        tree = FL.palm(h, seed, lean, 0.72)
+        ctx.set_source_surface(tree.surface, x - tree.ax, y - tree.ay)
+        ctx.paint()
     ctx.restore()
     return sh
 
