@@ -242,14 +242,14 @@ def page_queue(pics, ctx):
 def page_wishes(pics, ctx):
     """1: a balloon over each client shows what the client wishes."""
     page_ground(ctx, 12)
-    pics.put(ctx, "floor/palm-small.png", 0, 566, 150, 0.55)
-    row = [("M2", "bar", 96, 300), ("W1", "cafe", 228, 276), ("M3", "mgolf", 364, 300),
-           ("W4", "pay", 496, 276)]
+    pics.put(ctx, "floor/palm-small.png", 0, 36, 140, 0.55)
+    row = [("M2", "bar", 88, 300), ("W1", "cafe", 218, 276), ("M3", "mgolf", 348, 300),
+           ("W4", "pay", 474, 276)]
     for who, wish, x, y in row:
         floor_shadow(ctx, x, y, 22, 7)
         pics.person(ctx, who, "W", 1, x, y, 1.2)
-        pics.put(ctx, "people/joy-meter.png", 7, x + 2, y - 138, 1.1)
-        pics.balloon(ctx, wish, x + 8, y - 150, 1, 1.25)
+        pics.put(ctx, "people/joy-meter.png", 7, x, y - 126, 1.1)
+        pics.balloon(ctx, wish, x + 20, y - 136, 1, 1.25)
     page_frame(ctx)
 
 
