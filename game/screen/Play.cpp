@@ -421,6 +421,8 @@ void Play::endLevel() {
     }
     const int32_t grade = hud ? hud->isLevelDone() : vo::Hud::Award::NOAWARD;
     const Results results = collectResults();
+    Log::debug(this, "level " + std::to_string(level) + " ended: grade " + std::to_string(grade) + ", score " +
+                         std::to_string(results[RESULTS - 1]));
     toughChargeStats(grade, results);
     if (hud) {
         hud->setVisible(false);
