@@ -126,6 +126,8 @@ std::string Play::missingParts() const {
 void Play::init() {
     // 1, 2. The level file builds the scene.
     level = Storage::get("play", "level", level);
+    // Kept as played: the results screen and the map read it back (a new profile has none).
+    Storage::set("play", "level", level);
     xmlFileName = levelFile(level);
     PlayScreen::init();
     scene = std::dynamic_pointer_cast<vo::Scene>(getByName("scene"));
