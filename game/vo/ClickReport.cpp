@@ -7,7 +7,6 @@
 #include "engine/event/KQEvent.h"
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
-#include "engine/util/Utf16.h"
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
@@ -20,33 +19,26 @@ namespace {
 
 std::string point(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
 
-// The point of a service's rectangle nearest its upper middle (clients stand and their
-// balloons float in front of the lower part) where the service's own pictures take the
-// pointer and no other service does (services overlap on the floor).
-bool servicePoint(const std::shared_ptr<Service>& s, const std::vector<std::shared_ptr<Service>>& all, int32_t& x,
-                  int32_t& y) {
-    const kq::geom::Rectangle r = s->getAbsRect();
-    if (r.width <= 0 || r.height <= 0) {
-        return false;
-    }
-    const int32_t cx = r.x + r.width / 2;
-    const int32_t cy = r.y + r.height / 4;
+// The point where `target`'s own pictures take the pointer (as the input's alpha test sees
+// them) nearest to (fx, fy) of its rectangle, searched in the rectangle and a margin around it
+// (anchored pictures are drawn off their position), and not on any of `others` (services
+// overlap on the floor). False when there is none on the game area.
+bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
+                int32_t& x, int32_t& y) {
+    const kq::geom::Rectangle r = target.getAbsRect();
+    constexpr int32_t margin = 64;
+    const int32_t tx = r.x + static_cast<int32_t>(static_cast<float>(r.width) * fx);
+    const int32_t ty = r.y + static_cast<int32_t>(static_cast<float>(r.height) * fy);
     bool found = false;
     int64_t best = 0;
-    for (int32_t py = r.y + 2; py < r.y + r.height - 1; py += 4) {
-        for (int32_t px = r.x + 2; px < r.x + r.width - 1; px += 4) {
-            if (px < 0 || py < 0 || px >= 1024 || py >= 768) {
+    for (int32_t py = std::max(0, r.y - margin); py < std::min(768, r.y + r.height + margin); py += 3) {
+        for (int32_t px = std::max(0, r.x - margin); px < std::min(1024, r.x + r.width + margin); px += 3) {
+            const int64_t d = int64_t{px - tx} * (px - tx) + int64_t{py - ty} * (py - ty);
+            if ((found && d >= best) || !target.hitAlpha(px, py, 128)) {
                 continue;
             }
-            const int64_t d = int64_t{px - cx} * (px - cx) + int64_t{py - cy} * (py - cy);
-            if (found && d >= best) {
-                continue;
-            }
-            if (!s->hitAlpha(px, py, 128)) {
-                continue;
-            }
-            const bool covered = std::any_of(all.begin(), all.end(), [&](const std::shared_ptr<Service>& o) {
-                return o != s && o->visible() && o->hit(px, py);
+            const bool covered = std::any_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
+                return o.get() != &target && o->visible() && o->hit(px, py);
             });
             if (!covered) {
                 found = true;
@@ -71,7 +63,8 @@ void ClickReport::reportServices(Scene& scene) {
     for (const auto& s : all) {
         int32_t x = 0;
         int32_t y = 0;
-        if (servicePoint(s, all, x, y)) {
+        // Clients stand and their balloons float in front of a service's lower part.
+        if (clickPoint(*s, all, 0.5f, 0.25f, x, y)) {
             Log::debug(&scene, "clickable service " + s->getName() + " " + point(x, y));
         }
     }
@@ -101,21 +94,24 @@ void ClickReport::update(Scene& scene) {
         if (!balloon || !balloon->visible() || c->isMoving() || c->deleted() || c->getWill().empty()) {
             continue;
         }
-        kq::vo::VObjectPtr bubble;
-        if (auto* list = dynamic_cast<kq::vo::VOList*>(balloon.get())) {
-            bubble = list->getByID(kq::util::Utf16::hash("bubble"));
-        }
-        const kq::geom::Rectangle r = (bubble ? bubble : balloon)->getAbsRect();
-        const std::string key = c->getWill() + " " + point(r.x + r.width / 2, r.y + r.height / 2);
+        // Looked for again only when the wish or the balloon's place changes.
+        const kq::geom::Rectangle r = balloon->getAbsRect();
+        const std::string key = c->getWill() + " " + point(r.x, r.y);
         auto it = std::find_if(balloons.begin(), balloons.end(),
                                [&](const auto& b) { return b.first.lock() == c; });
         if (it == balloons.end()) {
             balloons.push_back({c, {++serials, ""}});
             it = std::prev(balloons.end());
         }
-        if (it->second.second != key) {
+        if (it->second.second == key) {
+            continue;
+        }
+        int32_t x = 0;
+        int32_t y = 0;
+        if (clickPoint(*balloon, {}, 0.5f, 0.5f, x, y)) {
             it->second.second = key;
-            Log::debug(&scene, "clickable balloon " + std::to_string(it->second.first) + " " + key);
+            Log::debug(&scene, "clickable balloon " + std::to_string(it->second.first) + " " + c->getWill() + " " +
+                                   point(x, y));
         }
     }
     std::erase_if(bills, [](const auto& b) { return b.expired(); });
@@ -133,10 +129,13 @@ void ClickReport::update(Scene& scene) {
         if (std::any_of(bills.begin(), bills.end(), [&](const auto& b) { return b.lock() == bill; })) {
             continue;
         }
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!clickPoint(*bill, {}, 0.5f, 0.5f, x, y)) {
+            continue;
+        }
         bills.push_back(w);
-        const kq::geom::Rectangle r = bill->getAbsRect();
-        Log::debug(&scene, "clickable bill " + std::to_string(++serials) + " " +
-                               point(r.x + r.width / 2, r.y + r.height / 2));
+        Log::debug(&scene, "clickable bill " + std::to_string(++serials) + " " + point(x, y));
     }
 }
 
