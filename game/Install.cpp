@@ -5,6 +5,7 @@
 #include "engine/screen/ScreenTypes.h"
 #include "game/Elements.h"
 #include "game/screen/Menu.h"
+#include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
 
 namespace game::vn {
@@ -18,6 +19,12 @@ void registerScreens() {
     kq::screen::ScreenTypes::add("game.vn.screen.Menu", [] {
         stats::StatsManager::Init();
         return std::shared_ptr<kq::screen::Screen>(std::make_shared<screen::Menu>());
+    });
+    // The level stored in the profile (level 1 in a new one), straight away: a run of the
+    // real program that plays one level starts here.
+    kq::screen::ScreenTypes::add("game.vn.screen.Play", [] {
+        stats::StatsManager::Init();
+        return std::shared_ptr<kq::screen::Screen>(std::make_shared<screen::Play>());
     });
 }
 

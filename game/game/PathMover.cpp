@@ -70,7 +70,7 @@ void PathMover::animate(float rate) {
     const float x = p.x + (next_->x - p.x) * rate;
     const float y = p.y + (next_->y - p.y) * rate;
     kq::vo::ZPoint at;
-    vo::Scene::toScreen(x, y, at);
+    c->project(x, y, at);
     c->move(at.x, at.y, at.z);
 }
 

@@ -126,6 +126,8 @@ std::string Play::missingParts() const {
 void Play::init() {
     // 1, 2. The level file builds the scene.
     level = Storage::get("play", "level", level);
+    // Kept as played: the results screen and the map read it back (a new profile has none).
+    Storage::set("play", "level", level);
     xmlFileName = levelFile(level);
     PlayScreen::init();
     scene = std::dynamic_pointer_cast<vo::Scene>(getByName("scene"));
@@ -421,6 +423,8 @@ void Play::endLevel() {
     }
     const int32_t grade = hud ? hud->isLevelDone() : vo::Hud::Award::NOAWARD;
     const Results results = collectResults();
+    Log::debug(this, "level " + std::to_string(level) + " ended: grade " + std::to_string(grade) + ", score " +
+                         std::to_string(results[RESULTS - 1]));
     toughChargeStats(grade, results);
     if (hud) {
         hud->setVisible(false);

@@ -269,10 +269,18 @@ void Client::stopJoyTicker() {
 
 void Client::setBaloonPos(const std::optional<kq::geom::Point>& pos) { balloonPos = pos; }
 
+void Client::project(float cx, float cy, kq::vo::ZPoint& out) const {
+    if (std::dynamic_pointer_cast<Service>(getParent())) {
+        Service::project(cx, cy, out);
+    } else {
+        Scene::toScreen(cx, cy, out);
+    }
+}
+
 void Client::setCell(float cx, float cy) {
     p.move(cx, cy);
     kq::vo::ZPoint at;
-    Scene::toScreen(cx, cy, at);
+    project(cx, cy, at);
     move(at.x, at.y, at.z);
 }
 

@@ -130,6 +130,9 @@ public:
     virtual void setAnimation(const std::string& state);
     virtual void setBaloonPos(const std::optional<kq::geom::Point>& pos);
     virtual void setCell(float x, float y);
+    // Projects a cell where this client stands: a cell of the floor, or a cell offset of the
+    // service it is a part of (placed relative to that service).
+    void project(float x, float y, kq::vo::ZPoint& out) const;
     virtual void setCell(const grid::Cell& c);
     virtual void setCell(const kq::geom::Point& p);
     // Moves the cell only; the client stays where it is drawn (a service places it itself).

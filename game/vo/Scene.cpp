@@ -1225,6 +1225,7 @@ bool Scene::dispatch(const std::shared_ptr<kq::event::Event>& e) {
 
 void Scene::update(int64_t dt) {
     VOList::update(dt);
+    clickReport.update(*this);
     if (auto f = focusClient.lock()) {
         if (f->deleted()) {
             focusClient.reset();

@@ -15,6 +15,7 @@
 #include "engine/vo/VOList.h"
 #include "engine/vo/ZPoint.h"
 #include "engine/vo/effect/Fly.h"
+#include "game/vo/ClickReport.h"
 #include "game/grid/Cell.h"
 
 namespace kq::core {
@@ -305,6 +306,8 @@ protected:
     std::shared_ptr<grid::Grid> grid;
     std::vector<ServicePtr> services;
     std::weak_ptr<Client> focusClient;
+    // Where a player would click, for the debug log.
+    ClickReport clickReport;
     std::vector<GridElementPtr> gridlist;
     std::vector<GridElementPtr> gridcache;
     std::shared_ptr<kq::engine::DataRes> res;

@@ -274,7 +274,12 @@ void Service::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engin
     }
 }
 
-void Service::project(float column, float row, kq::vo::ZPoint& out) { Scene::toScreen(column, row, out); }
+void Service::project(float column, float row, kq::vo::ZPoint& out) {
+    kq::vo::ZPoint origin;
+    Scene::toScreen(0.0f, 0.0f, origin);
+    Scene::toScreen(column, row, out);
+    out.move(Numbers::wrapSub(out.x, origin.x), Numbers::wrapSub(out.y, origin.y), out.z);
+}
 
 bool Service::add(const kq::vo::VObjectPtr& vo) {
     if (!vo) return false;

@@ -43,6 +43,10 @@ class Scene;
 // the furniture. Kinds override the callbacks; decor pieces never serve.
 class Service : public kq::ivo::VListButton {
 public:
+    // Projects the footprint offset (column, row) as the scene projects cells, relative to the
+    // projected origin: the scene already placed the service at its projected cell, so the
+    // floor's translation must not count a second time (offset (0, 0) stays at the service).
+    static void project(float column, float row, kq::vo::ZPoint& out);
     // The names of the pieces that only decorate.
     static constexpr std::array<std::string_view, 9> decor{
         "line", "xobject", "xobject1", "xobject2", "clubsign", "woofer", "woofer-s", "woofer-right", "woofer-s-right"};
@@ -144,8 +148,6 @@ public:
     virtual void drawOverZ(kq::core::Render& render, int x, int y);
 
 protected:
-    // Projects the footprint offset (column, row) as the scene projects cells.
-    static void project(float column, float row, kq::vo::ZPoint& out);
 
     std::string name_ = "service";
     std::shared_ptr<grid::SubGrid> go;

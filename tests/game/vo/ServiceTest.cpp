@@ -13,6 +13,7 @@
 #include "game/grid/SubGrid.h"
 #include "game/srv/Cashdesk.h"
 #include "game/vo/Client.h"
+#include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 #include "support/LogCapture.h"
 #include "support/RecordingRender.h"
@@ -377,6 +378,41 @@ TEST(Service, TheOutlineIsTheProjectedFootprintRedWhenFull) {
     kq::test::RecordingRender idle;
     s->drawOutline(idle, 0, 0);
     EXPECT_TRUE(idle.lines().empty());
+}
+
+// ---- parts placed on a floor whose projection translates ----
+
+TEST(ServiceParts, SitRelativeToTheServiceWhereverTheFloorIsTranslated) {
+    // The scene places a service at its projected cell; its parts and the clients on it are
+    // cell offsets from there, so the floor's translation must not count for them again.
+    kq::xml::Attributes floor;
+    floor.set("grid.cell", "10");
+    floor.set("grid.translate.x", "5");
+    floor.set("grid.translate.y", "7");
+    Scene::initMatrix(floor);
+    auto service = std::make_shared<Service>();
+    service->move(300, 200, 0);
+    auto origin = std::make_shared<kq::test::TestBox>();
+    auto offset = std::make_shared<kq::test::TestBox>();
+    offset->move(1, 2, 0);  // column 1, row 2
+    service->add(origin);
+    service->add(offset);
+    EXPECT_EQ(origin->x, 0);
+    EXPECT_EQ(origin->y, 0);
+    EXPECT_EQ(offset->x, 20) << "the row goes to x";
+    EXPECT_EQ(offset->y, 10);
+    EXPECT_EQ(origin->getAbsRect().x, 300);
+    // A client standing on the service, and one on the floor.
+    auto seated = std::make_shared<Client>();
+    service->add(seated);
+    seated->setCell(1.0f, 2.0f);
+    EXPECT_EQ(seated->x, 20);
+    EXPECT_EQ(seated->y, 10);
+    auto walking = std::make_shared<Client>();
+    walking->setCell(1.0f, 2.0f);
+    EXPECT_EQ(walking->x, 50 + 20) << "on the floor the translation counts";
+    EXPECT_EQ(walking->y, 70 + 10);
+    Scene::initMatrix(kq::xml::Attributes());
 }
 
 }  // namespace

@@ -1,0 +1,486 @@
+// Times the club game without a window, through the program's own start-up and drawing back
+// end, on the packaged data:
+//  - start: from the entry of main to the first drawn frame of the start screen (the packaged
+//    setting `screen`), start-up as the program makes it (settings, game install, storage,
+//    resources, fonts, audio, loading screen, start screen), then the first update and redraw
+//    of the 1024x768 back buffer;
+//  - level 1: from the switch to its play screen (as the level map makes it) to its first
+//    drawn frame;
+//  - the busiest level (the most wishable services, then the most clients at the start, then
+//    the quickest spawning), played to its results on a fake clock of 30 ms frames by a
+//    scripted player (every 100 ms each waiting client is sent where it wishes to go, each
+//    paying one clicked, each bill picked up), with its particle effects running: the median
+//    and 99th percentile of update + draw per frame, beside a floor measured in the same run:
+//    each frame's pictures drawn again by bare cairo at the same places with the same alphas
+//    onto a cleared buffer, and nothing else. Frames and floors alternate, so a busy machine
+//    slows both alike; the ratio is the figure to watch;
+//  - the peak resident memory of the process.
+//
+// Usage: level_timing [data folder] [level number] [most frames]; the folder defaults to the
+// source tree's data/, the level to the busiest one. The user folder is a temporary one,
+// removed at the end. KQ_BENCH_SILENT=1 runs without the audio back end (to see what sound
+// costs); KQ_BENCH_TRACE=1 prints every 500th frame's size of the scene and memory.
+
+#include <cairo.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/app/Application.h"
+#include "desktop/app/DisplayDevice.h"
+#include "desktop/app/Screens.h"
+#include "desktop/core/Graphics.h"
+#include "desktop/core/Image.h"
+#include "desktop/core/Render.h"
+#include "engine/core/Log.h"
+#include "engine/engine/Application.h"
+#include "engine/engine/ScreenManager.h"
+#include "engine/engine/Storage.h"
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "engine/screen/Screen.h"
+#include "engine/vo/VOList.h"
+#include "engine/vo/VOParticles.h"
+#include "game/screen/Finish.h"
+#include "game/screen/Play.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+
+#ifndef KQ_DATA_DIR
+#define KQ_DATA_DIR "data"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kq::desktop::core::Surface;
+namespace fs = std::filesystem;
+namespace vn = game::vn;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// A desktop of 1920 x 1080 with no full screen: the program opens a window of the game's
+// size, which has no platform peer here.
+class HeadlessDisplay : public kq::desktop::app::DisplayDevice {
+public:
+    using DisplayMode = kq::desktop::app::DisplayMode;
+    std::string getIDstring() override { return "headless"; }
+    int64_t getAvailableAcceleratedMemory() override { return 0; }
+    DisplayMode getDisplayMode() override { return DisplayMode{1920, 1080, 32, 60}; }
+    std::vector<DisplayMode> getDisplayModes() override { return {getDisplayMode()}; }
+    bool isFullScreenSupported() override { return false; }
+    bool isDisplayChangeSupported() override { return false; }
+    void setFullScreenWindow(kq::desktop::app::Window* window) override { fullScreen_ = window; }
+    kq::desktop::app::Window* getFullScreenWindow() override { return fullScreen_; }
+    void setDisplayMode(const DisplayMode&) override {}
+
+private:
+    kq::desktop::app::Window* fullScreen_ = nullptr;
+};
+
+// One picture as the frame drew it: the image, where (the transform and the rectangles) and
+// with which alpha.
+struct Picture {
+    Surface image;
+    double matrix[6];
+    int dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2;
+    float alpha;
+};
+
+// The program's drawing context, noting every picture it draws.
+class NotingRender : public kq::desktop::core::Render {
+public:
+    using Render::Render;
+    using Render::drawImage;
+    void drawImage(const kq::core::Image& image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2,
+                   int sy2) override {
+        Picture p{kq::desktop::core::Image::SurfaceOf(image), {}, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2,
+                  getAlpha()};
+        getTransform().getMatrix(p.matrix);
+        pictures.push_back(std::move(p));
+        Render::drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
+    }
+    std::vector<Picture> pictures;
+};
+
+// Bare cairo: the pictures at the same places and alphas, nothing else. A picture that only
+// moves goes at the whole pixel the fast filter shows it at; any other through its matrix.
+void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Picture& p : pictures) {
+        if (!p.image.get()) {
+            continue;
+        }
+        const int w = p.image.width();
+        const int h = p.image.height();
+        const bool whole = p.sx1 == 0 && p.sy1 == 0 && p.sx2 == w && p.sy2 == h;
+        const bool moves = p.matrix[0] == 1.0 && p.matrix[1] == 0.0 && p.matrix[2] == 0.0 && p.matrix[3] == 1.0 &&
+                           p.dx2 - p.dx1 == p.sx2 - p.sx1 && p.dy2 - p.dy1 == p.sy2 - p.sy1;
+        cairo_save(cr);
+        if (moves) {
+            const double x = std::ceil(p.matrix[4] + p.dx1 - 0.5);
+            const double y = std::ceil(p.matrix[5] + p.dy1 - 0.5);
+            cairo_set_source_surface(cr, p.image.get(), x - p.sx1, y - p.sy1);
+            if (!whole) {
+                cairo_rectangle(cr, x, y, p.sx2 - p.sx1, p.sy2 - p.sy1);
+                cairo_clip(cr);
+            }
+        } else {
+            const cairo_matrix_t m{p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]};
+            cairo_set_matrix(cr, &m);
+            cairo_translate(cr, p.dx1, p.dy1);
+            cairo_scale(cr, double(p.dx2 - p.dx1) / (p.sx2 - p.sx1), double(p.dy2 - p.dy1) / (p.sy2 - p.sy1));
+            cairo_set_source_surface(cr, p.image.get(), -p.sx1, -p.sy1);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+            if (!whole) {
+                cairo_rectangle(cr, 0, 0, p.sx2 - p.sx1, p.sy2 - p.sy1);
+                cairo_clip(cr);
+            }
+        }
+        cairo_paint_with_alpha(cr, p.alpha);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(std::min<double>(v.size() - 1, std::floor(q * (v.size() - 1) + 0.5)));
+    return v[i];
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The value of the first `name="..."` in a level file ("" when absent).
+std::string attribute(const std::string& text, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const auto at = text.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const auto from = at + key.size();
+    const auto to = text.find('"', from);
+    return to == std::string::npos ? "" : text.substr(from, to - from);
+}
+
+struct LevelLoad {
+    int n = 0;
+    int services = 0;
+    int clients = 0;
+    int spawnMin = 0;
+};
+
+// The busiest packaged level: the most wishable services, then the most clients at the
+// start, then the shortest spawn interval.
+LevelLoad busiestLevel() {
+    LevelLoad best;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path file = "screen/game/level." + std::to_string(n) + ".xml";
+        if (!fs::exists(file)) {
+            break;
+        }
+        const std::string text = fileText(file);
+        LevelLoad l{n, 0, std::atoi(attribute(text, "clientsAtStart").c_str()),
+                    std::atoi(attribute(text, "spawn.min").c_str())};
+        std::istringstream words(attribute(text, "services"));
+        for (std::string w; words >> w;) {
+            ++l.services;
+        }
+        const bool busier = l.services != best.services ? l.services > best.services
+                            : l.clients != best.clients ? l.clients > best.clients
+                                                        : l.spawnMin < best.spawnMin;
+        if (best.n == 0 || busier) {
+            best = l;
+        }
+    }
+    return best;
+}
+
+// One look at the floor, as a quick player makes it: stuck clients change places, every
+// waiting client is sent where it wishes to go, every paying one is clicked, every bill
+// picked up.
+void playOnce(const std::shared_ptr<vn::vo::Scene>& scene, const std::shared_ptr<vn::vo::Hud>& hud,
+              std::map<std::string, int>& clicks) {
+    using kq::event::KQEvent;
+    if (hud && hud->getSwapLevel() > 0) {
+        hud->dispatch(std::make_shared<KQEvent>(hud, vn::vo::Hud::EVENT_SWAP_CLICKED));
+        ++clicks["swap"];
+    }
+    for (const auto& c : vn::vo::Client::GetClients()) {
+        const auto& baloon = c->getBaloon();
+        if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) {
+            continue;
+        }
+        const std::string will = c->getWill();
+        if (will == "pay") {
+            scene->dispatch(std::make_shared<KQEvent>(c, 1));
+            ++clicks["pay"];
+            continue;
+        }
+        const auto target = std::dynamic_pointer_cast<vn::vo::Service>(scene->getByName(will));
+        if (!target || !target->getFreePoint() || c->getService() == target) {
+            continue;
+        }
+        scene->dispatch(std::make_shared<KQEvent>(c, 1));
+        scene->dispatch(std::make_shared<KQEvent>(target, 77));
+        ++clicks["service"];
+    }
+    for (int32_t i = 0; i < scene->size(); ++i) {
+        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+        if (!bill || std::dynamic_pointer_cast<vn::vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
+            !bill->getEvent()) {
+            continue;
+        }
+        const int32_t id = bill->getEvent()->getID();
+        if (id == vn::vo::Scene::EVENT_CASH_CHARGED || id == vn::vo::Scene::EVENT_TIPS_CHARGED) {
+            bill->activate();
+            ++clicks["bill"];
+        }
+    }
+}
+
+// The living particles below `node` (emitters anywhere in the screen's tree).
+int countParticles(const kq::vo::VObjectPtr& node, int depth = 0) {
+    if (!node || depth > 64) {
+        return 0;
+    }
+    int n = 0;
+    if (const auto p = std::dynamic_pointer_cast<kq::vo::VOParticles>(node)) {
+        n += p->getCount();
+    }
+    if (const auto list = std::dynamic_pointer_cast<kq::vo::VOList>(node)) {
+        for (int32_t i = 0; i < list->size(); ++i) {
+            n += countParticles(list->get(i), depth + 1);
+        }
+    }
+    return n;
+}
+
+// The resident memory now, in MB.
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Draws one frame of the application's screens into its back buffer, as the frame loop does.
+void appFrame(kq::desktop::app::Application& app, kq::engine::ScreenManager& manager, int64_t now) {
+    std::lock_guard lock(manager.lock());
+    manager.updateTo(now);
+    if (auto s = app.getScreens()) {
+        s->redraw();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = Clock::now();
+    const std::string data = argc > 1 ? argv[1] : KQ_DATA_DIR;
+    const int wanted = argc > 2 ? std::atoi(argv[2]) : 0;
+    // A cut for profiling runs: at most this many frames of the busiest level.
+    const int frameLimit = argc > 3 ? std::max(1, std::atoi(argv[3])) : 200000;
+    std::error_code ec;
+    fs::current_path(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot enter the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+    // A user folder of its own, and no sound device.
+    char tmpl[] = "/tmp/level_timing.XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path user = tmpl;
+    setenv("APPDATA", user.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    using kq::desktop::app::Application;
+    Application::Platform platform;
+    platform.device = std::make_shared<HeadlessDisplay>();
+    auto services = Application::defaultServices();
+    if (std::getenv("KQ_BENCH_SILENT")) {
+        services.initAudio = nullptr;
+    }
+    auto app = std::make_shared<Application>(platform, services);
+    kq::engine::Application::Init(app);
+    int status = 0;
+    try {
+        // 1. Start-up as the program makes it, up to the first drawn frame of the start screen.
+        app->parseArguments({"fullscreen=false", "log.level=E", "profile=bench"});
+        app->initalize();
+        app->initDisplay();
+        app->createWindow();
+        auto manager = kq::engine::ScreenManager::getInstance();
+        int64_t now = 1000;
+        appFrame(*app, *manager, now);  // the manager's clock starts here
+        now += 30;
+        appFrame(*app, *manager, now);
+        const auto menuDrawn = Clock::now();
+        const std::string startScreen = app->getStartScreen();
+        const double menuMB = residentMB();
+
+        // 2. Level 1, as the level map opens it.
+        if (!vn::stats::StatsManager::initialized()) {
+            vn::stats::StatsManager::Init();
+        }
+        auto storage = kq::engine::Storage::getInstance();
+        storage->write("play", "level", "1");
+        const auto levelStart = Clock::now();
+        {
+            std::lock_guard lock(manager->lock());
+            manager->switchTo(std::make_shared<vn::screen::Play>());
+        }
+        now += 30;
+        appFrame(*app, *manager, now);
+        const auto levelDrawn = Clock::now();
+        const bool levelOk = std::dynamic_pointer_cast<vn::screen::Play>(manager->top()) != nullptr;
+        const double levelMB = residentMB();
+
+        // 3. The busiest level, played to its results.
+        const LevelLoad busy = busiestLevel();
+        const int n = wanted > 0 ? wanted : busy.n;
+        storage->write("play", "level", std::to_string(n));
+        std::shared_ptr<vn::screen::Play> play;
+        {
+            std::lock_guard lock(manager->lock());
+            play = std::make_shared<vn::screen::Play>();
+            manager->switchTo(play);
+        }
+        if (play->isLevelBroken() || !play->getScene()) {
+            throw kq::core::Exception("level " + std::to_string(n) + " cannot be played");
+        }
+        const double busyMB = residentMB();
+        const auto scene = play->getScene();
+        const auto hud = play->getHud();
+        scene->random().setSeed(53);
+
+        auto buffer = Surface::create(1024, 768);
+        NotingRender render(std::make_shared<kq::desktop::core::Graphics>(buffer));
+        // The hints of the packaged settings (render.aliasing and render.quality off).
+        render.setAliasing(app->getSettings().get("render.aliasing", false));
+        render.setQuality(app->getSettings().get("render.quality", false));
+        auto floorBuffer = Surface::create(1024, 768);
+        cairo_t* floorCr = cairo_create(floorBuffer.get());
+        render.pictures.reserve(4096);
+        std::vector<double> frames;
+        std::vector<double> floors;
+        std::size_t pictures = 0;
+        std::size_t maxPictures = 0;
+        int particles = 0;
+        int maxClients = 0;
+        std::map<std::string, int> clicks;
+        std::shared_ptr<vn::screen::Finish> results;
+        int f = 0;
+        for (; f < frameLimit && !results; ++f) {
+            if (f % 3 == 0) {
+                std::lock_guard lock(manager->lock());
+                playOnce(scene, hud, clicks);
+            }
+            render.pictures.clear();
+            now += 30;
+            const auto t0 = Clock::now();
+            {
+                std::lock_guard lock(manager->lock());
+                manager->updateTo(now);
+                render.reset();
+                render.clearRect(0, 0, 1024, 768);
+                manager->show(render);
+                manager->validate();
+            }
+            buffer.flush();
+            const auto t1 = Clock::now();
+            drawFloor(floorCr, render.pictures);
+            const auto t2 = Clock::now();
+            results = std::dynamic_pointer_cast<vn::screen::Finish>(manager->top());
+            if (std::getenv("KQ_BENCH_TRACE") && f % 500 == 0) {
+                std::fprintf(stderr, "TRACE f=%d scene=%d play=%d rss=%.1f heap=%.1f frame=%.3f pics=%zu\n", f, scene->size(),
+                             play->getVOList()->size(), residentMB(), mallinfo2().uordblks / 1048576.0, msBetween(t0, t1), render.pictures.size());
+            }
+            if (f >= 10 && !results) {
+                frames.push_back(msBetween(t0, t1));
+                floors.push_back(msBetween(t1, t2));
+                pictures += render.pictures.size();
+                maxPictures = std::max(maxPictures, render.pictures.size());
+                particles = std::max(particles, countParticles(play->getVOList()));
+                maxClients = std::max(maxClients, vn::vo::Client::CountClients());
+            }
+        }
+        cairo_destroy(floorCr);
+
+        const double frame = percentile(frames, 0.5);
+        const double floor = percentile(floors, 0.5);
+        std::printf("start to the first frame of the start screen (%s): %.1f ms\n", startScreen.c_str(),
+                    msBetween(start, menuDrawn));
+        std::printf("level 1: switch to its first frame: %.1f ms, of which the host shows the loading screen's "
+                    "full bar for 100 ms%s\n",
+                    msBetween(levelStart, levelDrawn), levelOk ? "" : " (the level did not open)");
+        std::printf("level %d (%d wishable services, %d clients at the start, spawn every %d ms or more): "
+                    "%zu frames of 30 ms to its results%s (score %d, grade %d); up to %d clients and %d particles at once; "
+                    "%d services assigned, %d payments, %d bills\n",
+                    n, n == busy.n ? busy.services : 0, n == busy.n ? busy.clients : 0,
+                    n == busy.n ? busy.spawnMin : 0, frames.size(), results ? "" : " (did not end)",
+                    results ? results->getLevelStats()[7] : 0, results ? results->getAward() : 0, maxClients,
+                    particles, clicks["service"], clicks["pay"], clicks["bill"]);
+        std::printf("frame (update + draw, 1024x768): median %.3f ms, 99th percentile %.3f ms\n", frame,
+                    percentile(frames, 0.99));
+        std::printf("floor (bare cairo, the same pictures, %.0f a frame on average, %zu at most): median %.3f ms, "
+                    "99th percentile %.3f ms\n",
+                    frames.empty() ? 0.0 : double(pictures) / frames.size(), maxPictures, floor,
+                    percentile(floors, 0.99));
+        std::printf("frame/floor (medians): %.2f\n", floor > 0 ? frame / floor : 0.0);
+        std::printf("peak resident memory: %.1f MB (resident: %.1f MB with the start screen, %.1f MB with level 1, "
+                    "%.1f MB with level %d loaded, %.1f MB at its results)\n",
+                    peakResidentKiB() / 1024.0, menuMB, levelMB, busyMB, n, residentMB());
+        if (!results) {
+            status = 2;
+        }
+        std::lock_guard lock(manager->lock());
+        manager->clear();
+    } catch (const std::exception& e) {
+        kq::core::Log::error(app.get(), e);
+        status = 1;
+    }
+    app->shutdown();
+    kq::engine::Application::Reset();
+    fs::remove_all(user, ec);
+    return status;
+}

@@ -1,0 +1,142 @@
+#include "game/vo/ClickReport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/event/KQEvent.h"
+#include "engine/geom/Rectangle.h"
+#include "engine/ivo/VListButton.h"
+#include "game/vo/Client.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+
+namespace game::vn::vo {
+
+using kq::core::Log;
+
+namespace {
+
+std::string point(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
+
+// The point where `target`'s own pictures take the pointer (as the input's alpha test sees
+// them) nearest to (fx, fy) of its rectangle, searched in the rectangle and a margin around it
+// (anchored pictures are drawn off their position), and not on any of `others` (services
+// overlap on the floor). False when there is none on the game area.
+bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
+                int32_t& x, int32_t& y) {
+    const kq::geom::Rectangle r = target.getAbsRect();
+    constexpr int32_t margin = 64;
+    const int32_t tx = r.x + static_cast<int32_t>(static_cast<float>(r.width) * fx);
+    const int32_t ty = r.y + static_cast<int32_t>(static_cast<float>(r.height) * fy);
+    bool found = false;
+    int64_t best = 0;
+    for (int32_t py = std::max(0, r.y - margin); py < std::min(768, r.y + r.height + margin); py += 3) {
+        for (int32_t px = std::max(0, r.x - margin); px < std::min(1024, r.x + r.width + margin); px += 3) {
+            const int64_t d = int64_t{px - tx} * (px - tx) + int64_t{py - ty} * (py - ty);
+            if ((found && d >= best) || !target.hitAlpha(px, py, 128)) {
+                continue;
+            }
+            const bool covered = std::any_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
+                return o.get() != &target && o->visible() && o->hit(px, py);
+            });
+            if (!covered) {
+                found = true;
+                best = d;
+                x = px;
+                y = py;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void ClickReport::reportServices(Scene& scene) {
+    std::vector<std::shared_ptr<Service>> all;
+    for (int32_t i = 0; i < scene.size(); ++i) {
+        if (auto s = std::dynamic_pointer_cast<Service>(scene.get(i)); s && !s->deleted()) {
+            all.push_back(std::move(s));
+        }
+    }
+    for (const auto& s : all) {
+        int32_t x = 0;
+        int32_t y = 0;
+        // Clients stand and their balloons float in front of a service's lower part.
+        if (clickPoint(*s, all, 0.5f, 0.25f, x, y)) {
+            Log::debug(&scene, "clickable service " + s->getName() + " " + point(x, y));
+        }
+    }
+}
+
+void ClickReport::update(Scene& scene) {
+    if (!Log::getStream(Log::DEBUG)) {
+        return;
+    }
+    if (!servicesDone) {
+        servicesDone = true;
+        reportServices(scene);
+    }
+    // A client that walks off, is served or leaves is no longer clickable: said once.
+    for (auto& [client, state] : balloons) {
+        const auto c = client.lock();
+        const bool standing = c && c->getBaloon() && c->getBaloon()->visible() && !c->isMoving() && !c->deleted() &&
+                              !c->getWill().empty();
+        if (!standing && !state.second.empty()) {
+            state.second.clear();
+            Log::debug(&scene, "clickable balloon " + std::to_string(state.first) + " none");
+        }
+    }
+    std::erase_if(balloons, [](const auto& b) { return b.first.expired(); });
+    for (const auto& c : Client::GetClients()) {
+        const auto& balloon = c->getBaloon();
+        if (!balloon || !balloon->visible() || c->isMoving() || c->deleted() || c->getWill().empty()) {
+            continue;
+        }
+        // Looked for again only when the wish or the balloon's place changes.
+        const kq::geom::Rectangle r = balloon->getAbsRect();
+        const std::string key = c->getWill() + " " + point(r.x, r.y);
+        auto it = std::find_if(balloons.begin(), balloons.end(),
+                               [&](const auto& b) { return b.first.lock() == c; });
+        if (it == balloons.end()) {
+            balloons.push_back({c, {++serials, ""}});
+            it = std::prev(balloons.end());
+        }
+        if (it->second.second == key) {
+            continue;
+        }
+        int32_t x = 0;
+        int32_t y = 0;
+        if (clickPoint(*balloon, {}, 0.5f, 0.5f, x, y)) {
+            it->second.second = key;
+            Log::debug(&scene, "clickable balloon " + std::to_string(it->second.first) + " " + c->getWill() + " " +
+                                   point(x, y));
+        }
+    }
+    std::erase_if(bills, [](const auto& b) { return b.expired(); });
+    for (int32_t i = 0; i < scene.size(); ++i) {
+        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene.get(i));
+        if (!bill || std::dynamic_pointer_cast<Service>(bill) || bill->deleted() || !bill->enabled() ||
+            !bill->visible() || !bill->getEvent()) {
+            continue;
+        }
+        const int32_t id = bill->getEvent()->getID();
+        if (id != Scene::EVENT_CASH_CHARGED && id != Scene::EVENT_TIPS_CHARGED) {
+            continue;
+        }
+        const std::weak_ptr<kq::vo::VObject> w = bill;
+        if (std::any_of(bills.begin(), bills.end(), [&](const auto& b) { return b.lock() == bill; })) {
+            continue;
+        }
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!clickPoint(*bill, {}, 0.5f, 0.5f, x, y)) {
+            continue;
+        }
+        bills.push_back(w);
+        Log::debug(&scene, "clickable bill " + std::to_string(++serials) + " " + point(x, y));
+    }
+}
+
+}  // namespace game::vn::vo
