@@ -1,100 +1,91 @@
-// The packaged levels: every data/screen/game/level.<n>.xml is read through the real screen
-// reader with the club's element kinds, its HUD added as the play screen adds it, and its scene
-// finished. Whatever the loading logs as a warning or an error, every element kind the game
-// does not register and every definition the game looks up that the level lacks is listed.
+// The packaged levels pass the data check: every data/screen/game/level.<n>.xml is read from
+// the data folder through the real screen reader with the club's element kinds, its HUD and
+// scene finished and a few seconds played, and whatever the loading logs as a warning or an
+// error, every definition, part, parameter, locale key, font, picture and sound the game reads
+// that the level lacks, and every broken level rule is listed (tools/datacheck/DataCheck).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "engine/xml/VOFactory.h"
-#include "tests/game/support/LevelFixture.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/FolderDataManager.h"
+#include "tests/support/TempFolder.h"
+#include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {
 namespace {
 
-const std::filesystem::path& dataRoot() {
-    static const auto root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data";
-    return root;
-}
-
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class LevelData : public LevelFixture {
-protected:
-    // The shared definition files and a picture of the catalogued size for every catalogued
-    // picture that exists on disk.
-    void addShared() {
-        for (const char* f : {"screen/game/common/club.xml", "screen/game/common/services.xml"}) {
-            files->addFile(f, readText(dataRoot() / f));
-        }
-        std::istringstream cat(readText(dataRoot() / "images" / "catalogue.txt"));
-        std::string line;
-        while (std::getline(cat, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream row(line);
-            std::string path;
-            int w = 0, h = 0;
-            row >> path >> w >> h;
-            if (std::filesystem::exists(dataRoot() / "images" / path)) {
-                files->addImage("images/" + path, std::make_shared<kq::test::FakeImage>(w, h, path));
-            }
-        }
-    }
-};
-
-// Disabled until the level data supplies what it still lacks (run it with
-// --gtest_also_run_disabled_tests): the rental's item panes "pane-<level>", the air hockey's
-// "washer", and the fonts, which the test does not yet add to its in-memory files.
-TEST_F(LevelData, DISABLED_EveryLevelLoadsWithoutWarningsAndWithEveryDefinitionTheGameReads) {
-    std::vector<std::string> problems;
-    std::set<std::string> missingKinds;
-    const std::regex tag("<([A-Za-z][A-Za-z0-9_.-]*)[\\s/>]");
-    for (int n = 1; n <= 57; ++n) {
-        const auto file = dataRoot() / "screen" / "game" / ("level." + std::to_string(n) + ".xml");
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        const std::string text = readText(file);
-        const std::string label = "level." + std::to_string(n) + ".xml: ";
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            if (name.rfind("ref.", 0) == 0 || name == "param" || name == "include") continue;
-            if (!kq::xml::VOFactory::get(name)) missingKinds.insert(name);
-        }
-        addShared();
-        kq::test::LogCapture log;
-        load(text);
-        for (char level : {'W', 'E'}) {
-            for (const auto& l : log.lines(level)) problems.push_back(label + l);
-        }
-        const auto res = screen->getDataRes();
-        for (const char* ref : {"M1", "M2", "M3", "M4", "W1", "W2", "W3", "W4", "cashier", "baloon", "cash",
-                                "cash-sign", "tips", "tips-sign", "fly-sign", "hud", "joy-sign", "click-anim",
-                                "effect-2s", "effect-1s", "play-sign", "stagelight", "tree"}) {
-            if (!res->getRefData(ref)) problems.push_back(label + "no definition " + ref);
-        }
-        if (!line || !desk) problems.push_back(label + "no queue or no cash desk");
-        TearDown();
-        SetUp();
-    }
-    for (const auto& k : missingKinds) {
-        // The service kinds are registered as their code lands; until then the levels name
-        // them and this list says which ones are still missing.
-        std::cout << "[ missing  ] element kind not registered: " << k << "\n";
-    }
+std::string listed(const std::vector<std::string>& problems) {
     std::ostringstream all;
     for (const auto& p : problems) all << p << "\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all.str();
+    return all.str();
+}
+
+TEST(LevelData, EveryLevelLoadsWithoutWarningsAndWithEverythingTheGameReads) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    std::vector<std::string> problems = check.setupProblems();
+    for (int n = 1; n <= 57; ++n) {
+        const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed(problems);
+}
+
+// The check itself finds faults: a level copied into a scratch data folder with one rule or
+// one definition broken at a time.
+TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"spawn pace", "spawn.dt=\"", "spawn.dt=\"-", "spawn.dt must be above 0"},
+        {"chain clicks", "progression.clicks.b1=\"", "progression.clicks.b1=\"-", "progression.clicks.b1 must be above 0"},
+        {"wish count", "min.client.service.count=\"1\"", "min.client.service.count=\"5\"", "min.client.service.count 5"},
+        {"id and name", "<bar id=\"bar\"", "<bar id=\"counter\"", "service bar has an id other than its name"},
+        {"outside the grid", "<bar id=\"bar\" name=\"bar\" ax=\"17\"", "<bar id=\"bar\" name=\"bar\" ax=\"19\"", "lies outside"},
+        {"walled in", "kill.x=\"0\" kill.y=\"0\"", "kill.x=\"19\" kill.y=\"9\"", "the kill cell cannot be reached"},
+        {"no HUD", "<include path=\"screen/game/common/club.xml\"/>", "", "no definition HUD"},
+    };
+    const auto packaged = kq::test::FolderDataManager::packagedData();
+    for (const auto& c : cases) {
+        kq::test::TempFolder tmp;
+        // The text files are copied, the pictures and sounds linked where the file system allows.
+        for (const auto& entry : std::filesystem::directory_iterator(packaged)) {
+            const auto to = std::filesystem::path(tmp.path()) / entry.path().filename();
+            const auto n = entry.path().filename().string();
+            auto how = std::filesystem::copy_options::recursive;
+            if (n == "images" || n == "sounds" || n == "music") {
+                std::error_code linked;
+                std::filesystem::copy(entry.path(), to, how | std::filesystem::copy_options::create_hard_links, linked);
+                if (!linked) continue;
+                std::filesystem::remove_all(to);
+            }
+            std::filesystem::copy(entry.path(), to, how);
+        }
+        const auto level = std::filesystem::path(tmp.path()) / "screen" / "game" / "level.1.xml";
+        std::string text;
+        {
+            std::ifstream in(level, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(level, std::ios::binary) << text;
+        datacheck::DataCheck check(tmp.path());
+        const auto problems = check.check("screen/game/level.1.xml");
+        bool found = false;
+        for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" among\n" << listed(problems);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kq::test {
+class FolderDataManager;
+class FakeAudioPlayer;
+class MemoryStorage;
+}  // namespace kq::test
+namespace kq::engine {
+class ScreenManager;
+}
+
+namespace datacheck {
+
+// The data check of the club's files: a level (or any screen) file is read headless through
+// the real screen reader and element kinds, over the packaged data folder, with fonts, the
+// cursor service, both languages and the statistics tree set up as the program has them.
+// Its problems are every warning or error the loading and a short run log, and everything
+// the game's code reads that the file does not supply: reference definitions (also those the
+// code silently goes without, e.g. a rental's item pane), parts of definitions, parameters,
+// locale keys, fonts, pictures and sound files; for a level also the level rules (service ids
+// equal to their names, spawn.dt > 0, move.t >= 10, progression.clicks.b1 > 0, wish counts
+// that fit the services, footprints and the tips boy's cell inside the grid, the spawn, kill,
+// cash-desk and service cells reachable). Each problem line begins with the file's name.
+//
+// One check at a time per process: the engine's services are process-wide.
+class DataCheck {
+public:
+    // The statistics definition files that may still be missing from the data: their absence
+    // alone is not reported (they are being written); every other problem with them is.
+    static const std::vector<std::string>& pendingStatisticsFiles();
+
+    // Installs the headless services over `dataRoot` (the folder holding screen/, images/ ...).
+    explicit DataCheck(const std::filesystem::path& dataRoot);
+    ~DataCheck();
+    DataCheck(const DataCheck&) = delete;
+    DataCheck& operator=(const DataCheck&) = delete;
+
+    // Problems of setting up (statistics files, languages), reported once.
+    const std::vector<std::string>& setupProblems() const { return setupProblems_; }
+    // Every problem of the file `name` (relative to the data folder, "/"-separated, e.g.
+    // "screen/game/level.7.xml"). A level file is one below "screen/game/" named level.<n>.xml.
+    std::vector<std::string> check(const std::string& name);
+
+    // The data-folder-relative name for a path given on a command line ("data/screen/x.xml",
+    // an absolute path below the data folder, or already relative); empty when it lies outside.
+    std::string relativeName(const std::filesystem::path& path) const;
+
+private:
+    class Run;
+    bool isPendingStatistics(const std::string& line) const;
+
+    std::filesystem::path root_;
+    std::shared_ptr<kq::test::FolderDataManager> files_;
+    std::shared_ptr<kq::test::MemoryStorage> storage_;
+    std::shared_ptr<kq::test::FakeAudioPlayer> audio_;
+    std::shared_ptr<kq::engine::ScreenManager> manager_;
+    std::vector<std::string> setupProblems_;
+};
+
+}  // namespace datacheck
