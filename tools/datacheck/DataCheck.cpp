@@ -222,15 +222,16 @@ public:
                 if (const auto src = r.getValue("src")) checkPicture(*src, "definition " + key);
                 if (const auto font = r.getValue("font")) checkFont(*font, "definition " + key);
                 const std::string cls = kq::util::Ascii::toLower(r.get("class", ""));
-                if ((cls == "localestring" || cls == "localetext") && r.hasValue("value")) {
-                    checkKey(r.get("value", ""), "definition " + key);
+                // A locale text's key is its "name".
+                if (cls == "localestring" || cls == "localetext") {
+                    if (r.hasValue("name")) {
+                        checkKey(r.get("name", ""), "definition " + key);
+                    } else {
+                        problem("a locale text of definition " + key + " names no key");
+                    }
                 }
             });
         }
-        // The objects the file itself built: their locale texts.
-        std::vector<std::shared_ptr<kq::vo::VOLocaleString>> texts;
-        kq::vo::VOList::lookUp(screen->getVOList(), texts);
-        (void)texts;
     }
 
     // Makes an object from the definition as the game does while the level runs: whatever

@@ -362,7 +362,7 @@ def shared_parts():
     hud = ['<ref.hud class="hud">',
            picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
            '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
-           '<localestring id="goal.label" ax="76" ay="52" font="hud-label" value="hud.goal"/>',
+           '<localestring id="goal.label" ax="76" ay="52" font="hud-label" name="hud.goal"/>',
            '<list id="goal-blinker-complete" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-complete.png", 16, 6),
            '<list id="goal-blinker-silver" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-silver.png", 16, 6),
            '<list id="goal-blinker-gold" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-gold.png", 16, 6),
@@ -381,7 +381,7 @@ def shared_parts():
                '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>'),
            "</ref.hud>"]
     out.append("\n  ".join(hud))
-    out.append('<ref.hud-sign class="list" ax="512" ay="-100">%s<localestring id="text" ax="-150" ay="-14" font="hud-score" value="hud.sign1"/></ref.hud-sign>'
+    out.append('<ref.hud-sign class="list" ax="512" ay="-100">%s<localestring id="text" ax="-150" ay="-14" font="hud-score" name="hud.sign1"/></ref.hud-sign>'
                % picture("plate", "ui/hud/hud-sign.png"))
     out.append('<ref.trail-star class="framedimage" src="images/ui/game/trail-star.png" cols="4"/>')
     out.append('<ref.trail_fx class="particles" item="trail-star" capacity="40" ttl="600" time="1000" count="40" '
@@ -481,8 +481,8 @@ def level_file(row):
             **fp.masks_keys("machine", lv))))
     # The opening sign: the level's name on its plate (the play screen slides it in).
     out.append('<ref.play-sign class="list" ax="-400" ay="300">%s<localestring id="text" ax="-200" ay="-30" '
-               'font="hud-score" value="map.level.%d"/><localestring id="goal.label" ax="-200" ay="14" font="hud-label" '
-               'value="hud.goal"/><int id="goal" ax="40" ay="10" font="hud-label" value="%d"/></ref.play-sign>'
+               'font="hud-score" name="map.level.%d"/><localestring id="goal.label" ax="-200" ay="14" font="hud-label" '
+               'name="hud.goal"/><int id="goal" ax="40" ay="10" font="hud-label" value="%d"/></ref.play-sign>'
                % (picture("plate", "ui/hud/play-sign.png"), n, row["goal"]))
     if "mgolf" in s:
         # Where each ball's course starts on the mini golf of this level.
@@ -534,10 +534,13 @@ def locale_files(rows):
     for lang, names in (("en", en), ("ru", ru)):
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
                  "<!-- Level names and the HUD's texts (made by tools/levels/make_levels.py). -->", "<strings>"]
+        # The names in the opening sign's font; the HUD's labels in its label font, the chain
+        # signs in its large one.
         for i, nm in enumerate(names, 1):
-            lines.append('  <string id="map.level.%d" value=%s/>' % (i, quoteattr(nm)))
+            lines.append('  <string id="map.level.%d" value=%s font="hud-score"/>' % (i, quoteattr(nm)))
         for key, text in HUD_TEXTS[lang].items():
-            lines.append('  <string id="%s" value=%s/>' % (key, quoteattr(text)))
+            font = "hud-score" if key.startswith("hud.sign") else "hud-label"
+            lines.append('  <string id="%s" value=%s font="%s"/>' % (key, quoteattr(text), font))
         lines.append("</strings>")
         files["data/locale/%s/levels.xml" % lang] = "\n".join(lines) + "\n"
     return files
