@@ -151,6 +151,29 @@ def check_table(rows):
             owned[k] = v
     if steps != UPGRADE_STEPS:
         problems.append("the offers total %d steps, not %d" % (steps, UPGRADE_STEPS))
+    problems += check_curve(rows)
+    return problems
+
+
+def check_curve(rows):
+    """The game's curve: one or two new kinds a level, goals that rise through the basic levels,
+    and mountain and ship levels harder than the basic ones (higher goals, faster clients)."""
+    problems = []
+    seen = set()
+    for r in rows:
+        new = [k for k in r["services"] if k not in seen]
+        seen |= set(r["services"])
+        if r["n"] > 1 and len(new) > 2:
+            problems.append("level %d brings %d new kinds at once" % (r["n"], len(new)))
+    by = {r["n"]: r for r in rows}
+    for n in list(BASIC)[1:] + list(MOUNTAIN)[1:] + [56, 57]:
+        if by[n]["goal"] < by[n - 1]["goal"]:
+            problems.append("level %d's goal is below level %d's" % (n, n - 1))
+    last_basic = by[max(BASIC)]
+    for n in list(MOUNTAIN) + [55, 56, 57]:
+        r = by[n]
+        if r["goal"] <= last_basic["goal"] or r["spawn.min"] > last_basic["spawn.min"]:
+            problems.append("level %d is not harder than the last basic level" % n)
     return problems
 
 

@@ -5,6 +5,7 @@
 // that the level lacks, and every broken level rule is listed (tools/datacheck/DataCheck).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,16 @@ TEST(LevelData, EveryLevelLoadsWithoutWarningsAndWithEverythingTheGameReads) {
         problems.insert(problems.end(), found.begin(), found.end());
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed(problems);
+}
+
+// The level files are what the level table makes: nobody edited a generated file by hand and
+// the table keeps its own rules (owned levels, 51 upgrade steps, the curve).
+TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
+    const auto root = kq::test::FolderDataManager::packagedData().parent_path();
+    const std::string tool = (root / "tools" / "levels" / "make_levels.py").string();
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run " << tool;
+    const int rc = std::system(("/usr/bin/python3 '" + tool + "' --check").c_str());
+    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
 }
 
 // The check itself finds faults: a level copied into a scratch data folder with one rule or
