@@ -1,5 +1,5 @@
-// The packaged first level played to its end, headless on a fake clock: the play screen loads
-// data/screen/game/level.1.xml from the data folder (pictures as blank images of their size,
+// The packaged first levels played to their end, headless on a fake clock: the play screen loads
+// data/screen/game/level.<n>.xml from the data folder (pictures as blank images of their size,
 // every font answered by one fake font), a scripted player sends every client where it
 // wishes, clicks the paying ones and every bill, until the scene ends the level and the
 // results screen opens. The statistics tree is the tests' small one (the packaged statistics
@@ -41,7 +41,7 @@ public:
     std::shared_ptr<kq::test::FakeFont> font = std::make_shared<kq::test::FakeFont>(10, 20, "any");
 };
 
-class PackagedLevelRun : public ::testing::Test {
+class PackagedLevelRun : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         env.initStats();
@@ -101,8 +101,11 @@ protected:
     std::map<std::string, int32_t> clicks;
 };
 
-TEST_F(PackagedLevelRun, TheFirstLevelPlaysToItsResults) {
-    env.storage->put("play", "level", "1");
+// The first evenings teach one thing each (a bar, the cash desk, bills, the queue's patience, the
+// café): a player who serves everybody at once reaches their goals.
+TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
+    const int level = GetParam();
+    env.storage->put("play", "level", std::to_string(level));
     auto play = std::make_shared<Play>();
     env.manager->switchTo(play, false, false);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
@@ -110,21 +113,24 @@ TEST_F(PackagedLevelRun, TheFirstLevelPlaysToItsResults) {
     const auto hud = play->getHud();
     ASSERT_NE(hud, nullptr);
     scene->random().setSeed(5);
-    EXPECT_EQ(hud->getGoalScore(), 150) << "the level table's goal";
+    if (level == 1) {
+        EXPECT_EQ(hud->getGoalScore(), 150) << "the level table's goal";
+    }
 
     std::shared_ptr<Finish> results;
     int64_t t = 0;
-    // The evening lasts 90 s; the last clients leave after the bell.
-    for (; t < 200000 && !results; t += 100) {
+    // The evening lasts 90 to 110 s; the last clients leave after the bell.
+    for (; t < 240000 && !results; t += 100) {
         playOnce(scene);
         frames(100);
         results = std::dynamic_pointer_cast<Finish>(env.manager->top());
     }
     ASSERT_NE(results, nullptr) << "the level ended (" << t << " ms)\n" << log.text();
     EXPECT_GT(t, 90000) << "not before the level time";
+    SCOPED_TRACE("level " + std::to_string(level));
 
     const auto& r = results->getLevelStats();
-    EXPECT_GE(scene->statsClientsSpawned, 8) << "about one client every 5 to 7 s";
+    EXPECT_GE(scene->statsClientsSpawned, 8) << "about one client every 4 to 7 s";
     EXPECT_EQ(r[0], scene->statsClientsSpawned - scene->statsClientsLost);
     EXPECT_EQ(r[1], 0) << "a quick player loses nobody on the first evening";
     EXPECT_GT(r[2], 0);
@@ -132,7 +138,6 @@ TEST_F(PackagedLevelRun, TheFirstLevelPlaysToItsResults) {
     // Fees, bills and tips all reach the score; the chain tips that fly to it are booked as the
     // HUD counts them, which on a busy evening need not match the chain bonus figure.
     EXPECT_GE(r[7], r[2] + r[4]) << "cash " << r[2] << " tips " << r[4] << " chains " << r[6];
-    // The first level is for learning: a player who serves everybody reaches its goal.
     EXPECT_GE(results->getAward(), vo::Hud::Award::GOAL) << "score " << r[7];
     EXPECT_GT(clicks["bar"], 0);
     EXPECT_GT(clicks["pay"], 0);
@@ -153,6 +158,8 @@ TEST_F(PackagedLevelRun, TheFirstLevelPlaysToItsResults) {
     }
     EXPECT_TRUE(troubles.empty()) << troubles;
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstEvenings, PackagedLevelRun, ::testing::Range(1, 7));
 
 }  // namespace
 }  // namespace game::vn::screen
