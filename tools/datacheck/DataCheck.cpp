@@ -1,8 +1,13 @@
 #include "tools/datacheck/DataCheck.h"
 
+// The upgrade screen's header names the shell's game::screen, which the club's own
+// game::vn::game namespace would hide: it comes first.
+#include "game/screen/Upgrade.h"
+
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -23,6 +28,7 @@
 #include "engine/ivo/VRadioList.h"
 #include "engine/locale/Locale.h"
 #include "engine/screen/ScreenXMLParser.h"
+#include "engine/util/StringUtil.h"
 #include "engine/util/Utf16.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOInt.h"
@@ -42,8 +48,10 @@
 #include "game/srv/Cashdesk.h"
 #include "game/srv/Concert.h"
 #include "game/srv/Darts.h"
+#include "game/srv/DrinkMachine.h"
 #include "game/srv/MGolf.h"
 #include "game/srv/Rent.h"
+#include "game/srv/ServiceKit.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
@@ -247,6 +255,9 @@ public:
     }
 
     void checkLevel();
+    // Plays the level to its end as a quick player would, through the game's own clicks.
+    void play();
+    void playOnce();
     void checkTemplates();
     void checkService(const std::shared_ptr<Service>& s, std::vector<int32_t>& levels);
     void checkKinds(const std::shared_ptr<Service>& s, int32_t level, const Attributes& d);
@@ -264,7 +275,97 @@ public:
     Attributes sceneAttributes;
     std::vector<std::string> problems;
     std::set<std::string> checkedFonts, checkedPictures, checkedKeys, checkedSounds, made;
+    std::shared_ptr<kq::engine::ScreenManager> manager;
+    int64_t playedMs = 0;
 };
+
+void DataCheck::Run::playOnce() {
+    using game::vn::srv::kit::child;
+    using game::vn::srv::kit::findAs;
+    for (const auto& c : game::vn::vo::Client::GetClients()) {
+        if (!c || c->deleted() || c->isMoving()) continue;
+        const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(c->getBaloon());
+        if (!button || !button->visible() || !button->enabled()) continue;
+        const std::string& balloon = c->getBaloonID();
+        if (balloon == "rent-baloon") {
+            // The wished item, picked from the pane, then the balloon clicked.
+            const auto rent = std::dynamic_pointer_cast<game::vn::srv::Rent>(c->getService());
+            const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
+            const auto wish = findAs<kq::vo::VOAnimation>(c, "rent-wills.animation");
+            if (!pane || !wish) continue;
+            const auto items = rent->getMachine()->getItems();
+            const int32_t n = static_cast<int32_t>(items.size());
+            const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
+            if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) continue;
+            pane->setValueIndex(pick);
+            button->activate();
+        } else if (balloon.size() > 6 && balloon.compare(balloon.size() - 6, 6, "-drink") == 0) {
+            // The wished cocktail mixed, then served by a click on the balloon once it is ready.
+            const auto bar = std::dynamic_pointer_cast<game::vn::srv::Bar>(c->getService());
+            const auto drinks = bar ? bar->drinks() : nullptr;
+            if (!drinks) continue;
+            const auto ready = child(*drinks, "cocktail-ready");
+            const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(child(*drinks, "prep-drinks"));
+            const auto wish = findAs<kq::vo::VOAnimation>(c, "drink-wills.animation");
+            if (ready && ready->visible()) {
+                button->activate();
+            } else if (mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
+                mixer->setValueIndex(wish->getFrame());
+            }
+        } else if (c->getWill() == "pay") {
+            button->activate();
+        } else {
+            const auto target = std::dynamic_pointer_cast<Service>(scene->getByName(c->getWill()));
+            if (!target || !target->getFreePoint() || c->getService() == target) continue;
+            button->activate();
+            target->activate();
+        }
+    }
+    for (int32_t i = 0; i < scene->size(); ++i) {
+        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+        if (!bill || std::dynamic_pointer_cast<Service>(bill) || bill->deleted() || !bill->enabled() ||
+            !bill->getEvent()) {
+            continue;
+        }
+        const int32_t id = bill->getEvent()->getID();
+        if (id == game::vn::vo::Scene::EVENT_CASH_CHARGED || id == game::vn::vo::Scene::EVENT_TIPS_CHARGED) {
+            bill->activate();
+        }
+    }
+}
+
+void DataCheck::Run::play() {
+    const int32_t seconds = params ? params->get("level.time", int32_t{0}) : 0;
+    const int64_t limit = static_cast<int64_t>(std::clamp(seconds, 0, 3600)) * 1000 + 120000;
+    // Frames of 40 ms, a look at the floor every 200 ms.
+    for (playedMs = 0; playedMs < limit && !scene->isLevelEnded(); playedMs += 200) {
+        playOnce();
+        for (int32_t f = 0; f < 5; ++f) {
+            manager->update(40);
+            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(manager);
+        }
+    }
+    if (!scene->isLevelEnded()) {
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play");
+    }
+    // The quick player acts at once on everything: a level it cannot win is broken, or asks
+    // for more than any person could do.
+    if (hud && scene->isLevelEnded() && hud->getEndScore() < hud->getGoalScore()) {
+        problem("a quick player scores " + std::to_string(hud->getEndScore()) + ", below the goal " +
+                std::to_string(hud->getGoalScore()));
+    }
+    if (hud && params) {
+        owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
+                               std::to_string(scene->statsCashReceived) + ", tips " +
+                               std::to_string(scene->statsTipsReceived) + ", chains " +
+                               std::to_string(scene->statsChainBonus) + "; goal " +
+                               params->get("level.goal", "?") + ", expert " + params->get("level.expert", "?") +
+                               ", master " + params->get("level.master", "?") + "), " +
+                               std::to_string(scene->statsClientsSpawned) + " clients, " +
+                               std::to_string(scene->statsClientsLost) + " lost, " +
+                               std::to_string(playedMs / 1000) + " s");
+    }
+}
 
 void DataCheck::Run::checkTemplates() {
     std::vector<std::string> walkers(game::vn::vo::Scene::client_name.begin(), game::vn::vo::Scene::client_name.end());
@@ -382,6 +483,19 @@ void DataCheck::Run::checkService(const std::shared_ptr<Service>& s, std::vector
     // wished for by its name: the two must be equal.
     if (!s->isDecor() && !rentalPart(s) && kq::util::Utf16::hash(s->getName()) != s->getID()) {
         problem("service " + s->getName() + " has an id other than its name");
+    }
+    if (s->getLevel() <= 0 && !rentalPart(s)) {
+        problem("service " + label + " is not owned when the level starts: no earlier level offers it");
+    }
+    // The footprint the service stands on is the one of its own definition at its level.
+    if (const auto own = def(anim + "-" + std::to_string(s->getLevel())); own && s->getSubGrid()) {
+        game::vn::grid::SubGrid expected(0, 0, *own);
+        const auto& g = s->getSubGrid()->grid();
+        if (expected.grid() && g &&
+            (g->width() != expected.grid()->width() || g->height() != expected.grid()->height() ||
+             s->getSubGrid()->getPoints().size() != expected.getPoints().size())) {
+            problem("service " + label + " stands on another footprint than " + upper(anim + "-" + std::to_string(s->getLevel())));
+        }
     }
     int32_t top = 0;
     for (int32_t n = 1; n <= kMaxServiceLevel; ++n) {
@@ -659,12 +773,6 @@ DataCheck::DataCheck(const std::filesystem::path& dataRoot) : root_(dataRoot) {
     }
     kq::engine::LocaleManager::setLocale(std::string("en"), false);
     game::vn::stats::StatsManager::Init();
-    // The player owns every kind the levels hold (the level table offers each kind before a
-    // level holds it); the definitions of every level of a kind are checked on their own.
-    for (const char* kind : {"rent", "mgolf", "darts", "concert", "clubsign", "woofer", "woofer-right", "woofer-s",
-                             "woofer-s-right", "guard"}) {
-        if (!kq::engine::Storage::get("upgrades", kind)) kq::engine::Storage::set("upgrades", kind, "1");
-    }
     for (char level : {'W', 'E'}) {
         for (const auto& l : log.lines(level)) {
             if (!isPendingStatistics(l)) setupProblems_.push_back("set-up: " + l);
@@ -698,14 +806,52 @@ std::string DataCheck::relativeName(const std::filesystem::path& path) const {
     return {};
 }
 
+std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::path& dataRoot, int32_t n) {
+    // The parameter is read from the text: the shared definitions the file includes are not
+    // needed for it.
+    static const std::regex offersParam("<param[^>]*\\supgrades=\"([^\"]*)\"");
+    std::map<std::string, int32_t> owned;
+    for (int32_t i = 1; i < n; ++i) {
+        std::ifstream in(dataRoot / "screen" / "game" / ("level." + std::to_string(i) + ".xml"), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        std::smatch m;
+        if (!std::regex_search(body, m, offersParam)) continue;
+        for (const auto& item : words(m[1].str())) {
+            const auto colon = item.find(':');
+            if (colon == std::string::npos) continue;
+            const auto level = kq::util::StringUtil::tryParseInt(item.substr(colon + 1));
+            if (!level) continue;
+            const std::string kind = item.substr(0, colon);
+            owned[kind] = std::max(owned.count(kind) ? owned[kind] : game::vn::screen::Upgrade::getCurrentUpgrade(kind), *level);
+            // The woofer's upgrade raises its three companions with it.
+            if (kind == "woofer") {
+                for (const char* w : {"woofer-right", "woofer-s", "woofer-s-right"}) owned[w] = owned[kind];
+            }
+        }
+    }
+    return owned;
+}
+
 std::vector<std::string> DataCheck::check(const std::string& name) {
+    notes_.clear();
     Run run(*this, name);
     if (!files_->getResource(name)) {
         run.problem("file not found in the data folder");
         return run.problems;
     }
-    static const std::regex levelName("screen/game/level\\.[0-9]+\\.xml");
-    const bool level = std::regex_match(name, levelName);
+    static const std::regex levelName("screen/game/level\\.([0-9]+)\\.xml");
+    std::smatch number;
+    const bool level = std::regex_match(name, number, levelName);
+    // The club as the player owns it at this level (a fresh profile for any other file).
+    storage_ = kq::test::MemoryStorage::install();
+    storage_->setProfile("check");
+    if (level) {
+        for (const auto& [kind, owned] : ownedBefore(root_, std::stoi(number[1].str()))) {
+            kq::engine::Storage::set("upgrades", kind, owned);
+        }
+    }
     game::vn::vo::Client::Clear();
     kq::event::Events::getList().clear();
     {
@@ -724,11 +870,8 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             }
             try {
                 run.scene->finishBuilding();
-                // A few seconds of play: clients spawn, wish, walk and are drawn from the data.
-                for (int64_t t = 0; t < 8000; t += 20) {
-                    manager_->update(20);
-                    while (kq::event::Events::hasItems()) kq::event::Events::dispatch(manager_);
-                }
+                run.manager = manager_;
+                run.play();
             } catch (const std::exception& e) {
                 run.problem(std::string("the level stops running: ") + e.what());
             }

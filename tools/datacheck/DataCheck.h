@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ public:
     // "screen/game/level.7.xml"). A level file is one below "screen/game/" named level.<n>.xml.
     std::vector<std::string> check(const std::string& name);
 
+    // What the last check saw besides problems (a level's quick play: score, clients, time).
+    const std::vector<std::string>& notes() const { return notes_; }
+
+    // The club a player owns when level `n` starts, having won every level before it and taken
+    // every upgrade offered: kind -> level, for the kinds the levels before `n` offer (the
+    // profile values "upgrades"/kind; other kinds keep their defaults).
+    static std::map<std::string, int32_t> ownedBefore(const std::filesystem::path& dataRoot, int32_t n);
+
     // The data-folder-relative name for a path given on a command line ("data/screen/x.xml",
     // an absolute path below the data folder, or already relative); empty when it lies outside.
     std::string relativeName(const std::filesystem::path& path) const;
@@ -60,6 +69,7 @@ private:
     std::shared_ptr<kq::test::FakeAudioPlayer> audio_;
     std::shared_ptr<kq::engine::ScreenManager> manager_;
     std::vector<std::string> setupProblems_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace datacheck

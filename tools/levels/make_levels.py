@@ -364,12 +364,14 @@ def shared_parts():
     """Balloons, bills, signs, effects, the HUD, the panes and the markers every level shares."""
     out = []
     balloon = button_look("bubble", "ui/game/balloon.png")
-    out.append('<ref.baloon class="listbutton" ax="0" ay="-66" wills.template="%s">%s%s</ref.baloon>' % (
+    # A click on the wish balloon raises 1 to the scene (the client is selected, or pays); on the
+    # rental's and the cocktail's balloons 2 to the service the client stands at.
+    out.append('<ref.baloon class="listbutton" eventid="1" ax="0" ay="-66" wills.template="%s">%s%s</ref.baloon>' % (
         WILLS, balloon, picture("wills.animation", "ui/game/balloon-wills.png", extra={"frame": 0})))
-    out.append('<ref.rent-baloon class="listbutton" ax="0" ay="-66">%s%s%s</ref.rent-baloon>' % (
+    out.append('<ref.rent-baloon class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.rent-baloon>' % (
         balloon, picture("rent-wills.animation", "services/rent/wish-items.png", 34, 46, {"frame": 0}),
         '<slider id="item-waiting" ax="-8" ay="60" src="images/services/rent/timebar.png" cols="2" value="1.0"/>'))
-    out.append('<ref.bar-drink class="listbutton" ax="0" ay="-66">%s%s%s</ref.bar-drink>' % (
+    out.append('<ref.bar-drink class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.bar-drink>' % (
         balloon, '<animation id="drink-wills.animation" ax="10" ay="9" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="0"/>',
         '<slider id="cocktail-waiting" ax="-8" ay="60" src="images/services/bar/timebar.png" cols="2" value="1.0"/>'))
     out.append('<ref.click-anim class="animation" ax="-12" ay="-78" src="images/ui/game/balloon-click.png" cols="4" time="100"/>')
@@ -466,8 +468,9 @@ def element(kind, level, extra=None):
     name = "machine" if kind == "machine" else kind
     tag = ELEMENT.get(kind, "service")
     c, r = PLACE[kind]
+    # No footprint here: the service takes it from its definition at the level the player owns
+    # (a footprint given here would keep its extra places when the definition's is smaller).
     d = {"id": name, "name": name, "ax": c, "ay": r}
-    d.update(fp.masks_keys(kind, level))
     d.update(extra or {})
     return "  <%s %s/>" % (tag, attrs(d))
 
@@ -496,8 +499,10 @@ def level_file(row):
     out.append("<param %s/>" % attrs(music))
     if "rent" in s:
         lv = s["rent"]
+        # The exit answers to the rental's name, but its own name picks its first look and
+        # footprint (rentexit-<level>), at the rental's level.
         out.append('<ref.exit class="service" %s/>' % attrs(dict(
-            {"name": "rent", "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1]},
+            {"name": "rentexit", "level": lv, "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1]},
             **fp.masks_keys("rentexit", lv))))
         out.append('<ref.machine class="service" %s/>' % attrs(dict(
             {"name": "machine", "level": lv, "ax": PLACE["machine"][0], "ay": PLACE["machine"][1]},
@@ -545,6 +550,15 @@ HUD_TEXTS = {
            "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
            "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
 }
+
+
+# A chain's sign is shown with the number of chains completed so far, which may pass the
+# progression's length (chains keep completing, each one needing more clicks): the texts go
+# up to a count no evening reaches (each chain takes half as many clicks again as the one before).
+MAX_CHAIN_SIGN = 15
+for _k in range(6, MAX_CHAIN_SIGN + 1):
+    HUD_TEXTS["en"]["hud.sign%d" % _k] = "Chain x%d!" % _k
+    HUD_TEXTS["ru"]["hud.sign%d" % _k] = "Цепочка x%d!" % _k
 
 
 def locale_files(rows):

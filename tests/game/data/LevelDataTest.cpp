@@ -1,8 +1,8 @@
 // The packaged levels pass the data check: every data/screen/game/level.<n>.xml is read from
 // the data folder through the real screen reader with the club's element kinds, its HUD and
-// scene finished and a few seconds played, and whatever the loading logs as a warning or an
-// error, every definition, part, parameter, locale key, font, picture and sound the game reads
-// that the level lacks, and every broken level rule is listed (tools/datacheck/DataCheck).
+// scene finished, and played to its end by a quick player; whatever that logs as a warning or
+// an error, every definition, part, parameter, locale key, font, picture and sound the game
+// reads that the level lacks, and every broken level rule is listed (tools/datacheck/DataCheck).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,15 +25,18 @@ std::string listed(const std::vector<std::string>& problems) {
     return all.str();
 }
 
-TEST(LevelData, EveryLevelLoadsWithoutWarningsAndWithEverythingTheGameReads) {
+// One level a case: each is read, checked and played to its end by the check's quick player.
+class PackagedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackagedLevel, LoadsWithoutWarningsWithEverythingTheGameReadsAndPlaysToItsEnd) {
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     std::vector<std::string> problems = check.setupProblems();
-    for (int n = 1; n <= 57; ++n) {
-        const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
-        problems.insert(problems.end(), found.begin(), found.end());
-    }
+    const auto found = check.check("screen/game/level." + std::to_string(GetParam()) + ".xml");
+    problems.insert(problems.end(), found.begin(), found.end());
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed(problems);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelData, PackagedLevel, ::testing::Range(1, 58));
 
 // The level files are what the level table makes: nobody edited a generated file by hand and
 // the table keeps its own rules (owned levels, 51 upgrade steps, the curve).

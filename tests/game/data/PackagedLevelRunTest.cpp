@@ -28,6 +28,7 @@
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingCursors.h"
+#include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::screen {
 namespace {
@@ -106,6 +107,10 @@ protected:
 TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     const int level = GetParam();
     env.storage->put("play", "level", std::to_string(level));
+    // The club as a player owns it after winning the levels before.
+    for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(kq::test::FolderDataManager::packagedData(), level)) {
+        env.storage->put("upgrades", kind, std::to_string(owned));
+    }
     auto play = std::make_shared<Play>();
     env.manager->switchTo(play, false, false);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
@@ -113,9 +118,7 @@ TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     const auto hud = play->getHud();
     ASSERT_NE(hud, nullptr);
     scene->random().setSeed(5);
-    if (level == 1) {
-        EXPECT_EQ(hud->getGoalScore(), 150) << "the level table's goal";
-    }
+    EXPECT_EQ(hud->getGoalScore(), play->params()->get("level.goal", int32_t{0}));
 
     std::shared_ptr<Finish> results;
     int64_t t = 0;
