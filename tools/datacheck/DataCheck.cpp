@@ -26,6 +26,7 @@
 #include "engine/event/Events.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
+#include "engine/event/KQEvent.h"
 #include "engine/locale/Locale.h"
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/StringUtil.h"
@@ -626,6 +627,13 @@ void DataCheck::Run::checkHud() {
     for (const char* id : {"clock", "arrow", "goal-blinker-complete", "goal-blinker-silver", "goal-blinker-gold"}) {
         typed(id, hud->getByName(id) != nullptr);
     }
+    // The buttons the HUD needs: the swap (1008 to the HUD) and the pause (3001 to the play screen).
+    for (const auto& [id, event] : {std::pair<const char*, int32_t>{"swap", 1008}, {"pause", 3001}}) {
+        const auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(hud->getByName(id));
+        if (!b || !b->getEvent() || b->getEvent()->getID() != event) {
+            problem(std::string("the HUD has no button \"") + id + "\" raising " + std::to_string(event));
+        }
+    }
     for (const char* key : {"hud.goal", "hud.expert", "hud.master"}) checkKey(key, "the HUD's target label");
     const int32_t n = params ? params->get("progression.length", int32_t{1}) : 1;
     for (int32_t i = 1; i < n; ++i) checkKey("hud.sign" + std::to_string(i), "the chain bonus sign");
@@ -662,6 +670,12 @@ void DataCheck::Run::checkLevel() {
     checkTemplates();
     for (const char* ref : kLevelDefinitions) {
         if (need(ref, "made while the level runs") && std::string(ref) != "hud") make(ref);
+    }
+    // The balloons' clicks: 1 to the scene (select or pay); 2 to the rental or the bar.
+    for (const auto& [ref, event] : {std::pair<std::string, int32_t>{"baloon", 1}, {"rent-baloon", 2}, {"bar-drink", 2}}) {
+        if (const auto d = def(ref); d && d->get("eventid", int32_t{-1}) != event) {
+            problem("definition " + upper(ref) + " must raise " + std::to_string(event) + " (eventid)");
+        }
     }
     if (need("baloon", "the wish balloon")) {
         needPart("baloon", "wills.animation", "the wish picture");

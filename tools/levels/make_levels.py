@@ -401,6 +401,8 @@ def shared_parts():
            picture("clock", "ui/hud/clock.png", 958, 58),
            # The hand turns about its alignment point, the clock's centre.
            '<image id="arrow" src="images/ui/hud/arrow.png" ax="958" ay="58" align.ax="-54" align.ay="-54"/>',
+           # The pause button under the clock: the play screen opens the pause dialog on 3001.
+           '<listbutton id="pause" ax="962" ay="116" eventid="3001">%s</listbutton>' % button_look("pause.look", "ui/hud/pause-button.png"),
            '<listbutton id="swap" ax="1187" ay="110" eventid="1008">%s%s</listbutton>' % (
                button_look("swap.button", "ui/hud/swap-button.png"),
                '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>'),
