@@ -27,6 +27,7 @@
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/locale/Locale.h"
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/StringUtil.h"
@@ -283,6 +284,11 @@ public:
 void DataCheck::Run::playOnce() {
     using game::vn::srv::kit::child;
     using game::vn::srv::kit::findAs;
+    // A hint or an announcement opened over the level is clicked away, as a player does.
+    if (const auto top = manager->top(); top && top != screen) {
+        top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+        return;
+    }
     for (const auto& c : game::vn::vo::Client::GetClients()) {
         if (!c || c->deleted() || c->isMoving()) continue;
         const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(c->getBaloon());

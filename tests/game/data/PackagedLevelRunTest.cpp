@@ -15,6 +15,7 @@
 #include "engine/engine/FontManager.h"
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/ivo/VListButton.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Play.h"
@@ -67,6 +68,11 @@ protected:
     // One look at the floor, as a quick player: waiting clients go where they wish, paying
     // ones are clicked, bills are picked up.
     void playOnce(const std::shared_ptr<vo::Scene>& scene) {
+        // A hint or an announcement opened over the level is clicked away.
+        if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
+            top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+            return;
+        }
         for (const auto& c : vo::Client::GetClients()) {
             const auto& baloon = c->getBaloon();
             if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) continue;
