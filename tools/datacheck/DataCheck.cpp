@@ -232,13 +232,10 @@ public:
                 if (const auto src = r.getValue("src")) checkPicture(*src, "definition " + key);
                 if (const auto font = r.getValue("font")) checkFont(*font, "definition " + key);
                 const std::string cls = kq::util::Ascii::toLower(r.get("class", ""));
-                // A locale text's key is its "name".
-                if (cls == "localestring" || cls == "localetext") {
-                    if (r.hasValue("name")) {
-                        checkKey(r.get("name", ""), "definition " + key);
-                    } else {
-                        problem("a locale text of definition " + key + " names no key");
-                    }
+                // A locale text's key is its "name" (a definition without one gets it from the
+                // code that makes it).
+                if ((cls == "localestring" || cls == "localetext") && r.hasValue("name")) {
+                    checkKey(r.get("name", ""), "definition " + key);
                 }
             });
         }
