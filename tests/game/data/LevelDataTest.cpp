@@ -48,23 +48,36 @@ TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
     EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
 }
 
-// The check itself finds faults: a level copied into a scratch data folder with one rule or
-// one definition broken at a time.
+// The check itself finds faults: the data copied into a scratch folder with one rule or one
+// definition broken at a time.
 TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
     struct Case {
         const char* what;
+        const char* file;  // below screen/game/
         const char* from;
         const char* to;
         const char* expected;
+        const char* checked = "level.1.xml";
     };
+    const char* level1 = "level.1.xml";
     const Case cases[] = {
-        {"spawn pace", "spawn.dt=\"", "spawn.dt=\"-", "spawn.dt must be above 0"},
-        {"chain clicks", "progression.clicks.b1=\"", "progression.clicks.b1=\"-", "progression.clicks.b1 must be above 0"},
-        {"wish count", "min.client.service.count=\"1\"", "min.client.service.count=\"5\"", "min.client.service.count 5"},
-        {"id and name", "<bar id=\"bar\"", "<bar id=\"counter\"", "service bar has an id other than its name"},
-        {"outside the grid", "<bar id=\"bar\" name=\"bar\" ax=\"17\"", "<bar id=\"bar\" name=\"bar\" ax=\"19\"", "lies outside"},
-        {"walled in", "kill.x=\"0\" kill.y=\"0\"", "kill.x=\"19\" kill.y=\"9\"", "the kill cell cannot be reached"},
-        {"no HUD", "<include path=\"screen/game/common/club.xml\"/>", "", "no definition HUD"},
+        {"spawn pace", level1, "spawn.dt=\"", "spawn.dt=\"-", "spawn.dt must be above 0"},
+        {"chain clicks", level1, "progression.clicks.b1=\"", "progression.clicks.b1=\"-", "progression.clicks.b1 must be above 0"},
+        {"wish count", level1, "min.client.service.count=\"1\"", "min.client.service.count=\"5\"", "min.client.service.count 5"},
+        {"id and name", level1, "<bar id=\"bar\"", "<bar id=\"counter\"", "service bar has an id other than its name"},
+        {"outside the grid", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\"", "<bar id=\"bar\" name=\"bar\" ax=\"19\"", "lies outside"},
+        {"walled in", level1, "kill.x=\"0\" kill.y=\"0\"", "kill.x=\"19\" kill.y=\"9\"", "the kill cell cannot be reached"},
+        {"no HUD", level1, "<include path=\"screen/game/common/club.xml\"/>", "", "no definition HUD"},
+        {"a kind not yet owned", level1, "</scene>", "<darts id=\"darts\" name=\"darts\" ax=\"14\" ay=\"15\"/></scene>",
+         "service darts is not owned when the level starts"},
+        {"a footprint of its own", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"/>",
+         "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\" grid.w=\"3\" grid.h=\"4\" mask.0=\"aXX\" mask.1=\"bXX\" "
+         "mask.2=\"cXX\" mask.3=\"dXX\"/>",
+         "stands on another footprint than BAR-1"},
+        {"a balloon without its event", "common/club.xml", "<ref.baloon class=\"listbutton\" eventid=\"1\"",
+         "<ref.baloon class=\"listbutton\"", "definition BALOON must raise 1"},
+        {"a bar without its glasses", "common/services.xml", "id=\"glass1\"", "id=\"glass0\"", "has no part \"glass1\""},
+        {"an item pane missing", "common/club.xml", "ref.pane-1", "ref.spare-1", "no definition PANE-1", "level.10.xml"},
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();
     for (const auto& c : cases) {
@@ -82,7 +95,7 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
             }
             std::filesystem::copy(entry.path(), to, how);
         }
-        const auto level = std::filesystem::path(tmp.path()) / "screen" / "game" / "level.1.xml";
+        const auto level = std::filesystem::path(tmp.path()) / "screen" / "game" / c.file;
         std::string text;
         {
             std::ifstream in(level, std::ios::binary);
@@ -90,12 +103,15 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
             s << in.rdbuf();
             text = s.str();
         }
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.what;
-        text.replace(at, std::string(c.from).size(), c.to);
+        // Every occurrence (a definition's opening and closing tag).
+        const std::string from(c.from), to(c.to);
+        ASSERT_NE(text.find(from), std::string::npos) << c.what;
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
         std::ofstream(level, std::ios::binary) << text;
         datacheck::DataCheck check(tmp.path());
-        const auto problems = check.check("screen/game/level.1.xml");
+        const auto problems = check.check(std::string("screen/game/") + c.checked);
         bool found = false;
         for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" among\n" << listed(problems);
