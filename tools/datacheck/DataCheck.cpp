@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -174,6 +175,29 @@ bool wishable(const std::shared_ptr<Service>& s) {
 }
 
 }  // namespace
+
+// The data folder, with files given in place of some of its own.
+class DataCheck::Files : public kq::engine::DataManager {
+public:
+    explicit Files(const std::filesystem::path& root) : folder(std::make_shared<kq::test::FolderDataManager>(root)) {}
+
+    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return folder->getImage(name); }
+    kq::engine::ResourcePtr getResource(const std::string& name) override {
+        {
+            std::lock_guard lock(mutex);
+            if (const auto it = overrides.find(name); it != overrides.end()) {
+                return std::make_shared<kq::engine::DataManager::Resource>(
+                    weak_from_this(), std::make_unique<std::istringstream>(it->second),
+                    static_cast<int64_t>(it->second.size()), name);
+            }
+        }
+        return folder->getResource(name);
+    }
+
+    std::shared_ptr<kq::test::FolderDataManager> folder;
+    std::mutex mutex;
+    std::map<std::string, std::string> overrides;
+};
 
 // One file's check: the problems found and the helpers that look things up.
 class DataCheck::Run {
@@ -772,7 +796,8 @@ DataCheck::DataCheck(const std::filesystem::path& dataRoot) : root_(dataRoot) {
     manager_ = std::make_shared<kq::engine::ScreenManager>();
     kq::engine::ScreenManager::Init(manager_);
     kq::engine::ScreenManager::setScreenSize(1024, 768);
-    files_ = kq::test::FolderDataManager::install(root_);
+    files_ = std::make_shared<Files>(root_);
+    kq::engine::DataManager::Init(files_);
     storage_ = kq::test::MemoryStorage::install();
     storage_->setProfile("check");
     audio_ = kq::test::FakeAudioPlayer::install();
@@ -810,6 +835,11 @@ DataCheck::~DataCheck() {
     kq::engine::FontManager::Reset();
     kq::engine::DataManager::Reset();
     kq::test::MemoryStorage::uninstall();
+}
+
+void DataCheck::override(const std::string& name, std::string text) {
+    std::lock_guard lock(files_->mutex);
+    files_->overrides[name] = std::move(text);
 }
 
 std::string DataCheck::relativeName(const std::filesystem::path& path) const {

@@ -7,7 +7,6 @@
 #include <vector>
 
 namespace kq::test {
-class FolderDataManager;
 class FakeAudioPlayer;
 class MemoryStorage;
 }  // namespace kq::test
@@ -41,6 +40,10 @@ public:
     DataCheck(const DataCheck&) = delete;
     DataCheck& operator=(const DataCheck&) = delete;
 
+    // Serves `text` as the file `name` in place of the folder's (what a change to a file would
+    // give, without writing it). Levels read by ownedBefore are read from the folder itself.
+    void override(const std::string& name, std::string text);
+
     // Problems of setting up (statistics files, languages), reported once.
     const std::vector<std::string>& setupProblems() const { return setupProblems_; }
     // Every problem of the file `name` (relative to the data folder, "/"-separated, e.g.
@@ -64,7 +67,8 @@ private:
     bool isPendingStatistics(const std::string& line) const;
 
     std::filesystem::path root_;
-    std::shared_ptr<kq::test::FolderDataManager> files_;
+    class Files;
+    std::shared_ptr<Files> files_;
     std::shared_ptr<kq::test::MemoryStorage> storage_;
     std::shared_ptr<kq::test::FakeAudioPlayer> audio_;
     std::shared_ptr<kq::engine::ScreenManager> manager_;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tests/support/FolderDataManager.h"
-#include "tests/support/TempFolder.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {
@@ -48,8 +47,8 @@ TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
     EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
 }
 
-// The check itself finds faults: the data copied into a scratch folder with one rule or one
-// definition broken at a time.
+// The check itself finds faults: the packaged data with one rule or one definition broken at a
+// time (the changed file served in place of the packaged one).
 TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
     struct Case {
         const char* what;
@@ -81,24 +80,10 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();
     for (const auto& c : cases) {
-        kq::test::TempFolder tmp;
-        // The text files are copied, the pictures and sounds linked where the file system allows.
-        for (const auto& entry : std::filesystem::directory_iterator(packaged)) {
-            const auto to = std::filesystem::path(tmp.path()) / entry.path().filename();
-            const auto n = entry.path().filename().string();
-            auto how = std::filesystem::copy_options::recursive;
-            if (n == "images" || n == "sounds" || n == "music") {
-                std::error_code linked;
-                std::filesystem::copy(entry.path(), to, how | std::filesystem::copy_options::create_hard_links, linked);
-                if (!linked) continue;
-                std::filesystem::remove_all(to);
-            }
-            std::filesystem::copy(entry.path(), to, how);
-        }
-        const auto level = std::filesystem::path(tmp.path()) / "screen" / "game" / c.file;
+        const std::string name = std::string("screen/game/") + c.file;
         std::string text;
         {
-            std::ifstream in(level, std::ios::binary);
+            std::ifstream in(packaged / name, std::ios::binary);
             std::ostringstream s;
             s << in.rdbuf();
             text = s.str();
@@ -109,8 +94,8 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
             text.replace(at, from.size(), to);
         }
-        std::ofstream(level, std::ios::binary) << text;
-        datacheck::DataCheck check(tmp.path());
+        datacheck::DataCheck check(packaged);
+        check.override(name, text);
         const auto problems = check.check(std::string("screen/game/") + c.checked);
         bool found = false;
         for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
