@@ -1,6 +1,7 @@
 #include "game/Elements.h"
 
 #include "engine/xml/VOFactory.h"
+#include "game/screen/Awards.h"
 #include "game/srv/AHockey.h"
 #include "game/srv/Bar.h"
 #include "game/srv/Cafe.h"
@@ -43,6 +44,8 @@ void registerElements() {
     VOFactory::add<srv::Concert>("concert");
     VOFactory::add<srv::StageLight>("stagelight");
     VOFactory::add<vo::Tipsboy>("tipsboy");
+    // The trophy cabinet's buttons (their card fades in under the pointer).
+    VOFactory::add<screen::Awards::VListButton0>("awardbutton");
 }
 
 }  // namespace game::vn

@@ -6,7 +6,6 @@
 #include "game/Elements.h"
 #include "game/screen/Menu.h"
 #include "game/stats/StatsManager.h"
-#include "shell/screen/MenuScreen.h"
 
 namespace game::vn {
 
@@ -19,11 +18,6 @@ void registerScreens() {
     kq::screen::ScreenTypes::add("game.vn.screen.Menu", [] {
         stats::StatsManager::Init();
         return std::shared_ptr<kq::screen::Screen>(std::make_shared<screen::Menu>());
-    });
-    // The shell's plain menu over a placeholder description, kept for tests of the host.
-    kq::screen::ScreenTypes::add("game.screen.MenuScreen", [] {
-        return std::shared_ptr<kq::screen::Screen>(
-            std::make_shared<game::screen::MenuScreen>("screens/start.xml"));
     });
 }
 

@@ -106,8 +106,10 @@ void VSlider::drawH(core::Render& render) {
         if (cols >= 6) {
             frames->tileRow3x1(render, 0, 0, pos, h, frames->getFrame(cols / 2, row));
         } else if (cols == 2 && pos > 0) {
-            // The left part of the filled frame; never wider than the frame itself.
-            frames->draw(render, 0, 0, std::min(pos, frames->getWidth()), h,
+            // The left part of the filled frame; never wider or taller than the frame itself
+            // (a pointer taller than the bar makes the slider taller than its frames, and the
+            // rest of the height would show the sheet's next row).
+            frames->draw(render, 0, 0, std::min(pos, frames->getWidth()), std::min(h, frames->getHeight()),
                          frames->getFrame(1, row));
         }
     }

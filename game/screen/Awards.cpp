@@ -17,15 +17,17 @@ namespace game::vn::screen {
 using ::game::vn::stats::StatsManager;
 
 bool Awards::VListButton0::setState(int32_t s) {
-    const int32_t before = getState();
+    // The handler has already stored the new state when it calls here, so whether the card
+    // is up says what the state was.
+    const bool before = cardShown;
     const bool result = VListButton::setState(s);
     const int32_t highlighted = static_cast<int32_t>(kq::ivo::Stateable::State::HIGHLIGHTED);
-    if (s == highlighted && before != highlighted) {
+    if (s == highlighted && !before) {
         if (const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {
             ScreenSounds::hover(screen.get());
         }
         showTrophy(true);
-    } else if (s != highlighted && before == highlighted) {
+    } else if (s != highlighted && before) {
         showTrophy(false);
     }
     return result;
@@ -36,6 +38,7 @@ void Awards::VListButton0::showTrophy(bool show) {
     if (!trophy) {
         return;
     }
+    cardShown = show;
     trophy->setVisible(show);
     if (show) {
         trophy->setAlpha(0.0f);
@@ -56,7 +59,9 @@ void Awards::init() {
             holder->add(cup);
         }
         const float won = StatsManager::getValue("stats", "awd." + name);
-        const auto child = [&holder](const char* part) { return holder->lookDown(part); };
+        // The cell's own parts (searching from the cell's parent up would find the first
+        // cell's parts for every trophy).
+        const auto child = [&holder](const char* part) { return holder->getByName(part); };
         if (won > 0.0f) {
             for (const char* part : {"default", "percent"}) {
                 if (const auto vo = child(part)) vo->setVisible(false);

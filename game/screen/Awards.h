@@ -23,6 +23,9 @@ public:
     public:
         bool setState(int32_t s) override;
         void showTrophy(bool show);
+
+    private:
+        bool cardShown = false;
     };
 
     explicit Awards(std::string fileName = FILE) : MenuScreen(std::move(fileName)) {}

@@ -4,6 +4,8 @@
 #include "engine/engine/DataRes.h"
 #include "engine/event/KQEvent.h"
 #include "engine/event/KeyEvent.h"
+#include "engine/ivo/IVObject.h"
+#include "engine/ivo/Stateable.h"
 #include "engine/vo/VOLocaleString.h"
 #include "game/screen/ScreenSounds.h"
 
@@ -72,7 +74,17 @@ void Confirmation::init() {
     XMLScreen::init();
 }
 
-void Confirmation::registerConfirmObject(std::shared_ptr<ConfirmObject> object) { confirmObject = std::move(object); }
+void Confirmation::registerConfirmObject(std::shared_ptr<ConfirmObject> object) {
+    confirmObject = std::move(object);
+    // The one dialog is reused: a new question shows both answers plain, not the last
+    // one pressed as still pressed.
+    for (const char* name : {"yes", "no"}) {
+        if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName(name));
+            button && button->enabled()) {
+            button->getHandler()->set(kq::ivo::Stateable::State::ACTIVE, button.get());
+        }
+    }
+}
 
 void Confirmation::setLabel(const std::string& textId) {
     if (const auto label = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(getByName("confirm-label"))) {

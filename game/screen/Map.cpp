@@ -63,6 +63,23 @@ void Map::showGrade(int32_t level, int32_t grade) {
     }
 }
 
+void Map::disableLevel(int32_t level) {
+    if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("level." + std::to_string(level)))) {
+        button->disable();
+    }
+}
+
+void Map::lockLevel(int32_t level) {
+    const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(level)));
+    if (!button) {
+        return;
+    }
+    button->disable();
+    if (const auto picture = kq::xml::VOFactory::Create("locked", res_)) {
+        button->add(picture);
+    }
+}
+
 void Map::init() {
     MenuScreen::init();
     arrow = kq::xml::VOFactory::Create("maparrow", res_);
@@ -105,13 +122,13 @@ void Map::init() {
     }
     const int32_t U = levelsOnMountainOpened ? L : B;
     for (int32_t i = S + 1; i <= U; ++i) {
-        const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(i)));
-        if (!button) {
-            continue;
-        }
-        button->disable();
-        if (const auto picture = kq::xml::VOFactory::Create("locked", res_)) {
-            button->add(picture);
+        lockLevel(i);
+    }
+    // While the mountain is closed its levels keep the look the map file gives them (locked),
+    // but must not be playable.
+    if (!levelsOnMountainOpened) {
+        for (int32_t i = std::max(S, B) + 1; i <= L; ++i) {
+            disableLevel(i);
         }
     }
     if (ship) {
@@ -124,6 +141,10 @@ void Map::init() {
             shipLevelComplete = shipLevelComplete && grade == 3;
         }
     } else {
+        // The ship waits for its three conditions (the map file draws its levels locked).
+        for (int32_t i = 55; i <= 57; ++i) {
+            disableLevel(i);
+        }
         shipLevelComplete = false;
     }
     if (const auto bird = getByName("bird1")) {
@@ -275,10 +296,11 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     if (id == 0) {
         ScreenSounds::click(this);
         close();
+        // The map is gone whichever menu shows next.
+        StatsManager::set(STATS, "map_screen_opened", 0.0f);
+        StatsManager::save();
         const auto manager = kq::engine::ScreenManager::getInstance();
         if (!(manager && manager->backTo<Menu>())) {
-            StatsManager::set(STATS, "map_screen_opened", 0.0f);
-            StatsManager::save();
             switchTo(std::make_shared<Menu>());
         }
         return true;
@@ -330,6 +352,9 @@ void Map::backToMap(kq::screen::Screen& from) {
     const auto manager = kq::engine::ScreenManager::getInstance();
     if (manager && manager->backTo<Map>()) {
         from.close();
+        // The map left for the screen now closing; it is shown again.
+        StatsManager::set(STATS, "map_screen_opened", 1.0f);
+        StatsManager::save();
         return;
     }
     from.closeAll();

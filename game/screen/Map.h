@@ -42,6 +42,10 @@ public:
 private:
     void startLevel(int32_t n);
     void showGrade(int32_t level, int32_t grade);
+    // Disables the level's button and gives it the "locked" look.
+    void lockLevel(int32_t level);
+    // Disables the level's button, leaving its look as it is.
+    void disableLevel(int32_t level);
     void fadeIn(const std::string& name, int64_t time);
     void shipInfo(bool highlighted);
     void levelHover(int32_t id, bool highlighted);

@@ -1,5 +1,8 @@
 #include "game/screen/Menu.h"
 
+#include <array>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/engine/AudioPlayer.h"
 #include "engine/engine/ScreenManager.h"
@@ -7,8 +10,17 @@
 #include "engine/event/FocusEvent.h"
 #include "engine/event/KQEvent.h"
 #include "engine/event/KeyEvent.h"
+#include "engine/core/TimerAnimator.h"
+#include "engine/vo/VOAnimation.h"
 #include "engine/vo/VObject.h"
+#include "engine/vo/ZPoint.h"
+#include "engine/vo/effect/Fade.h"
+#include "engine/vo/effect/Fly.h"
+#include "engine/vo/effect/Hider.h"
+#include "engine/vo/effect/Scale.h"
+#include "engine/vo/effect/Shift.h"
 #include "engine/xml/Attributes.h"
+#include "engine/xml/VOFactory.h"
 #include "game/screen/Confirmation.h"
 #include "game/screen/AddProfile.h"
 #include "game/screen/Awards.h"
@@ -19,10 +31,23 @@
 #include "game/screen/Options.h"
 #include "game/screen/Profile.h"
 #include "game/screen/ScreenSounds.h"
+#include "game/vo/Spring2.h"
 
 namespace game::vn::screen {
 
 using kq::event::KeyEvent;
+namespace effect = kq::vo::effect;
+
+namespace {
+
+// The buttons' springs: stiff enough to arrive in about half a second, with little bounce.
+constexpr float SPRING_CFM = 0.009f;
+constexpr float SPRING_R = 0.8f;
+constexpr float SPRING_MASS = 10.0f;  // inverse mass 0.1
+
+constexpr std::array<const char*, 6> BUTTONS{"play", "profile", "options", "awards", "credits", "howtoplay"};
+
+}  // namespace
 
 Menu::Menu() : Menu(false) {}
 
@@ -33,10 +58,103 @@ void Menu::init() {
     if (const auto music = params()->getValue("music.menuBG"); music && !music->empty() && player()) {
         player()->addTrack(*music);
     }
+    const auto self = weak_from_this();
+    eventBirdLeft = std::make_shared<kq::event::KQEvent>(self, EVENT_BIRD_LEFT);
+    eventBirdRight = std::make_shared<kq::event::KQEvent>(self, EVENT_BIRD_RIGHT);
+    eventWave = std::make_shared<kq::event::KQEvent>(self, EVENT_WAVE);
+    eventSea = std::make_shared<kq::event::KQEvent>(self, EVENT_SEA);
+
+    wave = getByName("wave");
+    if (wave) {
+        waveZ = wave->z;
+    }
+    sea = std::dynamic_pointer_cast<kq::vo::VOAnimation>(getByName("sea"));
+    animateWave();
+
+    if (const auto logo = getByName("logo")) {
+        // Grows past its size while fading in, then settles.
+        animate(400, 0, Tasks{std::make_shared<effect::Scale>(logo, 0.1f, 1.1f),
+                              std::make_shared<effect::Fade>(logo, 0.0f, 0.5f)});
+        animate(200, 400, Tasks{std::make_shared<effect::Scale>(logo, 1.1f, 1.0f),
+                                std::make_shared<effect::Fade>(logo, 0.5f, 1.0f)});
+    }
+    if (const auto birds = std::dynamic_pointer_cast<kq::core::Animated>(getByName("birds"))) {
+        if (const auto cycle = animate(4000, birds)) {
+            cycle->loop(kq::core::Animator::Repeat::CYCLE, -1);
+        }
+    }
+
+    bird_l = std::dynamic_pointer_cast<kq::vo::VOAnimation>(kq::xml::VOFactory::Create("bird", res_));
+    bird_r = std::dynamic_pointer_cast<kq::vo::VOAnimation>(kq::xml::VOFactory::Create("bird_r", res_));
+    if (bird_l) {
+        eventBirdLeft->setSource(bird_l);
+        schedule(0, eventBirdLeft);
+    }
     if (const auto graphics = getByName("menu-graphics")) {
         // Shown again when the menu gets the focus.
         graphics->setVisible(false);
     }
+}
+
+void Menu::animateMenu() {
+    for (const char* name : BUTTONS) {
+        const auto button = getByName(name);
+        if (!button) {
+            continue;
+        }
+        button->move(button->x + 200, button->y, button->z);
+        const int32_t target = std::string_view(name) == "play" ? PLAY_X : BUTTON_X;
+        if (const auto old = springs.find(name); old != springs.end()) {
+            removeTask(old->second);
+        }
+        const auto spring = std::make_shared<vo::Spring2>(button, target, SPRING_CFM, SPRING_R, SPRING_MASS,
+                                                          vo::Spring2::AxesX);
+        springs[name] = spring;
+        addTask(spring);
+    }
+    showButton("options", 80);
+    showButton("awards", 160);
+    showButton("credits", 240);
+    showButton("howtoplay", 320);
+}
+
+void Menu::showButton(const std::string& name, int64_t delay) {
+    const auto button = getByName(name);
+    if (!button) {
+        return;
+    }
+    button->move(button->x + 300, button->y, button->z);
+    button->setVisible(false);
+    animate(delay, std::make_shared<effect::Hider>(button, false, true));
+    animate(120, delay, Tasks{std::make_shared<effect::Shift>(button, -300, 0, 0)});
+}
+
+void Menu::animateBird(const std::shared_ptr<kq::vo::VOAnimation>& bird, const std::shared_ptr<kq::vo::VObject>& from,
+                       int32_t dx, const std::shared_ptr<kq::event::KQEvent>& next) {
+    if (!bird || !next) {
+        return;
+    }
+    const kq::vo::ZPoint start = from ? kq::vo::ZPoint(from->x, from->y, from->z)
+                                      : kq::vo::ZPoint(bird->x, bird->y, bird->z);
+    bird->move(start.x, start.y, start.z);
+    add(bird);
+    next->setSource(bird);
+    const kq::vo::ZPoint to(start.x + dx, start.y, start.z);
+    animate(8000, 0, next, Tasks{std::make_shared<effect::Fly>(bird, start, to)});
+    bird->setTime(700.0f);
+}
+
+void Menu::animateWave() {
+    if (!wave) {
+        return;
+    }
+    // Back to its own depth too: each roll lifts it by 2.
+    wave->move(472, 455, waveZ);
+    wave->setAlpha(0.0f);
+    animate(2000, 2000, Tasks{std::make_shared<effect::Shift>(wave, 20, 20, 1),
+                              std::make_shared<effect::Fade>(wave, 0.0f, 1.0f)});
+    animate(2000, 4000, eventWave,
+            Tasks{std::make_shared<effect::Shift>(wave, 20, 20, 1), std::make_shared<effect::Fade>(wave, 1.0f, 0.0f)});
 }
 
 void Menu::backToMenu(const kq::screen::ScreenPtr& from, bool openMap) {
@@ -77,6 +195,7 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
             schedule(10, std::make_shared<kq::event::KQEvent>(weak_from_this(), 23, -1));
             openedAddProfile = true;
         }
+        animateMenu();
         return false;
     }
     if (openMap) {
@@ -88,6 +207,7 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
         graphics->setVisible(true);
     }
     FrontEnd::setParams(*this, "profile_name", {profile});
+    animateMenu();
     return false;
 }
 
@@ -151,12 +271,37 @@ bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         case 100:
             ScreenSounds::hoverIfHighlighted(this, event);
             return true;
+        case EVENT_BIRD_LEFT:
+        case EVENT_BIRD_RIGHT: {
+            const auto source = std::dynamic_pointer_cast<kq::vo::VObject>(event->getSource());
+            const bool left = event->getID() == EVENT_BIRD_LEFT;
+            const auto& bird = left ? bird_l : bird_r;
+            animateBird(bird, source, left ? BIRD_FLIGHT : -BIRD_FLIGHT, left ? eventBirdRight : eventBirdLeft);
+            // The gull that just arrived leaves; the very first flight starts from the flying
+            // gull itself, which must stay.
+            if (source && source != bird) {
+                remove(source);
+            }
+            return true;
+        }
+        case EVENT_WAVE:
+            animateWave();
+            return true;
+        case EVENT_SEA:
+            animateSea();
+            return true;
         default:
             return MenuScreen::process(event);
     }
 }
 
 bool Menu::dispatch(const std::shared_ptr<kq::event::Event>& event) {
+    if (const auto focus = std::dynamic_pointer_cast<kq::event::FocusEvent>(event);
+        focus && focus->getID() == kq::event::FocusEvent::TYPE::GET && focus->getSource().get() == this && !visible()) {
+        // Back on top after a screen it opened: the menu hid itself for that screen, and a
+        // hidden screen would take no event at all.
+        show();
+    }
     if (const auto key = std::dynamic_pointer_cast<KeyEvent>(event)) {
         if (key->getID() == KeyEvent::KEY_PRESSED) {
             return true;

@@ -22,6 +22,13 @@ void Options::init() {
     };
     slide("options.ok", 200);
     slide("options.pane", -400);
+    // A switch the shell hides (full screen where the display cannot switch) takes its
+    // label along, so no caption stands beside nothing.
+    for (const char* name : {"fullscreen", "mouse"}) {
+        if (const auto control = getByName(name)) {
+            FrontEnd::setVisible(*this, std::string(name) + ".label", control->visible());
+        }
+    }
 }
 
 bool Options::process(const std::shared_ptr<kq::event::KQEvent>& event) {

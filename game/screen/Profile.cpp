@@ -188,6 +188,10 @@ bool Profile::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             Storage::set("User", "profile", "");
             openAddProfile();
             return true;
+        case 0:
+            // Back to the menu with the picked player's sound settings, as Escape does.
+            kq::engine::AudioPlayer::loadPrefs();
+            return MenuScreen::process(event);
         case 100:
             ScreenSounds::hoverIfHighlighted(this, event);
             return true;

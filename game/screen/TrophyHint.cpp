@@ -89,11 +89,15 @@ bool TrophyHint::dispatch(const std::shared_ptr<kq::event::Event>& event) {
         if (trophyPane) {
             trophyPane->setVisible(false);
         }
+        // This closed announcement stays the manager's top until the next frame: the screen to
+        // go on is the one under it, which opened it.
+        auto under = std::dynamic_pointer_cast<kq::screen::Screen>(getParent());
         close();
-        if (const auto manager = kq::engine::ScreenManager::getInstance()) {
-            if (const auto top = manager->top()) {
-                top->resume();
-            }
+        if (const auto manager = kq::engine::ScreenManager::getInstance(); !under && manager) {
+            under = manager->top();
+        }
+        if (under && under.get() != this) {
+            under->resume();
         }
         return true;
     }

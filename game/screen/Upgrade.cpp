@@ -299,7 +299,8 @@ bool Upgrade::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         }
         case 3:
             ScreenSounds::click(this);
-            closeAll();
+            // Going back closes every screen above a menu on the stack (all of them when
+            // there is none); closing all first would always build a new menu.
             Menu::backToMenu(nullptr, false);
             return true;
         default:

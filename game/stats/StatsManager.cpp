@@ -10,6 +10,8 @@
 #include "game/screen/TrophyHint.h"
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/Trigger.h"
+// Last: its namespace game::vn::game would shadow ::game in the headers above.
+#include "game/game/TutorialHint.h"
 
 namespace game::vn::stats {
 
@@ -33,6 +35,8 @@ struct Registry {
     std::map<std::string, ValuePtr> detached;
     // The one trophy announcement, made on the first trophy.
     std::shared_ptr<screen::TrophyHint> trophyHint;
+    // The one tutorial hint.
+    std::shared_ptr<game::TutorialHint> tutorialHint;
 };
 
 Registry& registry() {
@@ -173,6 +177,36 @@ void StatsManager::showTrophy(const std::shared_ptr<kq::game::stats::Trigger>& t
     set("stats", "trophy_opened", 1.0f);
 }
 
+std::shared_ptr<kq::screen::Screen> StatsManager::getTutorialHint() {
+    Registry& r = registry();
+    if (!r.stats) {
+        return nullptr;
+    }
+    if (!r.tutorialHint) {
+        r.tutorialHint = std::make_shared<game::TutorialHint>();
+        r.tutorialHint->init(std::make_shared<kq::engine::DataRes>());
+        r.tutorialHint->init();
+    }
+    return r.tutorialHint;
+}
+
+void StatsManager::showHint(const std::shared_ptr<kq::game::stats::Trigger>& trigger) {
+    const auto manager = kq::engine::ScreenManager::getInstance();
+    const auto top = manager ? manager->top() : nullptr;
+    getTutorialHint();
+    const auto& hint = registry().tutorialHint;
+    if (!top || !hint || !hint->closed()) {
+        // No screen to show it over, or a hint still shown: the trigger is armed again and
+        // fires at a later cycle, so no tutorial is lost.
+        trigger->value = 0.0f;
+        return;
+    }
+    hint->set_trigger(trigger);
+    top->pause(false);
+    top->open(hint, false, false);
+    set("stats", "hint_opened", 1.0f);
+}
+
 bool StatsManager::process(const std::shared_ptr<kq::game::stats::StatsEvent>& event) {
     const auto trigger = event ? event->getTrigger() : nullptr;
     if (!trigger) {
@@ -180,7 +214,7 @@ bool StatsManager::process(const std::shared_ptr<kq::game::stats::StatsEvent>& e
     }
     const std::string& n = trigger->getName();
     if (n.rfind("tut", 0) == 0) {
-        Log::note(this, "tutorial trigger " + n);
+        showHint(trigger);
     } else if (n.rfind("awd", 0) == 0) {
         inc("stats", "obtained_trophies", 1.0f);
         // Trophy 11 measures the share of the 20 trophies won.

@@ -15,6 +15,9 @@ class DataRes;
 namespace kq::game::stats {
 class Trigger;
 }
+namespace kq::screen {
+class Screen;
+}
 
 namespace game::vn::stats {
 
@@ -25,9 +28,9 @@ namespace game::vn::stats {
 // frame. Each statistics file is read once per run; load(file, scope) answers the set read
 // from it before.
 //
-// The manager is also the tree's trigger handler. Triggers are reported through process();
-// their screens (tutorial hints, trophies, the end-of-game picture) are shown by the
-// screens that handle them; until those exist a fired trigger is only logged.
+// The manager is also the tree's trigger handler. Triggers are reported through process():
+// "tut..." shows the one tutorial hint over the top screen, "awd..." counts and announces a
+// trophy, "finish_game" shows the end-of-game picture.
 //
 // Before Init() (and after Reset()) there is no tree: get() answers a value that belongs to
 // no set, so callers never see null, and nothing is stored.
@@ -76,6 +79,10 @@ public:
     // Writes every value into the profile and saves the profile.
     static void save();
 
+    // The one tutorial hint, a game::vn::game::TutorialHint (made on first use; null without
+    // a tree).
+    static std::shared_ptr<kq::screen::Screen> getTutorialHint();
+
     // A fired trigger; always true.
     bool process(const std::shared_ptr<kq::game::stats::StatsEvent>& event) override;
 
@@ -83,6 +90,8 @@ private:
     StatsManager() = default;
     // The announcement over the top screen (which pauses without its sounds).
     void showTrophy(const std::shared_ptr<kq::game::stats::Trigger>& trigger);
+    // The tutorial hint over the top screen (which pauses without its sounds).
+    void showHint(const std::shared_ptr<kq::game::stats::Trigger>& trigger);
 };
 
 }  // namespace game::vn::stats

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/screen/ScreenTypes.h"
-#include "shell/screen/MenuScreen.h"
 
 namespace game::vn {
 namespace {
@@ -13,11 +12,11 @@ namespace {
 using kq::screen::ScreenTypes;
 
 TEST(InstallTest, RegistersTheStartScreensAndMayRunTwice) {
-    ScreenTypes::remove("game.screen.MenuScreen");
+    ScreenTypes::remove("game.vn.screen.Menu");
     install();
-    ASSERT_TRUE(ScreenTypes::contains("game.screen.MenuScreen"));
-    auto screen = ScreenTypes::create("game.screen.MenuScreen");
-    EXPECT_NE(std::dynamic_pointer_cast<game::screen::MenuScreen>(screen), nullptr);
+    // The program starts at the club's main menu; the shell's placeholder menu is gone.
+    EXPECT_TRUE(ScreenTypes::contains("game.vn.screen.Menu"));
+    EXPECT_FALSE(ScreenTypes::contains("game.screen.MenuScreen"));
     // A second install replaces its own entries.
     const auto before = ScreenTypes::names();
     install();

@@ -16,6 +16,11 @@ With --only the named sets are redrawn and their catalogue lines replaced; the o
 stay as they were. With --verify everything is drawn into a temporary folder and compared
 byte for byte with the committed pictures and catalogue; differences are listed and the exit
 status is 1.
+
+A set may also have `make_archive(out)`, which writes pictures that travel inside the program
+(the window icons) below `out` (default resources/, packed into the program's resource
+archive) and answers their relative paths. They are not in the catalogue (that lists the data
+folder's pictures) but are redrawn and verified like every other picture.
 """
 
 import argparse
@@ -76,12 +81,14 @@ def line_of(e):
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "images"))
+    ap.add_argument("--archive", default=os.path.join(ROOT, "resources"),
+                    help="folder of the pictures packed into the program")
     ap.add_argument("--only", default="", help="comma-separated set names (file names)")
     ap.add_argument("--verify", action="store_true",
                     help="draw into a temporary folder and compare with --out")
     args = ap.parse_args(argv)
     if args.verify:
-        return verify(args.out)
+        return verify(args.out, args.archive)
     only = [n for n in args.only.split(",") if n]
     sets_dir = os.path.join(HERE, "sets")
     paths = sorted(os.path.join(sets_dir, f) for f in os.listdir(sets_dir)
@@ -96,6 +103,7 @@ def main(argv):
                     continue
                 lines[ln.split("\t", 1)[0]] = ln
     seen = {}
+    archived = {}
     for path in paths:
         name, module = load_set(path)
         if only and name not in only:
@@ -107,6 +115,12 @@ def main(argv):
                 raise ValueError("%s and %s both write %s" % (seen[e.path], name, e.path))
             seen[e.path] = name
             lines[e.path] = line_of(e)
+        if hasattr(module, "make_archive"):
+            for rel in module.make_archive(args.archive):
+                png_size(os.path.join(args.archive, rel))
+                if rel in archived:
+                    raise ValueError("%s and %s both write %s" % (archived[rel], name, rel))
+                archived[rel] = name
         print("%-12s %4d pictures" % (name, len(entries)))
     os.makedirs(args.out, exist_ok=True)
     with open(cat_path, "w", encoding="utf-8", newline="\n") as f:
@@ -124,24 +138,30 @@ def main(argv):
                     stale.append(rel)
     for rel in sorted(stale):
         print("not in the catalogue (stale?): " + rel)
-    print("catalogue: %d pictures" % len(lines))
+    print("catalogue: %d pictures; %d more in the program's archive" % (len(lines), len(archived)))
     return 0
 
 
-def verify(committed):
+def compare(fresh_root, committed, label, bad):
+    for base, _dirs, files in os.walk(fresh_root):
+        for fn in files:
+            fresh = os.path.join(base, fn)
+            rel = os.path.relpath(fresh, fresh_root)
+            old = os.path.join(committed, rel)
+            if not os.path.exists(old):
+                bad.append("missing: " + label + rel)
+            elif not filecmp.cmp(fresh, old, shallow=False):
+                bad.append("differs: " + label + rel)
+
+
+def verify(committed, archive):
     tmp = tempfile.mkdtemp(prefix="pictures-")
     try:
-        main(["--out", tmp])
+        images, packed = os.path.join(tmp, "images"), os.path.join(tmp, "archive")
+        main(["--out", images, "--archive", packed])
         bad = []
-        for base, _dirs, files in os.walk(tmp):
-            for fn in files:
-                fresh = os.path.join(base, fn)
-                rel = os.path.relpath(fresh, tmp)
-                old = os.path.join(committed, rel)
-                if not os.path.exists(old):
-                    bad.append("missing: " + rel)
-                elif not filecmp.cmp(fresh, old, shallow=False):
-                    bad.append("differs: " + rel)
+        compare(images, committed, "", bad)
+        compare(packed, archive, "archive: ", bad)
         for line in sorted(bad):
             print(line)
         print("verify: %d differences" % len(bad))

@@ -124,14 +124,14 @@ TEST_F(ApplicationTest, LogFileOnAFirstRunCreatesTheUserFolderFirst) {
 }
 
 TEST_F(ApplicationTest, StartUpInstallsTheGameAndLogsItsStartScreensInDebugMode) {
-    ScreenTypes::remove("game.screen.MenuScreen");
+    ScreenTypes::remove("game.vn.screen.Menu");
     make({"debug=true"});
     app->initalize();
-    EXPECT_TRUE(ScreenTypes::contains("game.screen.MenuScreen"));
+    EXPECT_TRUE(ScreenTypes::contains("game.vn.screen.Menu"));
     const auto debugLines = log.lines('D');
     EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(), [](const std::string& l) {
         return l.find("start screens: ") != std::string::npos &&
-               l.find("game.screen.MenuScreen") != std::string::npos;
+               l.find("game.vn.screen.Menu") != std::string::npos;
     }));
 }
 

@@ -26,7 +26,7 @@ TEST(FolderDataManager, OpensPackagedFilesAndSizesPicturesFromTheirHeaders) {
 }
 
 TEST(FolderDataManager, RefusesNamesLeavingTheFolder) {
-    auto data = std::make_shared<FolderDataManager>(FolderDataManager::packagedData() / "screens");
+    auto data = std::make_shared<FolderDataManager>(FolderDataManager::packagedData() / "screen");
     for (const char* name : {"../config.ini", "/etc/passwd", "a/../../config.ini", "", "..\\config.ini"}) {
         EXPECT_FALSE(data->getResource(name)) << name;
     }

@@ -10,6 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import cairo  # noqa: E402
+
 import style as S  # noqa: E402
 import ui_kit as K  # noqa: E402
 from style import PALETTE as P  # noqa: E402
@@ -161,6 +163,17 @@ def grade_look(name, col):
     return sh
 
 
+def grade_pads():
+    """The four reached grades in one state picture (open, goal, silver, gold), each frame
+    exactly its grade-<name>.png."""
+    sh = S.Sheet(60, 64, 4, 1, 30, 30)
+    ctx = cairo.Context(sh.surface)
+    for k, (name, col) in enumerate(GRADES[:4]):
+        ctx.set_source_surface(grade_look(name, col).surface, 60 * k, 0)
+        ctx.paint()
+    return sh
+
+
 def map_arrow():
     sh = S.Sheet(44, 56, 1, 1, 22, 52)
     ctx = sh.frame(0)
@@ -243,6 +256,8 @@ def make(out):
         add(grade_look(name, col), "map/grade-%s.png" % name,
             "map level pad \"%s\" (level number in the font on its middle); anchor its centre"
             % name)
+    add(grade_pads(), "map/grade-pads.png", "map level pads in one row of 4 frames: open, "
+        "goal, silver, gold (each as its grade-<name>.png); anchor the pad's centre")
     add(map_arrow(), "map/maparrow.png", "map arrow to the next level (maparrow); anchor "
         "its tip")
     for g in range(4):

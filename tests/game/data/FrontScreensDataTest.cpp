@@ -1,0 +1,401 @@
+// The packaged front screens (main menu, players, new player, options, trophies, credits,
+// rules, pause and confirmation) opened through their real classes over the real data
+// folder and both languages: nothing is missing or logged, and the buttons the files give
+// raise what the screens handle, so the menu can be walked headless.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine/Application.h"
+#include "engine/engine/AudioPlayer.h"
+#include "engine/engine/CursorManager.h"
+#include "engine/engine/DataManager.h"
+#include "engine/engine/DataRes.h"
+#include "engine/engine/FontManager.h"
+#include "engine/engine/LocaleManager.h"
+#include "engine/engine/ScreenManager.h"
+#include "engine/engine/Storage.h"
+#include "engine/event/Events.h"
+#include "engine/event/FocusEvent.h"
+#include "engine/event/KQEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "engine/ivo/VRadioList.h"
+#include "engine/ivo/Stateable.h"
+#include "engine/screen/ScreenXMLParser.h"
+#include "engine/vo/VOAnimation.h"
+#include "engine/vo/VOList.h"
+#include "engine/vo/VOString.h"
+#include "engine/xml/Attributes.h"
+#include "game/Elements.h"
+#include "game/screen/AddProfile.h"
+#include "game/screen/Awards.h"
+#include "game/screen/Confirmation.h"
+#include "game/screen/Credits.h"
+#include "game/screen/Howtoplay.h"
+#include "game/screen/Menu.h"
+#include "game/screen/Options.h"
+#include "game/screen/Pause.h"
+#include "game/screen/Profile.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "shell/screen/XMLScreen.h"
+#include "tests/game/GameEnvironment.h"
+#include "tests/support/FakeAudioPlayer.h"
+#include "tests/support/FakeFont.h"
+#include "tests/support/FolderDataManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MemoryDataManager.h"
+#include "tests/support/MemoryStorage.h"
+#include "tests/support/RecordingCursors.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/RecordingRender.h"
+
+namespace game::vn::screen {
+namespace {
+
+using kq::event::KQEvent;
+using ScreenPtr = std::shared_ptr<kq::screen::Screen>;
+
+// The packaged data with a few files laid over it: the statistics definitions the trophy
+// cabinet reads belong to the club's statistics, not to these screens.
+class OverlaidData : public kq::engine::DataManager {
+public:
+    OverlaidData() : folder(std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData())) {}
+    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return folder->getImage(name); }
+    std::shared_ptr<Resource> getResource(const std::string& name) override {
+        if (auto r = overlay->getResource(name)) {
+            return r;
+        }
+        return folder->getResource(name);
+    }
+    std::shared_ptr<kq::test::MemoryDataManager> overlay = std::make_shared<kq::test::MemoryDataManager>();
+    std::shared_ptr<kq::test::FolderDataManager> folder;
+};
+
+// Every font file answers with a predictable fake; the file names met are kept.
+class FakeFonts : public kq::engine::FontManager {
+public:
+    SystemFontPtr getSystemFont() override { return std::make_shared<kq::test::FakeFont>(); }
+    SystemFontPtr getSystemFont(const kq::xml::Attributes& record, const kq::engine::DataResPtr&) override {
+        files.insert(record.get("file", std::string()));
+        return std::make_shared<kq::test::FakeFont>(12, record.get("size", 20));
+    }
+    std::set<std::string> files;
+};
+
+class FrontScreensData : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        kq::event::Events::getList().clear();
+        manager = std::make_shared<kq::engine::ScreenManager>();
+        kq::engine::ScreenManager::Init(manager);
+        kq::engine::ScreenManager::setScreenSize(1024, 768);
+        data->overlay->addFile("screen/game/trophy.xml", test::GameEnvironment::kTrophyFile);
+        data->overlay->addFile("screen/upgrades/stats.xml", test::GameEnvironment::kUpgradeFile);
+        data->overlay->addFile("screen/game/client.xml", R"(<init storage="client"/>)");
+        data->overlay->addFile("screen/game/stats.xml", test::GameEnvironment::kLevelStatsFile);
+        audio = kq::test::FakeAudioPlayer::install();
+        storage = kq::test::MemoryStorage::install();
+        storage->setProfile("Anna");
+        kq::engine::Application::Init(host);
+        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
+        kq::screen::ScreenXMLParser::install();
+        registerElements();
+        // Last: the fakes above may install services of their own.
+        kq::engine::DataManager::Init(data);
+        kq::engine::FontManager::Init(fonts);
+        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
+        kq::engine::LocaleManager::Init(std::make_shared<kq::engine::DataRes>());
+        ASSERT_TRUE(kq::engine::LocaleManager::load("en")) << log.text();
+        kq::engine::LocaleManager::setLocale(GetParam(), false);
+        ASSERT_EQ(kq::engine::LocaleManager::locale()->getId(), GetParam());
+        stats::StatsManager::Init();
+        vo::Client::Clear();
+        log.clear();
+    }
+    void TearDown() override {
+        vo::Client::Clear();
+        Confirmation::Reset();
+        stats::StatsManager::Reset();
+        kq::event::Events::getList().clear();
+        kq::engine::ScreenManager::Reset();
+        kq::engine::Application::Reset();
+        kq::engine::AudioPlayer::Reset();
+        kq::engine::AudioPlayer::ResetState();
+        kq::engine::CursorManager::Reset();
+        kq::engine::LocaleManager::Reset();
+        kq::engine::FontManager::Reset();
+        kq::engine::DataManager::Reset();
+        kq::test::MemoryStorage::uninstall();
+        kq::screen::Screen::setBuilder(nullptr);
+    }
+
+    // Frames of 20 ms, each drawn (text objects find their strings and fonts when measured).
+    void step(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            manager->update(20);
+            while (kq::event::Events::hasItems()) {
+                kq::event::Events::dispatch(manager);
+            }
+            kq::test::RecordingRender render;
+            manager->show(render);
+        }
+    }
+    ScreenPtr top() const { return manager->top(); }
+    template <class T>
+    std::shared_ptr<T> topAs() const {
+        return std::dynamic_pointer_cast<T>(manager->top());
+    }
+    // The button `name` of the top screen, pressed as a click does.
+    void press(const std::string& name) {
+        const auto screen = top();
+        ASSERT_NE(screen, nullptr);
+        const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(screen->getByName(name));
+        const auto xml = std::dynamic_pointer_cast<::game::screen::XMLScreen>(screen);
+        ASSERT_NE(button, nullptr) << name << " on " << (xml ? xml->getXMLFileName().value_or("?") : "?");
+        ASSERT_TRUE(button->visible() && button->enabled()) << name;
+        button->activate();
+        step(40);
+    }
+    // Warnings and errors logged, and pictures or files asked for that are not there.
+    std::vector<std::string> problems() {
+        std::vector<std::string> found;
+        for (const char level : {'W', 'E'}) {
+            for (const auto& line : log.lines(level)) {
+                found.push_back(line);
+            }
+        }
+        // A scope looks in the language's folder first ("locale/ru/" + name): that miss is
+        // only one when the plain name is missing too.
+        const auto misses = data->folder->misses();
+        for (const auto& miss : misses) {
+            const bool languageFirst = miss.rfind("locale/", 0) == 0 && miss.size() > 10 && miss[9] == '/' &&
+                                       std::find(misses.begin(), misses.end(), miss.substr(10)) == misses.end();
+            if (!languageFirst) {
+                found.push_back("missing " + miss);
+            }
+        }
+        return found;
+    }
+
+    kq::test::LogCapture log;
+    std::shared_ptr<OverlaidData> data = std::make_shared<OverlaidData>();
+    std::shared_ptr<FakeFonts> fonts = std::make_shared<FakeFonts>();
+    std::shared_ptr<kq::engine::ScreenManager> manager;
+    std::shared_ptr<kq::test::FakeAudioPlayer> audio;
+    std::shared_ptr<kq::test::MemoryStorage> storage;
+    std::shared_ptr<kq::test::RecordingHost> host = std::make_shared<kq::test::RecordingHost>();
+};
+
+struct ScreenCase {
+    const char* file;
+    std::function<ScreenPtr()> make;
+    // What the screen's class looks up by name (ids) or makes from a definition (refs).
+    std::vector<std::string> ids;
+    std::vector<std::string> refs;
+};
+
+std::vector<ScreenCase> screenCases() {
+    std::vector<std::string> cabinet{"back"};
+    std::vector<std::string> cups;
+    for (const int32_t id : Awards::ids) {
+        cabinet.push_back(std::to_string(id));
+        cups.push_back("cup" + std::to_string(id));
+    }
+    return {
+        {Menu::FILE, [] { return std::make_shared<Menu>(); },
+         {"wave", "sea", "logo", "birds", "menu-graphics", "profile_name", "play", "profile", "options", "awards",
+          "credits", "howtoplay", "quit"},
+         {"bird", "bird_r"}},
+        {Profile::FILE, [] { return std::make_shared<Profile>(); },
+         {"edit", "profile.1", "newprofile.1", "profile.6", "newprofile.6", "profile.clients_served",
+          "profile.money_total", "profile.game_progress", "profile.time_played", "delete", "back"},
+         {}},
+        {AddProfile::FILE, [] { return std::make_shared<AddProfile>(); }, {"name", "ok", "cancel"}, {}},
+        {Options::FILE, [] { return std::make_shared<Options>(); },
+         {"title", "options.ok", "options.pane", "media", "nomedia", "sound", "music", "volume", "volume-sound",
+          "volume-music", "fullscreen", "mouse", "language"},
+         {}},
+        {Awards::FILE, [] { return std::make_shared<Awards>(); }, cabinet, cups},
+        {Credits::FILE, [] { return std::make_shared<Credits>(); }, {"text", "back"}, {}},
+        {Howtoplay::FILE, [] { return std::make_shared<Howtoplay>(); }, {"screens", "left_button", "right_button", "back"},
+         {"text0", "text1", "text2", "text3", "text4", "text5"}},
+        {Pause::FILE, [] { return std::make_shared<Pause>(); },
+         {"title", "pause.restart", "pause.resume", "pause.quit", "options.pane", "sound", "music"},
+         {}},
+        {Confirmation::FILE, [] { return Confirmation::getInstance(); }, {"confirm-label", "yes", "no"}, {}},
+    };
+}
+
+TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
+    for (const auto& c : screenCases()) {
+        SCOPED_TRACE(c.file);
+        const auto screen = c.make();
+        manager->switchTo(screen, false, false);
+        step(200);
+        for (const auto& id : c.ids) {
+            EXPECT_NE(screen->getByName(id), nullptr) << "element " << id;
+        }
+        for (const auto& ref : c.refs) {
+            EXPECT_NE(screen->getDataRes()->getRefData(ref), nullptr) << "definition " << ref;
+        }
+        if (const auto cabinet = std::dynamic_pointer_cast<Awards>(screen)) {
+            // Every cell holds its trophy button, whose card waits hidden.
+            for (const int32_t id : Awards::ids) {
+                const auto cell = std::dynamic_pointer_cast<kq::vo::VOList>(cabinet->getByName(std::to_string(id)));
+                ASSERT_NE(cell, nullptr) << id;
+                std::vector<std::shared_ptr<Awards::VListButton0>> buttons;
+                kq::vo::VOList::lookUp<Awards::VListButton0>(cell, buttons);
+                ASSERT_EQ(buttons.size(), 1u) << id;
+                ASSERT_NE(buttons[0]->getByName("trophy"), nullptr) << id;
+                EXPECT_FALSE(buttons[0]->getByName("trophy")->visible()) << id;
+                EXPECT_GT(buttons[0]->getWidth(), 100) << id;
+            }
+            // The pointer on the first trophy: its card fades in; off it, the card goes.
+            const auto cell = std::dynamic_pointer_cast<kq::vo::VOList>(cabinet->getByName("11"));
+            std::vector<std::shared_ptr<Awards::VListButton0>> buttons;
+            kq::vo::VOList::lookUp<Awards::VListButton0>(cell, buttons);
+            const auto card = buttons[0]->getByName("trophy");
+            buttons[0]->getHandler()->set(kq::ivo::Stateable::State::HIGHLIGHTED, buttons[0].get());
+            step(800);
+            EXPECT_TRUE(card->visible());
+            EXPECT_FLOAT_EQ(card->getAlpha(), 1.0f);
+            buttons[0]->getHandler()->set(kq::ivo::Stateable::State::ACTIVE, buttons[0].get());
+            EXPECT_FALSE(card->visible());
+        }
+        // The sounds the screen names are packaged.
+        for (const char* sound : {"sound.btnClick", "sound.btnHover"}) {
+            const auto file = screen->params()->getValue(sound);
+            ASSERT_TRUE(file) << sound;
+            EXPECT_TRUE(std::filesystem::exists(kq::test::FolderDataManager::packagedData() / *file)) << *file;
+        }
+        const auto found = problems();
+        EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+        log.clear();
+        manager->clear();
+    }
+    // Every font file the screens use names a font the program ships.
+    for (const auto& file : fonts->files) {
+        EXPECT_TRUE(std::filesystem::exists(kq::test::FolderDataManager::packagedData().parent_path() / "resources" /
+                                            "fonts" / file))
+            << file;
+    }
+}
+
+TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
+    const auto menu = std::make_shared<Menu>();
+    manager->switchTo(menu, false, false);
+    step(100);
+    ASSERT_EQ(top(), menu);
+    EXPECT_TRUE(menu->getByName("menu-graphics")->visible());
+    // The pointer on a button: its state event asks for the hover sound.
+    const auto play = std::dynamic_pointer_cast<kq::ivo::VListButton>(menu->getByName("play"));
+    ASSERT_NE(play, nullptr);
+    play->getHandler()->set(kq::ivo::Stateable::State::HIGHLIGHTED, play.get());
+
+    // Players: a new one is named and becomes the current player.
+    press("profile");
+    ASSERT_NE(topAs<Profile>(), nullptr);
+    const auto profiles = topAs<Profile>();
+    press("newprofile.2");
+    ASSERT_NE(topAs<AddProfile>(), nullptr);
+    kq::engine::Storage::set("User", "profile", "Bob");
+    press("ok");
+    EXPECT_EQ(top(), profiles);
+    EXPECT_EQ(storage->getProfile().value_or(""), "Bob");
+    const auto slot = std::dynamic_pointer_cast<kq::vo::VOList>(profiles->getByName("profile.2"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->visible());
+    EXPECT_EQ(std::dynamic_pointer_cast<kq::vo::VOString>(slot->getByName("name"))->getString().value_or(""), "Bob");
+    // Picking the first slot makes Anna current again; a new-player dialog can be cancelled.
+    log.clear();
+    press("profile.1");
+    const auto edit = std::dynamic_pointer_cast<kq::ivo::VRadioList>(profiles->getByName("edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->getValueIndex(), 0) << "the first slot's box is checked";
+    EXPECT_EQ(storage->getProfile().value_or(""), "Anna") << log.text();
+    press("newprofile.3");
+    press("cancel");
+    EXPECT_EQ(top(), profiles);
+    // Back applies the picked player's sound settings.
+    kq::engine::Storage::set("Media", "sounds.mute", "true");
+    press("back");
+    EXPECT_TRUE(kq::engine::AudioPlayer::soundsMuted());
+    kq::engine::Storage::set("Media", "sounds.mute", "false");
+    kq::engine::AudioPlayer::loadPrefs();
+    ASSERT_EQ(top(), menu);
+    // The menu slides its buttons in again.
+    step(500);
+    EXPECT_EQ(menu->getByName("profile_name")->visible(), true);
+
+    // The other screens each go back to the menu with their button.
+    struct Visit {
+        const char* button;
+        std::function<bool()> opened;
+        const char* back;
+    };
+    const Visit visits[] = {
+        {"options", [&] { return topAs<Options>() != nullptr; }, "options.ok"},
+        {"awards", [&] { return topAs<Awards>() != nullptr; }, "back"},
+        {"credits", [&] { return topAs<Credits>() != nullptr; }, "back"},
+        {"howtoplay", [&] { return topAs<Howtoplay>() != nullptr; }, "back"},
+    };
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.button);
+        press(v.button);
+        ASSERT_TRUE(v.opened());
+        if (const auto rules = topAs<Howtoplay>()) {
+            // Six pages, turned both ways, each with its own text.
+            const auto pages = std::dynamic_pointer_cast<kq::vo::VOAnimation>(rules->getByName("screens"));
+            for (int i = 1; i <= 6; ++i) {
+                press("right_button");
+                EXPECT_EQ(rules->getIndex(), i % 6);
+                ASSERT_NE(pages, nullptr);
+                EXPECT_EQ(pages->getFramesCount(), 6);
+                EXPECT_EQ(pages->getFrame(), i % 6);
+            }
+            press("left_button");
+            EXPECT_EQ(rules->getIndex(), 5);
+        }
+        press(v.back);
+        EXPECT_TRUE(top() == menu);
+        EXPECT_TRUE(menu->visible());
+        step(500);
+    }
+
+    // Quit asks first; no keeps the game running.
+    press("quit");
+    const auto dialog = topAs<Confirmation>();
+    ASSERT_NE(dialog, nullptr);
+    press("no");
+    EXPECT_EQ(top(), menu);
+    EXPECT_FALSE(manager->finished());
+    // The one dialog is reused: the answer pressed last does not stay pressed.
+    press("quit");
+    ASSERT_EQ(topAs<Confirmation>(), dialog);
+    for (const char* answer : {"yes", "no"}) {
+        EXPECT_EQ(std::dynamic_pointer_cast<kq::ivo::IVObject>(dialog->getByName(answer))->getState(),
+                  kq::ivo::Stateable::State::ACTIVE)
+            << answer;
+    }
+    press("yes");
+    EXPECT_TRUE(manager->finished() || host->count("quit") > 0);
+
+    const auto found = problems();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    const auto sounds = audio->requested();
+    EXPECT_GT(std::count(sounds.begin(), sounds.end(), "sounds/btn_click.wav"), 0);
+    EXPECT_GT(std::count(sounds.begin(), sounds.end(), "sounds/btn_hover.wav"), 0) << "pointing at a button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrontScreensData, ::testing::Values("en", "ru"));
+
+}  // namespace
+}  // namespace game::vn::screen

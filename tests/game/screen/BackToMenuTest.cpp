@@ -1,0 +1,118 @@
+// Leaving a front-end screen for the main menu or the level map: back to the one already on
+// the stack, a new one only when there is none.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/screen/Awards.h"
+#include "game/screen/Credits.h"
+#include "game/screen/Howtoplay.h"
+#include "game/screen/Map.h"
+#include "game/screen/Menu.h"
+#include "game/screen/StyleSelect.h"
+#include "game/screen/Upgrade.h"
+#include "game/stats/StatsManager.h"
+#include "tests/game/screen/ScreenFixture.h"
+
+namespace game::vn::screen {
+namespace {
+
+using ::game::vn::stats::StatsManager;
+
+class BackToMenuTest : public test::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        serve(Map::FILE, "map.xml");
+        serve(Upgrade::FILE, "upgrades.xml");
+        serve(StyleSelect::FILE, "styleselect.xml");
+        serve(Awards::FILE, "awards.xml");
+        env.files->addFile(Menu::FILE, "<param/>");
+        env.files->addFile(Credits::FILE, "<param/>");
+        env.files->addFile(Howtoplay::FILE, "<param/>");
+    }
+};
+
+struct Leave {
+    const char* what;
+    std::function<kq::screen::ScreenPtr()> make;
+    int32_t event;
+};
+
+const Leave toMenu[] = {
+    {"awards", [] { return std::make_shared<Awards>(); }, 0},
+    {"credits", [] { return std::make_shared<Credits>(); }, 0},
+    {"rules", [] { return std::make_shared<Howtoplay>(); }, 0},
+    {"styles", [] { return std::make_shared<StyleSelect>(); }, 0},
+    {"map", [] { return std::make_shared<Map>(); }, 0},
+    {"shop", [] { return std::make_shared<Upgrade>(Upgrade::FILE, 3); }, 3},
+};
+
+TEST_F(BackToMenuTest, BackToTheMenuOnTheStack) {
+    for (const auto& c : toMenu) {
+        SCOPED_TRACE(c.what);
+        const auto menu = std::make_shared<Menu>();
+        env.manager->switchTo(menu, false, false);
+        const auto screen = c.make();
+        menu->open(screen, false, false);
+        step(20);
+        raise(*screen, c.event);
+        step(20);
+        EXPECT_EQ(env.manager->top(), menu) << "the same menu";
+        EXPECT_EQ(env.manager->size(), 1);
+        EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f) << "no map is shown";
+        env.manager->clear();
+    }
+}
+
+TEST_F(BackToMenuTest, ANewMenuOnlyWithoutOne) {
+    for (const auto& c : toMenu) {
+        SCOPED_TRACE(c.what);
+        const auto screen = c.make();
+        env.manager->switchTo(screen, false, false);
+        step(20);
+        raise(*screen, c.event);
+        step(20);
+        EXPECT_NE(top<Menu>(), nullptr);
+        EXPECT_EQ(env.manager->size(), 1);
+        env.manager->clear();
+    }
+}
+
+TEST_F(BackToMenuTest, BackToTheMapOnTheStackOrANewOneOverANewMenu) {
+    const Leave toMap[] = {
+        {"shop", [] { return std::make_shared<Upgrade>(Upgrade::FILE, 3); }, 1},
+        {"styles", [] { return std::make_shared<StyleSelect>(); }, 50},
+    };
+    for (const auto& c : toMap) {
+        SCOPED_TRACE(c.what);
+        const auto menu = std::make_shared<Menu>();
+        env.manager->switchTo(menu, false, false);
+        const auto map = std::make_shared<Map>();
+        menu->open(map, true, false);
+        const auto screen = c.make();
+        map->open(screen, true, false);
+        StatsManager::set("stats", "map_screen_opened", 0.0f);  // as the map leaves for the shop
+        step(20);
+        raise(*screen, c.event);
+        step(20);
+        EXPECT_EQ(env.manager->top(), map) << "the same map";
+        EXPECT_EQ(env.manager->size(), 2);
+        EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 1.0f) << "the map is shown again";
+        env.manager->clear();
+
+        const auto alone = c.make();
+        env.manager->switchTo(alone, true, false);
+        step(20);
+        raise(*alone, c.event);
+        step(20);
+        ASSERT_NE(top<Map>(), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<Menu>(top<Map>()->getParent()), nullptr) << "opened from a new menu";
+        EXPECT_EQ(env.manager->size(), 2);
+        env.manager->clear();
+    }
+}
+
+}  // namespace
+}  // namespace game::vn::screen

@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Writes data/screen/map/map.xml: the level map with one button per level placed on the pads
+of data/images/ui/map/level-positions.txt (run from the repository root)."""
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+POSITIONS = ROOT / "data/images/ui/map/level-positions.txt"
+OUT = ROOT / "data/screen/map/map.xml"
+BASIC, LEVELS, ALL = 46, 54, 57
+
+positions = {}
+for line in POSITIONS.read_text().splitlines():
+    if line.startswith("#") or not line.strip():
+        continue
+    n, x, y = (int(v) for v in line.split())
+    positions[n] = (x, y)
+missing = [n for n in range(1, ALL + 1) if n not in positions]
+if missing:
+    raise SystemExit(f"no pad position for levels {missing}")
+
+head = f"""<?xml version="1.0" encoding="UTF-8"?>
+<!-- Made by tools/club/make_map.py; do not edit. The level map: one button per level
+     ("level." + n, event 1000 + n, hover 2000 + n) on the island's pads. The map adds each
+     button's look (open, goal, silver, gold or locked) and moves the arrow to the next level;
+     the mountain's and the ship's levels look locked until they open. -->
+<include path="screen/club/common.xml"/>
+<param levels="{LEVELS}" basiclevels="{BASIC}"/>
+<image id="map-bg" src="images/ui/map/map-bg.png" ax="0" ay="0" z="0"/>
+<!-- The looks of a level button; a button's origin is the top middle of its pad. -->
+<ref.pad class="image" align.ax="-30" align.ay="0" z="1"/>
+<ref.open.pad src="images/ui/map/grade-open.png"/>
+<ref.goal.pad src="images/ui/map/grade-goal.png"/>
+<ref.silver.pad src="images/ui/map/grade-silver.png"/>
+<ref.gold.pad src="images/ui/map/grade-gold.png"/>
+<ref.locked.pad src="images/ui/map/grade-locked.png"/>
+<!-- Off the screen until the map puts it over the next level to play. -->
+<ref.maparrow class="image" src="images/ui/map/maparrow.png" align.ax="-22" align.ay="-54" ax="-100" ay="-100" z="60"/>
+<!-- The map puts the waves at (222, 455), (212, 465) and (722, 455) each cycle; their drawing
+     offsets carry them into the sea in front of the island. -->
+<image id="wave1" src="images/ui/map/wave1.png" ax="222" ay="455" align.ax="58" align.ay="245" z="2" alpha="0"/>
+<image id="wave2" src="images/ui/map/wave2.png" ax="212" ay="465" align.ax="348" align.ay="247" z="2" alpha="0"/>
+<image id="wave3" src="images/ui/map/wave3.png" ax="722" ay="455" align.ax="158" align.ay="235" z="2" alpha="0"/>
+<animation id="bird1" src="images/ui/map/bird.png" cols="2" rows="1" time="500" align.ax="-24" align.ay="-16" ax="-40" ay="430" z="55"/>
+<localestring id="map.title" name="map.title" ax="512" ay="32" align.x="0.5" align.y="0.5" z="5"/>
+<btn id="map.menu" eventid="0" ax="20" ay="696" z="50"><localestring name="map.menu" ax="110" ay="28" align.x="0.5" align.y="0.5" z="1"/></btn>
+"""
+
+buttons = []
+for n in range(1, ALL + 1):
+    x, y = positions[n]
+    buttons.append(
+        f'<listbutton id="level.{n}" eventid="{1000 + n}" state.eventid="{2000 + n}" ax="{x}" ay="{y - 30}" z="10">'
+        f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/>'
+        # The mountain and the ship look locked until the map gives them their grade.
+        + ('<image src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
+        + '</listbutton>')
+
+tail = """
+<!-- The ship's and the mountain's info buttons and panels. -->
+<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
+<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
+<list id="map.special-level-info" ax="40" ay="136" z="70" visible="false">
+  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="470" ah="190"/>
+  <localestring id="map.special-level" name="map.special-level" ax="235" ay="30" align.x="0.5" align.y="0.5" z="1"/>
+  <localestring id="t1" name="map.ship-cond1" ax="70" ay="78" align.y="0.5" z="1"/>
+  <localestring id="t2" name="map.ship-cond2" ax="70" ay="114" align.y="0.5" z="1"/>
+  <localestring id="t3" name="map.ship-cond3" ax="70" ay="150" align.y="0.5" z="1"/>
+  <string id="g1" value="&#x2718;" font="club-mark-no" ax="44" ay="78" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <string id="g2" value="&#x2718;" font="club-mark-no" ax="44" ay="114" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <string id="g3" value="&#x2718;" font="club-mark-no" ax="44" ay="150" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <string id="cg1" value="&#x2714;" font="club-mark-ok" ax="44" ay="78" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <string id="cg2" value="&#x2714;" font="club-mark-ok" ax="44" ay="114" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <string id="cg3" value="&#x2714;" font="club-mark-ok" ax="44" ay="150" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+  <localetext id="map.special-level-opened" name="map.special-level-opened" ax="30" ay="60" wrap="0.4" z="1" visible="false"/>
+</list>
+<list id="map.mountain-level-info" ax="534" ay="102" z="70" visible="false">
+  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="470" ah="150"/>
+  <localestring name="map.mountain" ax="235" ay="30" align.x="0.5" align.y="0.5" z="1"/>
+  <localetext name="map.mountain-info" ax="30" ay="58" wrap="0.4" z="1"/>
+</list>
+<!-- The record panel of the hovered level. -->
+<list id="map.stats" ax="494" ay="598" z="70" visible="false">
+  <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="520" ah="162"/>
+  <listbutton id="ico" ax="46" ay="54" spotw="0" spoth="0" z="1"><stateimage src="images/ui/map/grade-pads.png" cols="4" rows="1" states="4" align.ax="-30" align.ay="0"/></listbutton>
+  <localestring id="map.level.name" name="map.level.1" ax="260" ay="30" align.x="0.5" align.y="0.5" z="1"/>
+  <localestring name="map.goal" ax="92" ay="70" align.y="0.5" z="1"/>
+  <localestring name="map.expert" ax="92" ay="98" align.y="0.5" z="1"/>
+  <localestring name="map.master" ax="92" ay="126" align.y="0.5" z="1"/>
+  <string id="map-goal-v" value="0$" font="club-value" ax="290" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-expert-v" value="0$" font="club-value" ax="290" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-master-v" value="0$" font="club-value" ax="290" ay="126" align.x="1" align.y="0.5" z="1"/>
+  <localestring name="map.best" ax="318" ay="70" align.y="0.5" z="1"/>
+  <localestring name="map.last" ax="318" ay="98" align.y="0.5" z="1"/>
+  <localestring name="map.total" ax="318" ay="126" align.y="0.5" z="1"/>
+  <string id="map-best-v" value="0$" font="club-value" ax="500" ay="70" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-last-v" value="0$" font="club-value" ax="500" ay="98" align.x="1" align.y="0.5" z="1"/>
+  <string id="map-total-v" value="0$" font="club-value" ax="500" ay="126" align.x="1" align.y="0.5" z="1"/>
+</list>
+"""
+
+OUT.parent.mkdir(parents=True, exist_ok=True)
+OUT.write_text(head + "\n".join(buttons) + "\n" + tail)
+print(f"wrote {OUT.relative_to(ROOT)}: {len(buttons)} level buttons")
