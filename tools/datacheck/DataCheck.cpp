@@ -365,8 +365,13 @@ void DataCheck::Run::playOnce() {
 void DataCheck::Run::play() {
     const int32_t seconds = params ? params->get("level.time", int32_t{0}) : 0;
     const int64_t limit = static_cast<int64_t>(std::clamp(seconds, 0, 3600)) * 1000 + 120000;
-    // Frames of 40 ms, a look at the floor every 200 ms.
+    // Frames of 40 ms, a look at the floor every 200 ms. The tutorial hints and trophy
+    // announcements are kept shut (they wait while "hint_opened" is 1): they are the hints' own
+    // concern, and one opening in the frame another one closes opens it over itself.
     for (playedMs = 0; playedMs < limit && !scene->isLevelEnded(); playedMs += 200) {
+        if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {
+            game::vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
+        }
         playOnce();
         for (int32_t f = 0; f < 5; ++f) {
             manager->update(40);
