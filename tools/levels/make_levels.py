@@ -31,7 +31,7 @@ PLACE = {
     "bar": (17, 7), "cafe": (8, 11), "ahockey": (12, 4), "rent": (1, 6), "machine": (5, 5),
     "rentexit": (1, 3), "mgolf": (0, 11), "concert": (8, 15), "darts": (14, 15),
     "woofer": (7, 14), "woofer-right": (14, 14), "xobject": (10, 2), "xobject1": (5, 1),
-    "xobject2": (16, 12),
+    "xobject2": (9, 8),
 }
 SPAWN, KILL, TIPSBOY = (19, 1), (0, 0), (16, 5)
 ELEMENT = {"line": "line", "cashdesk": "cashdesk", "guard": "guard", "bar": "bar", "cafe": "cafe",
@@ -50,7 +50,8 @@ POSE = {"bar": lambda L: ("bar", "RU"), "cafe": None, "ahockey": lambda L: (
     "ahockey", "RU" if L in "AC" else "LD"), "rent": lambda L: ("W", "LU"),
     "machine": lambda L: ("use", "LU"), "rentexit": lambda L: ("hold", "LU"),
     "mgolf": lambda L: ("mgolf", "LU"), "darts": lambda L: ("darts", "LU"),
-    "concert": lambda L: ("dance", "LU"), "line": lambda L: ("W", "")}
+    "concert": lambda L: ("dance", "LU"), "line": lambda L: ("W", ""),
+    "cashdesk": lambda L: ("W", "")}
 FLOOR = {"beach": "club-beach", "beach-checker": "club-beach-checker", "mountain": "club-mountain",
          "ship": "club-ship"}
 
@@ -89,7 +90,7 @@ def read_table():
             if line.startswith("#") or not line.strip():
                 continue
             c = line.rstrip("\n").split("\t")
-            c += [""] * (21 - len(c))
+            c += [""] * (23 - len(c))
             services = {}
             for item in filter(None, c[2].split(",")):
                 k, lv = item.split(":")
@@ -100,8 +101,143 @@ def read_table():
                          "master": int(c[7]), "spawn.min": int(c[8]), "spawn.dt": int(c[9]),
                          "start": int(c[10]), "min": int(c[11]), "max": int(c[12]),
                          "upgrades": c[13], "b1": c[14], "q": c[15], "a1": c[16], "d": c[17],
-                         "N": c[18], "music": c[19], "hint": c[20]})
+                         "N": c[18], "music": c[19], "hint": c[20],
+                         "name_en": c[21], "name_ru": c[22]})
     return rows
+
+
+# The kinds every club owns at level 1 from the start; every other kind starts at 0 (not owned)
+# and is handed over as a present when a level offers its level 1.
+STARTING = {"cashdesk", "bar", "line", "xobject", "xobject1", "xobject2", "ahockey", "cafe"}
+MAX_LEVEL = {"bar": 5, "cafe": 5, "ahockey": 4, "rent": 4, "mgolf": 7, "darts": 7, "concert": 3,
+             "line": 3, "cashdesk": 4, "clubsign": 3, "woofer": 3, "xobject": 3, "xobject1": 3,
+             "xobject2": 3, "present-pane": 4}
+UPGRADE_STEPS = 51
+BASIC, MOUNTAIN = range(1, 47), range(47, 55)
+
+
+def offers(row):
+    out = []
+    for item in row["upgrades"].replace(",", " ").split():
+        k, v = item.split(":")
+        out.append((k, int(v)))
+    return out
+
+
+def check_table(rows):
+    """The table's rules: every service stands at the level a player owns when every offer of the
+    earlier levels was taken; offers only raise a kind, up to its highest level; the offers total
+    UPGRADE_STEPS steps; the wish counts fit the services; names in both languages."""
+    problems = []
+    owned = {k: 1 for k in STARTING}
+    steps = 0
+    for r in rows:
+        n = r["n"]
+        for k, lv in r["services"].items():
+            if owned.get(k, 0) != lv:
+                problems.append("level %d: %s at level %d, but a player owns level %d" % (n, k, lv, owned.get(k, 0)))
+        wish = [k for k in WISHABLE if k in r["services"]]
+        if not (1 <= r["min"] <= r["max"] <= len(wish)):
+            problems.append("level %d: wish counts %d..%d do not fit the %d services" % (n, r["min"], r["max"], len(wish)))
+        if not (r["goal"] < r["expert"] < r["master"]):
+            problems.append("level %d: goal < expert < master must hold" % n)
+        if not r["name_en"] or not r["name_ru"]:
+            problems.append("level %d: a name is missing" % n)
+        for k, v in offers(r):
+            if k not in MAX_LEVEL or v > MAX_LEVEL[k] or v <= owned.get(k, 0):
+                problems.append("level %d: offer %s:%d raises nothing" % (n, k, v))
+                continue
+            steps += v - owned.get(k, 0)
+            owned[k] = v
+    if steps != UPGRADE_STEPS:
+        problems.append("the offers total %d steps, not %d" % (steps, UPGRADE_STEPS))
+    problems += check_curve(rows)
+    return problems
+
+
+def check_curve(rows):
+    """The game's curve: one or two new kinds a level, goals that rise through the basic levels,
+    and mountain and ship levels harder than the basic ones (higher goals, faster clients)."""
+    problems = []
+    seen = set()
+    for r in rows:
+        new = [k for k in r["services"] if k not in seen]
+        seen |= set(r["services"])
+        if r["n"] > 1 and len(new) > 2:
+            problems.append("level %d brings %d new kinds at once" % (r["n"], len(new)))
+    by = {r["n"]: r for r in rows}
+    for n in list(BASIC)[1:] + list(MOUNTAIN)[1:] + [56, 57]:
+        if by[n]["goal"] < by[n - 1]["goal"]:
+            problems.append("level %d's goal is below level %d's" % (n, n - 1))
+    last_basic = by[max(BASIC)]
+    for n in list(MOUNTAIN) + [55, 56, 57]:
+        r = by[n]
+        if r["goal"] <= last_basic["goal"] or r["spawn.min"] > last_basic["spawn.min"]:
+            problems.append("level %d is not harder than the last basic level" % n)
+    return problems
+
+
+def placed(ident, path, cell, up=0, extra=None):
+    """A catalogued picture of a service's part standing on a footprint cell, `up` px above it."""
+    d = {"ax": cell[0], "ay": cell[1]}
+    d.update(extra or {})
+    a = anim(ident, path, d)
+    return a.replace('align.ay="%d"' % -CAT[path][5], 'align.ay="%d"' % (-CAT[path][5] - up))
+
+
+COCKTAILS_FROM = 3   # the bar mixes cocktails from this level on
+STYLES = ("pop", "rock", "country")
+
+
+def service_parts(kind, lv):
+    """The parts the game shows on a service: glasses, plates, dart boards, the drink machine,
+    the concert's style pictures."""
+    f = fp.FOOTPRINTS[kind, lv]
+    letters = sorted({ch.upper() for row in f.masks for ch in row if "A" <= ch.upper() <= "W"})
+    out = []
+    if kind == "bar":
+        for k in range(1, len(letters) + 1):
+            out.append(placed("glass%d" % k, "services/bar/glass.png", (1, k - 1), fp.BAR_COUNTER_Z,
+                              {"frame": 0, "visible": "false"}))
+        if lv >= COCKTAILS_FROM:
+            out.append(drink_machine(lv, f.h))
+    elif kind == "cafe":
+        for i in range(len(letters) // 2):
+            out.append(placed("food%d" % (i + 1), "services/cafe/food.png", (2 * i + 1, 1), fp.CAFE_TABLE_Z,
+                              {"frame": i % 4, "visible": "false"}))
+    elif kind == "darts":
+        n = sum(1 for ch in f.masks[0] if ch.isalpha())
+        for k in range(1, (n + 1) // 2 + 1):
+            out.append(placed("dart%d" % k, "services/darts/dart.png", (2 * k - 2, 2), 60, {"visible": "false"}))
+    elif kind == "concert":
+        for s in STYLES:
+            out.append(anim("stage-" + s, "services/concert/stage-%s-%d.png" % (s, lv), {"visible": "false"}))
+            for i in (1, 2, 3):
+                out.append(anim("anim-%s%d" % (s, i), "services/concert/anim-%s%d-%d.png" % (s, i, lv),
+                                {"time": 600, "visible": "false"}))
+    return out
+
+
+def drink_machine(lv, h):
+    """The bar's drink machine: its picture on the counter, the pane of the four cocktails (a
+    radio group raising 1 when one is picked, each entry with its shaker slider) and the button
+    that shows a ready drink next to its row."""
+    entries = []
+    for k in range(4):
+        entries.append(
+            '<list id="drink%d" ax="11" ay="%d"><checkbox id="pick%d" aw="48" ah="48"/>'
+            '<animation id="cocktail%d" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="%d"/>'
+            '<slider id="shaker" ay="40" src="images/services/bar/timebar.png" cols="2" value="0.0" visible="false"/>'
+            '</list>' % (k + 1, 11 + 48 * k, k + 1, k + 1, k))
+    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="3000" wish-percent="30" coctail-cost="%d" '
+            'waiting-time="20000">%s'
+            '<radio id="prep-drinks" eventid="1" ax="40" ay="-300"><image id="prep-bg" src="images/services/bar/prep-drinks.png"/>%s</radio>'
+            '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
+            '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>'
+            '</drinks>' % (max(0, h - 2), 40 + 10 * lv,
+                           anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
+                               'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z)),
+                           "".join(entries)))
 
 
 def service_defs():
@@ -115,8 +251,8 @@ def service_defs():
     for kind, levels in kinds.items():
         if kind == "tree":
             continue
-        folder = "decor" if kind not in SERVICE else "services/" + kind
         for lv in levels:
+            folder = "services/" + kind if "services/%s/%s-%d.png" % (kind, kind, lv) in CAT else "decor"
             pic = "%s/%s-%d.png" % (folder, kind, lv)
             if pic not in CAT:
                 continue
@@ -136,6 +272,7 @@ def service_defs():
                 out.append("  <stateimage %s/>" % attrs({
                     "id": "glow", "src": IMG + glow, "cols": 2, "states": 2,
                     "align.ax": -CAT[glow][4], "align.ay": -CAT[glow][5]}))
+            out += ["  " + part for part in service_parts(kind, lv)]
             out.append("</ref.%s-%d>" % (kind, lv))
             for i, state in enumerate("ABC"):
                 out.append('<ref.%s-%d-%s><animation id="pic" frame="%d"/></ref.%s-%d-%s>'
@@ -187,56 +324,136 @@ def club_defs():
                     path = "people/%s-W.png" % who
                 out.append("<ref.%s-%s-%s class=\"list\">%s</ref.%s-%s-%s>" % (
                     who, kind, L, anim("body", path, {"time": 900}), who, kind, L))
-    wills = " ".join(WISHABLE + ["pay"])
-    out.append('<ref.baloon class="listbutton" wills.template="%s">' % wills)
-    out.append('  <rect id="bubble" ax="-26" ay="-96" aw="52" ah="40" fill="0xFFFFFFFF" border="0xFF4A6070"/>')
-    out.append('  <animation id="wills.animation" ax="-20" ay="-92" src="images/services/rent/wish-items.png" cols="5" frame="0"/>')
-    out.append("</ref.baloon>")
-    out.append('<ref.rent-baloon class="listbutton">')
-    out.append('  <rect id="bubble" ax="-26" ay="-96" aw="52" ah="48" fill="0xFFFFFFFF" border="0xFF4A6070"/>')
-    out.append('  ' + anim("rent-wills.animation", "services/rent/wish-items.png", {"ax": 0, "ay": -60}))
-    out.append('  <slider id="item-waiting" ax="-22" ay="-52" src="images/services/rent/timebar.png" cols="2" value="1.0"/>')
-    out.append("</ref.rent-baloon>")
-    out.append('<ref.bar-drink class="listbutton">')
-    out.append('  <rect id="bubble" ax="-26" ay="-96" aw="52" ah="48" fill="0xFFFFFFFF" border="0xFF4A6070"/>')
-    out.append('  ' + anim("drink-wills.animation", "services/bar/glass.png", {"ax": 0, "ay": -60, "frame": 1}))
-    out.append('  <slider id="cocktail-waiting" ax="-22" ay="-52" src="images/services/bar/timebar.png" cols="2" value="1.0"/>')
-    out.append("</ref.bar-drink>")
-    out.append('<ref.click-anim class="list"><rect id="flash" ax="-28" ay="-100" aw="56" ah="48" border="0xFFFFC83C"/></ref.click-anim>')
-    out.append('<ref.effect-2s class="particles"/>')
-    out.append('<ref.effect-1s class="list"/>')
-    out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
-    out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
-    for bill, colour in (("cash", "0xFF3FA35A"), ("tips", "0xFFF2B632")):
-        out.append('<ref.%s class="listbutton" killtime="4000"><rect id="bill" aw="40" ah="22" fill="%s" border="0xFF2B5D3A"/></ref.%s>' % (bill, colour, bill))
-        out.append('<ref.%s-sign class="list"><int id="value" font="sign"/></ref.%s-sign>' % (bill, bill))
-    out.append('<ref.hud class="hud">')
-    out.append('  <rect id="hud.bg" ax="0" ay="0" aw="1024" ah="92" fill="0xE6FFF5DC" border="0xFF2A9D8F"/>')
-    out.append('  <string id="score.label" ax="560" ay="14" font="hud-label" value="$"/>')
-    out.append('  <int id="score.value" ax="590" ay="10" font="hud-score"/>')
-    out.append('  <int id="goal.value" ax="360" ay="10" font="hud-score"/>')
-    out.append('  <localestring id="goal.label" ax="360" ay="52" font="hud-label" value="hud.goal"/>')
-    out.append('  <list id="goal-blinker-complete" visible="false"><rect ax="350" ay="6" aw="150" ah="80" border="0xFF3FA35A"/></list>')
-    out.append('  <list id="goal-blinker-silver" visible="false"><rect ax="350" ay="6" aw="150" ah="80" border="0xFFB0B8C0"/></list>')
-    out.append('  <list id="goal-blinker-gold" visible="false"><rect ax="350" ay="6" aw="150" ah="80" border="0xFFF2B632"/></list>')
-    out.append('  <slider id="progress.bar" ax="40" ay="60" src="images/services/bar/timebar.png" cols="2" value="0.0"/>')
-    out.append('  <int id="progress.tips" ax="140" ay="52" font="hud-label"/>')
-    out.append('  <list id="chain"><string id="gained" ax="40" ay="20" font="hud-label" value="+" visible="false"/><string id="failed" ax="40" ay="20" font="hud-label" value="x" visible="false"/></list>')
-    out.append('  <rect id="clock" ax="900" ay="8" aw="76" ah="76" fill="0xFFFFFFFF" border="0xFF2A9D8F"/>')
-    out.append('  <rect id="arrow" ax="936" ay="14" aw="4" ah="32" fill="0xFFE76F51"/>')
-    out.append('  <list id="swap" ax="1187" ay="110"><rect id="swap.bg" aw="72" ah="40" fill="0xFFFFFFFF" border="0xFF6D4C9F"/>' + anim("swap.anim", "services/cashdesk/present-gift.png") + '</list>')
-    out.append("</ref.hud>")
-    out.append('<ref.hud-sign class="list" ax="512" ay="-100"><localestring id="text" font="hud-score" value="hud.sign1"/></ref.hud-sign>')
-    out.append('<ref.trail_fx class="particles"/>')
-    for i in (1, 2, 3):
-        out.append('<ref.gear-alarm%d class="list"/>' % i)
-    out.append('<ref.play-sign class="list" ax="-400" ay="300"><localestring id="text" font="hud-score" value="map.level.name"/></ref.play-sign>')
-    out.append('<ref.stagelight class="list">%s</ref.stagelight>' % anim("truss", "services/concert/stagelight.png", {"ax": 272, "ay": 0, "frame": 1}))
+    out += shared_parts()
     out.append('<ref.tree class="service" name="tree" level="1" ax="3" ay="14" %s/>' % attrs(fp.masks_keys("tree", 1)))
     out.append('<ref.tree-1 class="service">%s</ref.tree-1>' % anim("pic", "decor/tree-1.png", {"frame": 0}))
     for i, s in enumerate("ABC"):
         out.append('<ref.tree-1-%s><animation id="pic" frame="%d"/></ref.tree-1-%s>' % (s, i, s))
     return "\n".join(out) + "\n"
+
+
+# The order of the wish pictures in ui/game/balloon-wills.png (one frame a wish).
+WILLS = "bar cafe rent rentexit machine mgolf ahockey darts concert pay"
+# The rental's items in the order of their wish pictures (services/rent/wish-items.png).
+RENT_ITEMS = ["surfboard", "snorkel", "beachball", "kite", "skates"]
+PRESENTS = ["gift", "flowers", "balloons", "icecream"]
+# Where the panes stand on the screen (the scene's own coordinates).
+RENT_PANE_AT, PRESENT_PANE_AT = (740, 690), (16, 682)
+
+
+def picture(ident, path, x=0, y=0, extra=None):
+    """A catalogued picture with its anchor on (x, y)."""
+    w, h, cols, rows, ax, ay = CAT[path]
+    kind = "animation" if cols * rows > 1 else "image"
+    d = {"id": ident, "src": IMG + path, "ax": x - ax, "ay": y - ay}
+    if kind == "animation":
+        d.update({"cols": cols, "rows": rows})
+    d.update(extra or {})
+    return "<%s %s/>" % (kind, attrs(d))
+
+
+def button_look(ident, path, extra=None):
+    """A state picture: the catalogued sheet's frames are the button's looks."""
+    w, h, cols, rows, ax, ay = CAT[path]
+    d = {"id": ident, "src": IMG + path, "cols": cols, "rows": rows, "states": min(4, cols * rows)}
+    d.update(extra or {})
+    return "<stateimage %s/>" % attrs(d)
+
+
+def shared_parts():
+    """Balloons, bills, signs, effects, the HUD, the panes and the markers every level shares."""
+    out = []
+    balloon = button_look("bubble", "ui/game/balloon.png")
+    # A click on the wish balloon raises 1 to the scene (the client is selected, or pays); on the
+    # rental's and the cocktail's balloons 2 to the service the client stands at.
+    out.append('<ref.baloon class="listbutton" eventid="1" ax="0" ay="-66" wills.template="%s">%s%s</ref.baloon>' % (
+        WILLS, balloon, picture("wills.animation", "ui/game/balloon-wills.png", extra={"frame": 0})))
+    out.append('<ref.rent-baloon class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.rent-baloon>' % (
+        balloon, picture("rent-wills.animation", "services/rent/wish-items.png", 34, 46, {"frame": 0}),
+        '<slider id="item-waiting" ax="-8" ay="60" src="images/services/rent/timebar.png" cols="2" value="1.0"/>'))
+    out.append('<ref.bar-drink class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.bar-drink>' % (
+        balloon, '<animation id="drink-wills.animation" ax="10" ay="9" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="0"/>',
+        '<slider id="cocktail-waiting" ax="-8" ay="60" src="images/services/bar/timebar.png" cols="2" value="1.0"/>'))
+    out.append('<ref.click-anim class="animation" ax="-12" ay="-78" src="images/ui/game/balloon-click.png" cols="4" time="100"/>')
+    out.append('<ref.effect-2s class="animation" ax="-32" ay="-72" src="images/ui/game/effect-2s.png" cols="8" time="2000"/>')
+    out.append('<ref.effect-1s class="animation" ax="78" ay="-16" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
+    out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
+    out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
+    out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
+    out.append('<ref.tips class="listbutton" killtime="4000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
+    out.append('<ref.cash-sign class="list">%s<int id="value" ax="-18" ay="-12" font="sign"/></ref.cash-sign>' % picture("plate", "ui/game/cash-sign.png"))
+    out.append('<ref.tips-sign class="list">%s<int id="value" ax="-18" ay="-12" font="sign"/></ref.tips-sign>' % picture("plate", "ui/game/tips-sign.png"))
+    # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
+    hud = ['<ref.hud class="hud">',
+           picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
+           '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
+           '<localestring id="goal.label" ax="76" ay="52" font="hud-label" name="hud.goal"/>',
+           '<list id="goal-blinker-complete" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-complete.png", 16, 6),
+           '<list id="goal-blinker-silver" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-silver.png", 16, 6),
+           '<list id="goal-blinker-gold" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-gold.png", 16, 6),
+           picture("score.panel", "ui/hud/score-panel.png", 560, 6),
+           '<int id="score.value" ax="620" ay="26" font="hud-score"/>',
+           '<slider id="progress.bar" ax="16" ay="88" src="images/ui/hud/progress-bar.png" cols="2" value="0.0"/>',
+           picture("tips.plate", "ui/hud/progress-tips.png", 584, 102),
+           '<int id="progress.tips" ax="572" ay="92" font="hud-label"/>',
+           '<list id="chain">%s%s</list>' % (picture("gained", "ui/hud/chain-gained.png", 640, 102, {"visible": "false"}),
+                                              picture("failed", "ui/hud/chain-failed.png", 640, 102, {"visible": "false"})),
+           picture("clock", "ui/hud/clock.png", 958, 58),
+           # The hand turns about its alignment point, the clock's centre.
+           '<image id="arrow" src="images/ui/hud/arrow.png" ax="958" ay="58" align.ax="-54" align.ay="-54"/>',
+           # The pause button under the clock: the play screen opens the pause dialog on 3001.
+           '<listbutton id="pause" ax="962" ay="116" eventid="3001">%s</listbutton>' % button_look("pause.look", "ui/hud/pause-button.png"),
+           '<listbutton id="swap" ax="1187" ay="110" eventid="1008">%s%s</listbutton>' % (
+               button_look("swap.button", "ui/hud/swap-button.png"),
+               '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>'),
+           "</ref.hud>"]
+    out.append("\n  ".join(hud))
+    out.append('<ref.hud-sign class="list" ax="512" ay="-100">%s<localestring id="text" ax="-150" ay="-14" font="hud-score" name="hud.sign1"/></ref.hud-sign>'
+               % picture("plate", "ui/hud/hud-sign.png"))
+    out.append('<ref.trail-star class="framedimage" src="images/ui/game/trail-star.png" cols="4"/>')
+    out.append('<ref.trail_fx class="particles" item="trail-star" capacity="40" ttl="600" time="1000" count="40" '
+               'v.y="-20" emmitter.w="8" emmitter.h="8" item.fade="1.0 0.0" autokill="false" start="false"/>')
+    for i, (x, y) in enumerate(((930, 20), (990, 96), (900, 100)), 1):
+        out.append('<ref.gear-alarm%d class="list">%s</ref.gear-alarm%d>' % (i, picture("gear", "ui/game/gear-alarm%d.png" % i, x, y), i))
+    for colour in ("blue", "green"):
+        out.append('<ref.sfx_%s class="image" src="images/ui/game/sfx-%s.png"/>' % (colour, colour))
+        out.append('<ref.prt-%s class="framedimage" src="images/ui/game/prt-%s.png" cols="3"/>' % (colour, colour))
+        out.append('<ref.prt_%s class="particles" item="prt-%s" capacity="30" ttl="400" time="2250" count="60" '
+                   'emmitter.w="4" emmitter.h="4" item.fade="1.0 0.0" item.scale="1.0 0.3"/>' % (colour, colour))
+    lights = ['<ref.stagelight class="list">%s' % anim("truss", "services/concert/stagelight.png", {"ax": 272, "ay": 0, "frame": 1})]
+    for i, (x, y) in enumerate(((320, 48), (380, 52), (455, 57), (562, 57), (647, 52), (705, 48)), 1):
+        lights.append(anim("stage-light%d" % i, "services/concert/stage-light%d.png" % i, {"ax": x, "ay": y}))
+    out.append("".join(lights) + "</ref.stagelight>")
+    # The cash desk: the present pane of each desk level (buttons raising 1) and the cash machine.
+    for lv in range(1, 5):
+        items = [picture("pane-bg", "services/cashdesk/present-pane-%d.png" % lv)]
+        for i in range(lv):
+            items.append('<listbutton id="present-%s" eventid="1" ax="%d" ay="11">%s</listbutton>' % (
+                PRESENTS[i], 11 + 52 * i, button_look("look", "services/cashdesk/present-%s.png" % PRESENTS[i])))
+        out.append('<ref.present-pane-%d class="list" ax="%d" ay="%d">%s</ref.present-pane-%d>' % (
+            lv, PRESENT_PANE_AT[0], PRESENT_PANE_AT[1], "".join(items), lv))
+        out.append('<ref.cash-machine-up%d id="cash-machine" class="animation" %s/>' % (lv, attrs({
+            "src": "images/services/cashdesk/cash-machine.png", "cols": 2, "align.ax": -20,
+            "align.ay": -42 - fp.KIOSK_COUNTER_Z, "frame": 0})))
+    # The rental: the item pane of each rental level (a radio group raising 7001).
+    for lv in range(1, 5):
+        n = fp.RENT_ITEMS[lv - 1]
+        items = [picture("pane-bg", "services/rent/pane-%d.png" % n)]
+        for i in range(n):
+            items.append('<list id="item%d" ax="%d" ay="11"><checkbox id="pick%d" aw="48" ah="48"/>%s%s%s</list>' % (
+                i + 1, 11 + 48 * i, i + 1,
+                picture("itm-img", "services/rent/item-%s.png" % RENT_ITEMS[i], 24, 40, {"frame": 0}),
+                picture("item-clicked", "services/rent/picked.png", 24, 24, {"visible": "false"}),
+                '<slider id="shaker" ax="-20" ay="50" src="images/services/rent/timebar.png" cols="2" value="0.0" visible="false"/>'))
+        out.append('<ref.pane-%d class="radio" eventid="7001" ax="%d" ay="%d">%s</ref.pane-%d>' % (
+            lv, RENT_PANE_AT[0], RENT_PANE_AT[1], "".join(items), lv))
+    # The air hockey's puck and where its two paths start on each table level.
+    out.append('<ref.washer class="image" src="images/services/ahockey/washer.png" align.ax="-10" align.ay="-9" visible="false"/>')
+    for lv, starts in fp.PUCK_START.items():
+        for side, (x, y) in zip("ru", starts):
+            out.append('<ref.washer-anchor-%s%d x="%d" y="%d" z="1"/>' % (side, lv, x, y))
+    out.append('<ref.ball class="image" src="images/services/mgolf/ball.png" align.ax="-7" align.ay="-10" visible="false"/>')
+    return out
 
 
 def sound_params():
@@ -253,8 +470,9 @@ def element(kind, level, extra=None):
     name = "machine" if kind == "machine" else kind
     tag = ELEMENT.get(kind, "service")
     c, r = PLACE[kind]
+    # No footprint here: the service takes it from its definition at the level the player owns
+    # (a footprint given here would keep its extra places when the definition's is smaller).
     d = {"id": name, "name": name, "ax": c, "ay": r}
-    d.update(fp.masks_keys(kind, level))
     d.update(extra or {})
     return "  <%s %s/>" % (tag, attrs(d))
 
@@ -278,16 +496,30 @@ def level_file(row):
            "<param %s/>" % attrs(p)]
     sounds = sound_params()
     music = {k: v for k, v in sounds.items() if k.startswith("music.game.")}
-    out.append("<param %s/>" % attrs({k: v for k, v in sounds.items() if k.startswith("sound.")}))
+    clicks = {"sound.machine.click": sounds["sound.rent.click"], "sound.guard.click": sounds["sound.line.click"]}
+    out.append("<param %s/>" % attrs(dict({k: v for k, v in sounds.items() if k.startswith("sound.")}, **clicks)))
     out.append("<param %s/>" % attrs(music))
     if "rent" in s:
         lv = s["rent"]
+        # The exit answers to the rental's name, but its own name picks its first look and
+        # footprint (rentexit-<level>), at the rental's level.
         out.append('<ref.exit class="service" %s/>' % attrs(dict(
-            {"name": "rent", "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1]},
+            {"name": "rentexit", "level": lv, "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1]},
             **fp.masks_keys("rentexit", lv))))
         out.append('<ref.machine class="service" %s/>' % attrs(dict(
             {"name": "machine", "level": lv, "ax": PLACE["machine"][0], "ay": PLACE["machine"][1]},
             **fp.masks_keys("machine", lv))))
+    # The opening sign: the level's name on its plate (the play screen slides it in).
+    out.append('<ref.play-sign class="list" ax="-400" ay="300">%s<localestring id="text" ax="-200" ay="-30" '
+               'font="hud-score" name="map.level.%d"/><localestring id="goal.label" ax="-200" ay="14" font="hud-label" '
+               'name="hud.goal"/><int id="goal" ax="40" ay="10" font="hud-label" value="%d"/></ref.play-sign>'
+               % (picture("plate", "ui/hud/play-sign.png"), n, row["goal"]))
+    if "mgolf" in s:
+        # Where each ball's course starts on the mini golf of this level.
+        # (The courses beyond this level's balls start where the largest course has them.)
+        starts = fp.BALL_START[s["mgolf"]] + fp.BALL_START[max(fp.BALL_START)][len(fp.BALL_START[s["mgolf"]]):]
+        for k, (x, y) in enumerate(starts, 1):
+            out.append('<ref.ball-anchor-%d x="%d" y="%d" z="1"/>' % (k, x, y))
     proj = dict(fp.PROJECTION)
     scene = {"id": "scene", "grid.w": GRID_W, "grid.h": GRID_H, "spawn.x": SPAWN[0],
              "spawn.y": SPAWN[1], "kill.x": KILL[0], "kill.y": KILL[1],
@@ -307,27 +539,47 @@ def level_file(row):
         out.append(element("woofer", s["woofer"], {"id": "control_woofer", "name": "woofer"}))
         out.append(element("woofer-right", s["woofer"]))
     out.append("</scene>")
+    out.append('<play-sign id="play-sign"/>')
     return "\n".join(out) + "\n", p
 
 
+# The HUD's texts: the target's label at each grade and the sign of the n-th chain bonus.
+HUD_TEXTS = {
+    "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
+           "hud.sign1": "Chain bonus!", "hud.sign2": "Double chain!", "hud.sign3": "Triple chain!",
+           "hud.sign4": "Super chain!", "hud.sign5": "Mega chain!"},
+    "ru": {"hud.goal": "Цель", "hud.expert": "Эксперт", "hud.master": "Мастер",
+           "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
+           "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
+}
+
+
+# A chain's sign is shown with the number of chains completed so far, which may pass the
+# progression's length (chains keep completing, each one needing more clicks): the texts go
+# up to a count no evening reaches (each chain takes half as many clicks again as the one before).
+MAX_CHAIN_SIGN = 15
+for _k in range(6, MAX_CHAIN_SIGN + 1):
+    HUD_TEXTS["en"]["hud.sign%d" % _k] = "Chain x%d!" % _k
+    HUD_TEXTS["ru"]["hud.sign%d" % _k] = "Цепочка x%d!" % _k
+
+
 def locale_files(rows):
-    names_en = ["Opening Day", "Pay Here", "Bills Please", "Patience", "Coffee Time",
-                "Chains", "The Sign", "Puck Fever", "Swap Shop", "Beach Gear"]
-    names_ru = ["День открытия", "Касса", "Счета", "Терпение", "Время кофе",
-                "Цепочки", "Вывеска", "Шайба", "Обмен", "Пляжный прокат"]
-    en, ru = [], []
-    for r in rows:
-        n = r["n"]
-        kind = "Mountain Club" if 47 <= n <= 54 else "Ship Club" if n >= 55 else "Beach Club"
-        kind_ru = "Горный клуб" if 47 <= n <= 54 else "Клуб на корабле" if n >= 55 else "Пляжный клуб"
-        en.append(names_en[n - 1] if n <= len(names_en) else "%s, night %d" % (kind, n))
-        ru.append(names_ru[n - 1] if n <= len(names_ru) else "%s, вечер %d" % (kind_ru, n))
+    en = [r["name_en"] for r in rows]
+    ru = [r["name_ru"] for r in rows]
+    longest = max(int(r["N"]) for r in rows)
+    if any("hud.sign%d" % i not in HUD_TEXTS[lang] for lang in HUD_TEXTS for i in range(1, longest)):
+        sys.exit("a chain of the table has no hud.sign text")
     files = {}
     for lang, names in (("en", en), ("ru", ru)):
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-                 "<!-- Level names (made by tools/levels/make_levels.py). -->", "<strings>"]
+                 "<!-- Level names and the HUD's texts (made by tools/levels/make_levels.py). -->", "<strings>"]
+        # The names in the opening sign's font; the HUD's labels in its label font, the chain
+        # signs in its large one.
         for i, nm in enumerate(names, 1):
-            lines.append('  <string id="map.level.%d" value=%s/>' % (i, quoteattr(nm)))
+            lines.append('  <string id="map.level.%d" value=%s font="hud-score"/>' % (i, quoteattr(nm)))
+        for key, text in HUD_TEXTS[lang].items():
+            font = "hud-score" if key.startswith("hud.sign") else "hud-label"
+            lines.append('  <string id="%s" value=%s font="%s"/>' % (key, quoteattr(text), font))
         lines.append("</strings>")
         files["data/locale/%s/levels.xml" % lang] = "\n".join(lines) + "\n"
     return files
@@ -347,6 +599,9 @@ def main():
     rows, files = outputs()
     if len(rows) != 57 or [r["n"] for r in rows] != list(range(1, 58)):
         sys.exit("the table must hold the levels 1 to 57 in order")
+    problems = check_table(rows)
+    if problems:
+        sys.exit("\n".join(problems))
     differ = 0
     for path, text in sorted(files.items()):
         full = os.path.join(ROOT, path)

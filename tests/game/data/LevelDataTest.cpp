@@ -1,100 +1,106 @@
-// The packaged levels: every data/screen/game/level.<n>.xml is read through the real screen
-// reader with the club's element kinds, its HUD added as the play screen adds it, and its scene
-// finished. Whatever the loading logs as a warning or an error, every element kind the game
-// does not register and every definition the game looks up that the level lacks is listed.
+// The packaged levels pass the data check: every data/screen/game/level.<n>.xml is read from
+// the data folder through the real screen reader with the club's element kinds, its HUD and
+// scene finished, and played to its end by a quick player; whatever that logs as a warning or
+// an error, every definition, part, parameter, locale key, font, picture and sound the game
+// reads that the level lacks, and every broken level rule is listed (tools/datacheck/DataCheck).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "engine/xml/VOFactory.h"
-#include "tests/game/support/LevelFixture.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/FolderDataManager.h"
+#include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {
 namespace {
 
-const std::filesystem::path& dataRoot() {
-    static const auto root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data";
-    return root;
-}
-
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class LevelData : public LevelFixture {
-protected:
-    // The shared definition files and a picture of the catalogued size for every catalogued
-    // picture that exists on disk.
-    void addShared() {
-        for (const char* f : {"screen/game/common/club.xml", "screen/game/common/services.xml"}) {
-            files->addFile(f, readText(dataRoot() / f));
-        }
-        std::istringstream cat(readText(dataRoot() / "images" / "catalogue.txt"));
-        std::string line;
-        while (std::getline(cat, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream row(line);
-            std::string path;
-            int w = 0, h = 0;
-            row >> path >> w >> h;
-            if (std::filesystem::exists(dataRoot() / "images" / path)) {
-                files->addImage("images/" + path, std::make_shared<kq::test::FakeImage>(w, h, path));
-            }
-        }
-    }
-};
-
-// Disabled until the level data supplies what it still lacks (run it with
-// --gtest_also_run_disabled_tests): the rental's item panes "pane-<level>", the air hockey's
-// "washer", and the fonts, which the test does not yet add to its in-memory files.
-TEST_F(LevelData, DISABLED_EveryLevelLoadsWithoutWarningsAndWithEveryDefinitionTheGameReads) {
-    std::vector<std::string> problems;
-    std::set<std::string> missingKinds;
-    const std::regex tag("<([A-Za-z][A-Za-z0-9_.-]*)[\\s/>]");
-    for (int n = 1; n <= 57; ++n) {
-        const auto file = dataRoot() / "screen" / "game" / ("level." + std::to_string(n) + ".xml");
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        const std::string text = readText(file);
-        const std::string label = "level." + std::to_string(n) + ".xml: ";
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            if (name.rfind("ref.", 0) == 0 || name == "param" || name == "include") continue;
-            if (!kq::xml::VOFactory::get(name)) missingKinds.insert(name);
-        }
-        addShared();
-        kq::test::LogCapture log;
-        load(text);
-        for (char level : {'W', 'E'}) {
-            for (const auto& l : log.lines(level)) problems.push_back(label + l);
-        }
-        const auto res = screen->getDataRes();
-        for (const char* ref : {"M1", "M2", "M3", "M4", "W1", "W2", "W3", "W4", "cashier", "baloon", "cash",
-                                "cash-sign", "tips", "tips-sign", "fly-sign", "hud", "joy-sign", "click-anim",
-                                "effect-2s", "effect-1s", "play-sign", "stagelight", "tree"}) {
-            if (!res->getRefData(ref)) problems.push_back(label + "no definition " + ref);
-        }
-        if (!line || !desk) problems.push_back(label + "no queue or no cash desk");
-        TearDown();
-        SetUp();
-    }
-    for (const auto& k : missingKinds) {
-        // The service kinds are registered as their code lands; until then the levels name
-        // them and this list says which ones are still missing.
-        std::cout << "[ missing  ] element kind not registered: " << k << "\n";
-    }
+std::string listed(const std::vector<std::string>& problems) {
     std::ostringstream all;
     for (const auto& p : problems) all << p << "\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all.str();
+    return all.str();
+}
+
+// One level a case: each is read, checked and played to its end by the check's quick player.
+class PackagedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackagedLevel, LoadsWithoutWarningsWithEverythingTheGameReadsAndPlaysToItsEnd) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    std::vector<std::string> problems = check.setupProblems();
+    const auto found = check.check("screen/game/level." + std::to_string(GetParam()) + ".xml");
+    problems.insert(problems.end(), found.begin(), found.end());
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelData, PackagedLevel, ::testing::Range(1, 58));
+
+// The level files are what the level table makes: nobody edited a generated file by hand and
+// the table keeps its own rules (owned levels, 51 upgrade steps, the curve).
+TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
+    const auto root = kq::test::FolderDataManager::packagedData().parent_path();
+    const std::string tool = (root / "tools" / "levels" / "make_levels.py").string();
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run " << tool;
+    const int rc = std::system(("/usr/bin/python3 '" + tool + "' --check").c_str());
+    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
+}
+
+// The check itself finds faults: the packaged data with one rule or one definition broken at a
+// time (the changed file served in place of the packaged one).
+TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
+    struct Case {
+        const char* what;
+        const char* file;  // below screen/game/
+        const char* from;
+        const char* to;
+        const char* expected;
+        const char* checked = "level.1.xml";
+    };
+    const char* level1 = "level.1.xml";
+    const Case cases[] = {
+        {"spawn pace", level1, "spawn.dt=\"", "spawn.dt=\"-", "spawn.dt must be above 0"},
+        {"chain clicks", level1, "progression.clicks.b1=\"", "progression.clicks.b1=\"-", "progression.clicks.b1 must be above 0"},
+        {"wish count", level1, "min.client.service.count=\"1\"", "min.client.service.count=\"5\"", "min.client.service.count 5"},
+        {"id and name", level1, "<bar id=\"bar\"", "<bar id=\"counter\"", "service bar has an id other than its name"},
+        {"outside the grid", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\"", "<bar id=\"bar\" name=\"bar\" ax=\"19\"", "lies outside"},
+        {"walled in", level1, "kill.x=\"0\" kill.y=\"0\"", "kill.x=\"19\" kill.y=\"9\"", "the kill cell cannot be reached"},
+        {"no HUD", level1, "<include path=\"screen/game/common/club.xml\"/>", "", "no definition HUD"},
+        {"a kind not yet owned", level1, "</scene>", "<darts id=\"darts\" name=\"darts\" ax=\"14\" ay=\"15\"/></scene>",
+         "service darts is not owned when the level starts"},
+        {"a footprint of its own", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"/>",
+         "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\" grid.w=\"3\" grid.h=\"4\" mask.0=\"aXX\" mask.1=\"bXX\" "
+         "mask.2=\"cXX\" mask.3=\"dXX\"/>",
+         "stands on another footprint than BAR-1"},
+        {"a balloon without its event", "common/club.xml", "<ref.baloon class=\"listbutton\" eventid=\"1\"",
+         "<ref.baloon class=\"listbutton\"", "definition BALOON must raise 1"},
+        {"a bar without its glasses", "common/services.xml", "id=\"glass1\"", "id=\"glass0\"", "has no part \"glass1\""},
+        {"an item pane missing", "common/club.xml", "ref.pane-1", "ref.spare-1", "no definition PANE-1", "level.10.xml"},
+    };
+    const auto packaged = kq::test::FolderDataManager::packagedData();
+    for (const auto& c : cases) {
+        const std::string name = std::string("screen/game/") + c.file;
+        std::string text;
+        {
+            std::ifstream in(packaged / name, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        // Every occurrence (a definition's opening and closing tag).
+        const std::string from(c.from), to(c.to);
+        ASSERT_NE(text.find(from), std::string::npos) << c.what;
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        datacheck::DataCheck check(packaged);
+        check.override(name, text);
+        const auto problems = check.check(std::string("screen/game/") + c.checked);
+        bool found = false;
+        for (const auto& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" among\n" << listed(problems);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// The packaged first levels played to their end, headless on a fake clock: the play screen loads
+// data/screen/game/level.<n>.xml from the data folder (pictures as blank images of their size,
+// every font answered by one fake font), a scripted player sends every client where it
+// wishes, clicks the paying ones and every bill, until the scene ends the level and the
+// results screen opens. The statistics tree is the tests' small one (the packaged statistics
+// files are the statistics' own concern).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/engine/CursorManager.h"
+#include "engine/engine/FontManager.h"
+#include "engine/event/Events.h"
+#include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "game/screen/Finish.h"
+#include "game/screen/Play.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+#include "tests/game/GameEnvironment.h"
+#include "tests/support/FakeFont.h"
+#include "tests/support/FolderDataManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingCursors.h"
+#include "tools/datacheck/DataCheck.h"
+
+namespace game::vn::screen {
+namespace {
+
+using kq::event::KQEvent;
+
+class AnyFonts : public kq::engine::FontManager {
+public:
+    SystemFontPtr getSystemFont() override { return font; }
+    SystemFontPtr getSystemFont(const kq::xml::Attributes&, const kq::engine::DataResPtr&) override { return font; }
+    std::shared_ptr<kq::test::FakeFont> font = std::make_shared<kq::test::FakeFont>(10, 20, "any");
+};
+
+class PackagedLevelRun : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        env.initStats();
+        folder = kq::test::FolderDataManager::install(kq::test::FolderDataManager::packagedData());
+        kq::engine::FontManager::Init(std::make_shared<AnyFonts>());
+        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
+        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
+        kq::engine::CursorManager::Init(std::make_shared<kq::engine::DataRes>("cursors"));
+    }
+    void TearDown() override {
+        kq::engine::CursorManager::Reset();
+        kq::engine::FontManager::Reset();
+    }
+
+    void frames(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            env.manager->update(20);
+            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+        }
+    }
+
+    // One look at the floor, as a quick player: waiting clients go where they wish, paying
+    // ones are clicked, bills are picked up.
+    void playOnce(const std::shared_ptr<vo::Scene>& scene) {
+        // A hint or an announcement opened over the level is clicked away.
+        if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
+            top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+            return;
+        }
+        for (const auto& c : vo::Client::GetClients()) {
+            const auto& baloon = c->getBaloon();
+            if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) continue;
+            const std::string will = c->getWill();
+            if (will == "pay") {
+                scene->dispatch(std::make_shared<KQEvent>(c, 1));
+                ++clicks["pay"];
+                continue;
+            }
+            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(will));
+            if (!target || !target->getFreePoint() || c->getService() == target) continue;
+            scene->dispatch(std::make_shared<KQEvent>(c, 1));
+            scene->dispatch(std::make_shared<KQEvent>(target, 77));
+            ++clicks[will];
+        }
+        for (int32_t i = 0; i < scene->size(); ++i) {
+            const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+            if (!bill || std::dynamic_pointer_cast<vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
+                !bill->getEvent()) {
+                continue;
+            }
+            const int32_t id = bill->getEvent()->getID();
+            if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
+                bill->activate();
+                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
+            }
+        }
+    }
+
+    kq::test::LogCapture log;
+    test::GameEnvironment env;
+    std::shared_ptr<kq::test::FolderDataManager> folder;
+    std::map<std::string, int32_t> clicks;
+};
+
+// The first evenings teach one thing each (a bar, the cash desk, bills, the queue's patience, the
+// café): a player who serves everybody at once reaches their goals.
+TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
+    const int level = GetParam();
+    env.storage->put("play", "level", std::to_string(level));
+    // The club as a player owns it after winning the levels before.
+    for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(kq::test::FolderDataManager::packagedData(), level)) {
+        env.storage->put("upgrades", kind, std::to_string(owned));
+    }
+    auto play = std::make_shared<Play>();
+    env.manager->switchTo(play, false, false);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    const auto hud = play->getHud();
+    ASSERT_NE(hud, nullptr);
+    scene->random().setSeed(5);
+    EXPECT_EQ(hud->getGoalScore(), play->params()->get("level.goal", int32_t{0}));
+
+    std::shared_ptr<Finish> results;
+    int64_t t = 0;
+    // The evening lasts 90 to 110 s; the last clients leave after the bell.
+    for (; t < 240000 && !results; t += 100) {
+        playOnce(scene);
+        frames(100);
+        results = std::dynamic_pointer_cast<Finish>(env.manager->top());
+    }
+    ASSERT_NE(results, nullptr) << "the level ended (" << t << " ms)\n" << log.text();
+    EXPECT_GT(t, 90000) << "not before the level time";
+    SCOPED_TRACE("level " + std::to_string(level));
+
+    const auto& r = results->getLevelStats();
+    EXPECT_GE(scene->statsClientsSpawned, 8) << "about one client every 4 to 7 s";
+    EXPECT_EQ(r[0], scene->statsClientsSpawned - scene->statsClientsLost);
+    EXPECT_EQ(r[1], 0) << "a quick player loses nobody on the first evening";
+    EXPECT_GT(r[2], 0);
+    EXPECT_EQ(r[7], hud->getEndScore());
+    // Fees, bills and tips all reach the score; the chain tips that fly to it are booked as the
+    // HUD counts them, which on a busy evening need not match the chain bonus figure.
+    EXPECT_GE(r[7], r[2] + r[4]) << "cash " << r[2] << " tips " << r[4] << " chains " << r[6];
+    EXPECT_GE(results->getAward(), vo::Hud::Award::GOAL) << "score " << r[7];
+    EXPECT_GT(clicks["bar"], 0);
+    EXPECT_GT(clicks["pay"], 0);
+    EXPECT_GT(clicks["cash bill"], 0);
+    EXPECT_EQ(vo::Client::CountClients(), 0);
+    EXPECT_EQ(env.sounds("sound.BreakBell") + env.sounds("sounds/break_bell.wav"), 1) << [&] {
+        std::string all;
+        for (const auto& n : env.audio->requested()) all += n + " ";
+        return all;
+    }();
+    // Nothing the level or its definitions need is missing on the way.
+    std::string troubles;
+    for (char level : {'W', 'E'}) {
+        for (const auto& l : log.lines(level)) {
+            // The results screen's own description belongs to the results screen.
+            if (l.find("screen/finish/") == std::string::npos) troubles += l + "\n";
+        }
+    }
+    EXPECT_TRUE(troubles.empty()) << troubles;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstEvenings, PackagedLevelRun, ::testing::Range(1, 7));
+
+}  // namespace
+}  // namespace game::vn::screen

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kq::test {
+class FakeAudioPlayer;
+class MemoryStorage;
+}  // namespace kq::test
+namespace kq::engine {
+class ScreenManager;
+}
+
+namespace datacheck {
+
+// The data check of the club's files: a level (or any screen) file is read headless through
+// the real screen reader and element kinds, over the packaged data folder, with fonts, the
+// cursor service, both languages and the statistics tree set up as the program has them.
+// Its problems are every warning or error the loading and a short run log, and everything
+// the game's code reads that the file does not supply: reference definitions (also those the
+// code silently goes without, e.g. a rental's item pane), parts of definitions, parameters,
+// locale keys, fonts, pictures and sound files; for a level also the level rules (service ids
+// equal to their names, spawn.dt > 0, move.t >= 10, progression.clicks.b1 > 0, wish counts
+// that fit the services, footprints and the tips boy's cell inside the grid, the spawn, kill,
+// cash-desk and service cells reachable). Each problem line begins with the file's name.
+//
+// One check at a time per process: the engine's services are process-wide.
+class DataCheck {
+public:
+    // The statistics definition files that may still be missing from the data: their absence
+    // alone is not reported (they are being written); every other problem with them is.
+    static const std::vector<std::string>& pendingStatisticsFiles();
+
+    // Installs the headless services over `dataRoot` (the folder holding screen/, images/ ...).
+    explicit DataCheck(const std::filesystem::path& dataRoot);
+    ~DataCheck();
+    DataCheck(const DataCheck&) = delete;
+    DataCheck& operator=(const DataCheck&) = delete;
+
+    // Serves `text` as the file `name` in place of the folder's (what a change to a file would
+    // give, without writing it). Levels read by ownedBefore are read from the folder itself.
+    void override(const std::string& name, std::string text);
+
+    // Problems of setting up (statistics files, languages), reported once.
+    const std::vector<std::string>& setupProblems() const { return setupProblems_; }
+    // Every problem of the file `name` (relative to the data folder, "/"-separated, e.g.
+    // "screen/game/level.7.xml"). A level file is one below "screen/game/" named level.<n>.xml.
+    std::vector<std::string> check(const std::string& name);
+
+    // What the last check saw besides problems (a level's quick play: score, clients, time).
+    const std::vector<std::string>& notes() const { return notes_; }
+
+    // The club a player owns when level `n` starts, having won every level before it and taken
+    // every upgrade offered: kind -> level, for the kinds the levels before `n` offer (the
+    // profile values "upgrades"/kind; other kinds keep their defaults).
+    static std::map<std::string, int32_t> ownedBefore(const std::filesystem::path& dataRoot, int32_t n);
+
+    // The data-folder-relative name for a path given on a command line ("data/screen/x.xml",
+    // an absolute path below the data folder, or already relative); empty when it lies outside.
+    std::string relativeName(const std::filesystem::path& path) const;
+
+private:
+    class Run;
+    bool isPendingStatistics(const std::string& line) const;
+
+    std::filesystem::path root_;
+    class Files;
+    std::shared_ptr<Files> files_;
+    std::shared_ptr<kq::test::MemoryStorage> storage_;
+    std::shared_ptr<kq::test::FakeAudioPlayer> audio_;
+    std::shared_ptr<kq::engine::ScreenManager> manager_;
+    std::vector<std::string> setupProblems_;
+    std::vector<std::string> notes_;
+};
+
+}  // namespace datacheck

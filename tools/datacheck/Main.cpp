@@ -1,0 +1,56 @@
+// datacheck: the data check of the club's files, for a data author.
+//
+//   datacheck [--data DIR] [-v] FILE...
+//
+// FILE is a level or screen file, given as a path (data/screen/game/level.7.xml) or relative
+// to the data folder (screen/game/level.7.xml). DIR is the data folder (default: "data" below
+// the current folder). Prints every problem, one a line, and the count; exits 1 when there is
+// any problem, 2 on a usage error. With -v it also prints what the quick play of each level
+// scored.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/datacheck/DataCheck.h"
+
+int main(int argc, char** argv) {
+    std::filesystem::path data = "data";
+    std::vector<std::string> files;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else if (arg == "-v") {
+            verbose = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << "usage: datacheck [--data DIR] [-v] FILE...\n";
+            return 0;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty() || !std::filesystem::is_directory(data)) {
+        std::cerr << "usage: datacheck [--data DIR] FILE...  (data folder: " << data.string() << ")\n";
+        return 2;
+    }
+    datacheck::DataCheck check(data);
+    std::vector<std::string> problems = check.setupProblems();
+    for (const auto& f : files) {
+        const std::string name = check.relativeName(f);
+        if (name.empty()) {
+            problems.push_back(f + ": not a file of the data folder " + data.string());
+            continue;
+        }
+        const auto found = check.check(name);
+        problems.insert(problems.end(), found.begin(), found.end());
+        if (verbose) {
+            for (const auto& n : check.notes()) std::cout << n << "\n";
+        }
+    }
+    for (const auto& p : problems) std::cout << p << "\n";
+    std::cout << files.size() << (files.size() == 1 ? " file, " : " files, ") << problems.size()
+              << (problems.size() == 1 ? " problem" : " problems") << "\n";
+    return problems.empty() ? 0 : 1;
+}
