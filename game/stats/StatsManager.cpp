@@ -195,9 +195,10 @@ void StatsManager::showHint(const std::shared_ptr<kq::game::stats::Trigger>& tri
     const auto top = manager ? manager->top() : nullptr;
     getTutorialHint();
     const auto& hint = registry().tutorialHint;
-    if (!top || !hint || !hint->closed()) {
-        // No screen to show it over, or a hint still shown: the trigger is armed again and
-        // fires at a later cycle, so no tutorial is lost.
+    if (!top || !hint || !hint->closed() || top == hint) {
+        // No screen to show it over, or a hint still shown (or closed but still the top, in
+        // the frame it closes: opening it over itself would recurse): the trigger is armed
+        // again and fires at a later cycle, so no tutorial is lost.
         trigger->value = 0.0f;
         return;
     }

@@ -298,6 +298,29 @@ TEST_F(TutorialHintTest, AHintClosedWithTheScreensUnderItLetsTheNextOneCome) {
     EXPECT_EQ(ClubFloor::stat("hint_opened"), 1.0f);
 }
 
+TEST_F(TutorialHintTest, ATutorialWaitingForTheHintToCloseOpensOverTheGameNotOverTheClosedHint) {
+    // The second trigger's condition comes true in the very frame the first hint closes (its
+    // "hint_opened" back to 0), while the closed hint is still the top screen.
+    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
+<trigger name="tut_bar" condition="first_wish_bar>=1 hint_opened=0"/><trigger name="tut_pay" condition="wish_pay>=1 hint_opened=0"/>)");
+    StatsManager::set("stats", "first_wish_bar", 1.0f);
+    StatsManager::set("stats", "hint_opened", 0.0f);
+    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
+    frames(120);
+    const auto hint = shownHint();
+    ASSERT_NE(hint, nullptr);
+    StatsManager::set("stats", "wish_pay", 1.0f);
+    click(hint, true);
+    for (int i = 0; i < 100 && !hint->closed(); ++i) {
+        frames(10, 10);
+    }
+    frames(200, 10);
+    ASSERT_EQ(shownHint(), hint);
+    EXPECT_EQ(hint->getTrigger()->getName(), "tut_pay");
+    EXPECT_EQ(hint->getParent(), floor.screen) << "shown over the game";
+    EXPECT_TRUE(floor.screen->paused());
+}
+
 TEST_F(TutorialHintTest, WithoutAScreenTheTriggerWaits) {
     floor.manager->clear();
     floor.files->addFile("screen/tutorial.xml", R"(<trigger name="tut_bar" condition="first_wish_bar>=1"/>)");
