@@ -154,9 +154,13 @@ def wall_corner():
 
 # ------------------------------------------------------------------ plants and palms
 
-def palm(height=150, seed=1, lean=0.15):
-    sh = S.Sheet(220, height + 80, 1, 1, 100, height + 44)
+def palm(height=150, seed=1, lean=0.15, scale=1.0):
+    """A palm tree; `scale` draws it larger for the whole-screen pictures (the floor's palms
+    are drawn at 1)."""
+    sh = S.Sheet(220 * scale, (height + 80) * scale, 1, 1, 100 * scale, (height + 44) * scale)
     ctx = sh.frame(0)
+    if scale != 1.0:
+        ctx.scale(scale, scale)
     S.shadow_ellipse(ctx, 0, 0, 14, 7, height * 0.6, 0.9)
     # trunk: stacked rings leaning right
     top = (lean * height, -height)
@@ -425,9 +429,7 @@ def background(look):
 
     # the border: sea with waves, or a meadow with distant hills
     if border == "sea":
-        ctx.set_source_surface(_pattern_surface(sea_tile().frame_surface(0)), 0, 0)
-        ctx.get_source().set_extend(cairo.EXTEND_REPEAT)
-        ctx.paint()
+        open_sea(ctx, look)
     else:
         sky = cairo.LinearGradient(0, 0, 0, 300)
         sky.add_color_stop_rgb(0, *S.hexc("#8FD3F4"))
@@ -460,6 +462,7 @@ def background(look):
     edge = {"sea": P["sand2"], "meadow": P["stone"]}[border]
     if look == "ship":
         edge = P["wood_dark"]
+        hull(ctx, scr)
     S.poly(ctx, [scr(-2.0, -2.0), scr(GRID_W + 1.0, -2.0), scr(GRID_W + 1.0, GRID_H + 1.0),
                  scr(-2.0, GRID_H + 1.0)])
     S.fill_stroke(ctx, edge)
@@ -522,6 +525,53 @@ def background(look):
     ctx.set_source_surface(corner.surface, x - corner.ax, y - corner.ay)
     ctx.paint()
     return sh
+
+
+def open_sea(ctx, look):
+    """The sea round the floor: deeper toward the top, wave marks scattered (a repeated tile
+    would read as wallpaper at this size), a few glints."""
+    g = cairo.LinearGradient(0, 0, 0, SCREEN[1])
+    g.add_color_stop_rgb(0, *S.mix(P["sea"], P["sea_deep"], 0.45))
+    g.add_color_stop_rgb(1, *S.lighten(P["sea"], 0.08))
+    ctx.rectangle(0, 0, *SCREEN)
+    ctx.set_source(g)
+    ctx.fill()
+    rnd = S.rng({"beach": 31, "beach-checker": 32, "ship": 33}.get(look, 34))
+    for _ in range(170):
+        x, y = rnd.uniform(-20, SCREEN[0] + 20), rnd.uniform(-10, SCREEN[1] + 10)
+        w = rnd.uniform(7, 14) * (0.7 + 0.5 * y / SCREEN[1])
+        ctx.new_path()
+        ctx.move_to(x - w, y)
+        ctx.curve_to(x - w / 2, y - w * 0.4, x + w / 2, y - w * 0.4, x + w, y)
+        ctx.set_source_rgba(*P["foam"], rnd.uniform(0.35, 0.7))
+        ctx.set_line_width(2)
+        ctx.stroke()
+    for _ in range(24):
+        x, y = rnd.uniform(0, SCREEN[0]), rnd.uniform(0, SCREEN[1])
+        S.ellipse(ctx, x, y, 1.6, 1.6, P["foam"], line=P["foam"], width=0.5, alpha=0.8)
+
+
+def hull(ctx, scr, depth=40):
+    """The ship's white hull below the two near edges of the deck, with a coral stripe,
+    portholes and foam at the waterline (the lit face to the left, the shaded one right)."""
+    bottom, right, left = scr(-2.0, -2.0), scr(GRID_W + 1.0, -2.0), scr(-2.0, GRID_H + 1.0)
+    for a, b, tone in ((left, bottom, P["white"]), (bottom, right, S.darken(P["white"], 0.12))):
+        down = lambda p, d: (p[0], p[1] + d)  # noqa: E731
+        S.poly(ctx, [a, b, down(b, depth), down(a, depth)])
+        S.fill_stroke(ctx, tone, line=S.darken(P["sky"], 0.45))
+        S.poly(ctx, [down(a, 10), down(b, 10), down(b, 16), down(a, 16)])
+        ctx.set_source_rgb(*P["coral"])
+        ctx.fill()
+        S.poly(ctx, [down(a, depth - 10), down(b, depth - 10), down(b, depth), down(a, depth)])
+        ctx.set_source_rgb(*S.hexc("#2F5C8A"))
+        ctx.fill()
+        n = 22
+        for k in range(1, n):
+            t = k / float(n)
+            x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t + 24
+            S.ellipse(ctx, x, y, 3.2, 3.2, S.lighten(P["sky"], 0.3),
+                      line=S.darken(P["sky"], 0.4), width=1.2)
+        S.line(ctx, down(a, depth + 2), down(b, depth + 2), P["foam"], 4, 0.85)
 
 
 def _pattern_surface(src):

@@ -148,12 +148,15 @@ def grade_look(name, col):
     S.ellipse(ctx, 0, 0, 25, 23, col, line=S.darken(col, 0.45), hl=0.35, width=2.5)
     S.ellipse(ctx, 0, 0, 17, 15, S.lighten(col, 0.55), line=S.darken(col, 0.25), width=1.5)
     if name == "locked":
-        S.rounded_rect(ctx, -8, -3, 16, 13, 3)
-        S.fill_stroke(ctx, P["steel"], line=K.INK, width=1.8)
+        # a small padlock hanging at the pad's lower right: the middle stays plain, since the
+        # level number is written there
+        S.ellipse(ctx, 18, 17, 10, 10, P["white"], line=S.darken(col, 0.45), width=1.5)
+        S.rounded_rect(ctx, 12.5, 16, 11, 8, 2)
+        S.fill_stroke(ctx, P["steel"], line=K.INK, width=1.5)
         ctx.new_path()
-        ctx.arc(0, -3, 5.5, math.pi, 0)
+        ctx.arc(18, 16, 3.6, math.pi, 0)
         ctx.set_source_rgb(*K.INK)
-        ctx.set_line_width(2.5)
+        ctx.set_line_width(1.8)
         ctx.stroke()
     elif name != "open":
         n = {"goal": 1, "silver": 2, "gold": 3}[name]

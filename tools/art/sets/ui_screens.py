@@ -9,9 +9,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cairo  # noqa: E402
 
+import floor as FL  # noqa: E402  (the floor's palms)
+import services as SV  # noqa: E402  (the rental's beach ball)
 import style as S  # noqa: E402
 import ui_kit as K  # noqa: E402
 from style import PALETTE as P  # noqa: E402
@@ -56,28 +59,6 @@ def blob(ctx, cx, cy, rx, ry, n, seed, wob=0.12):
     ctx.close_path()
 
 
-def palm(ctx, x, y, h=60):
-    ctx.new_path()
-    ctx.move_to(x, y)
-    ctx.curve_to(x + 6, y - h * 0.5, x + 4, y - h * 0.8, x + 10, y - h)
-    ctx.set_source_rgb(*S.darken(P["trunk"], 0.2))
-    ctx.set_line_width(6)
-    ctx.stroke()
-    for a in (-2.6, -2.0, -1.2, -0.5, 0.1):
-        ex, ey = x + 10 + math.cos(a) * h * 0.5, y - h + math.sin(a) * h * 0.35 + 10
-        ctx.new_path()
-        ctx.move_to(x + 10, y - h)
-        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
-        ctx.set_source_rgb(*P["leaf_dark"])
-        ctx.set_line_width(7)
-        ctx.stroke()
-        ctx.move_to(x + 10, y - h)
-        ctx.curve_to(x + 10 + math.cos(a) * 14, y - h - 12, ex, ey - 8, ex, ey)
-        ctx.set_source_rgb(*P["leaf"])
-        ctx.set_line_width(4)
-        ctx.stroke()
-
-
 def basic_path():
     """46 places on a winding road over the island, from the beach at the lower left."""
     pts = []
@@ -109,29 +90,77 @@ def map_background():
     blob(ctx, 500, 340, 410, 230, 14, 5, 0.08)
     ctx.set_source_rgb(*P["grass"])
     ctx.fill()
-    # mountain
-    for x0, h, col in ((870, 300, S.hexc("#9A8C7C")), (920, 250, S.hexc("#8A7C6E"))):
-        S.poly(ctx, [(x0 - 150, 380), (x0, 380 - h), (x0 + 120, 380)])
+    # mountain: two peaks with a lit and a shaded face, snow caps, pines at the foot
+    S.ellipse(ctx, 880, 382, 150, 26, S.hexc("#8FB86A"), line=S.hexc("#6E9A52"))
+    for x0, h, left, right, col in ((860, 300, 150, 120, S.hexc("#A39584")),
+                                    (924, 250, 130, 84, S.hexc("#918372"))):
+        top, base = (x0, 380 - h), 380
+        S.poly(ctx, [(x0 - left, base), top, (x0 + right, base)])
         S.fill_stroke(ctx, col)
-        S.poly(ctx, [(x0 - 36, 380 - h + 72), (x0, 380 - h), (x0 + 29, 380 - h + 58),
-                     (x0 + 8, 380 - h + 48), (x0 - 10, 380 - h + 66)])
-        S.fill_stroke(ctx, P["white"])
-    # ship
+        # the shaded face away from the light (upper left)
+        S.poly(ctx, [top, (x0 + right, base), (x0 + right * 0.15, base)])
+        ctx.set_source_rgba(*S.darken(col, 0.18), 1)
+        ctx.fill()
+        S.poly(ctx, [(x0 - left, base), top, (x0 + right, base)])
+        ctx.set_source_rgb(*S.darken(col))
+        ctx.set_line_width(2)
+        ctx.stroke()
+        cap = [(x0 - left * 0.26, top[1] + h * 0.26), (x0 - left * 0.12, top[1] + h * 0.2),
+               (x0 - left * 0.04, top[1] + h * 0.25), (x0 + right * 0.08, top[1] + h * 0.18),
+               (x0 + right * 0.26, top[1] + h * 0.26), top]
+        S.poly(ctx, [top] + cap[:-1])
+        S.fill_stroke(ctx, P["white"], line=S.darken(P["white"], 0.2))
+    for x, y in ((748, 378), (772, 386), (1000, 380), (830, 396), (960, 396)):
+        S.poly(ctx, [(x - 9, y), (x, y - 26), (x + 9, y)])
+        S.fill_stroke(ctx, S.darken(P["leaf_dark"], 0.1), width=1.5)
+    # ship: hull, stripe, portholes, cabins, two funnels, its wake on the sea
     ctx.save()
     ctx.translate(140, 150)
-    S.poly(ctx, [(-90, -10), (90, -10), (70, 22), (-72, 22)])
-    S.fill_stroke(ctx, P["white"], line=S.darken(P["sky"], 0.4))
-    ctx.rectangle(-90, 2, 180, 6)
+    for k in range(3):
+        ctx.new_path()
+        ctx.move_to(-96 - k * 22, 22 + k * 6)
+        ctx.curve_to(-104 - k * 22, 16 + k * 6, -110 - k * 22, 28 + k * 6, -118 - k * 22,
+                     22 + k * 6)
+        ctx.set_source_rgba(*P["foam"], 0.8 - k * 0.2)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    S.ellipse_path(ctx, 8, 30, 112, 10)
+    ctx.set_source_rgba(*S.darken(P["sea_deep"], 0.3), 0.35)
+    ctx.fill()
+    S.poly(ctx, [(-112, -14), (112, -14), (96, 26), (-86, 26)])
+    S.fill_stroke(ctx, P["white"], line=S.darken(P["sky"], 0.45))
+    S.poly(ctx, [(-101, 12), (101, 12), (96, 26), (-86, 26)])
+    S.fill_stroke(ctx, S.hexc("#2F5C8A"), line=S.darken(P["sky"], 0.45))
+    ctx.rectangle(-106, 0, 214, 6)
     ctx.set_source_rgb(*P["coral"])
     ctx.fill()
-    S.rounded_rect(ctx, -40, -36, 70, 26, 5)
-    S.fill_stroke(ctx, P["cream"])
-    S.rounded_rect(ctx, 38, -52, 18, 42, 3)
-    S.fill_stroke(ctx, P["coral"])
+    for x in range(-84, 92, 22):
+        S.ellipse(ctx, x, -6, 3.5, 3.5, S.lighten(P["sky"], 0.3), line=S.darken(P["sky"], 0.4),
+                  width=1.2)
+    S.rounded_rect(ctx, -74, -40, 140, 26, 5)
+    S.fill_stroke(ctx, P["cream"], line=S.darken(P["cream"], 0.35))
+    S.rounded_rect(ctx, -50, -60, 92, 22, 5)
+    S.fill_stroke(ctx, P["white"], line=S.darken(P["cream"], 0.35))
+    for x in range(-64, 60, 16):
+        ctx.rectangle(x, -33, 9, 8)
+        ctx.set_source_rgb(*S.darken(P["sky"], 0.1))
+        ctx.fill()
+    for x in (50, 78):
+        S.poly(ctx, [(x - 9, -40), (x + 9, -40), (x + 11, -80), (x - 7, -80)])
+        S.fill_stroke(ctx, P["coral"])
+        ctx.rectangle(x - 8, -78, 18, 8)
+        ctx.set_source_rgb(*S.hexc("#2F5C8A"))
+        ctx.fill()
+    S.line(ctx, (-96, -14), (-96, -62), S.darken(P["steel"], 0.3), 2.5)
+    S.poly(ctx, [(-96, -62), (-72, -56), (-96, -50)])
+    S.fill_stroke(ctx, P["sun"], width=1.5)
     ctx.restore()
-    # palms and the road
-    for x, y in ((120, 560), (900, 520), (300, 640), (720, 640), (180, 300)):
-        palm(ctx, x, y, 54)
+    # palms (the floor's, drawn smaller)
+    for x, y, seed in ((120, 560, 2), (900, 520, 4), (300, 640, 6), (720, 640, 8),
+                       (180, 300, 9)):
+        tree = FL.palm(90, seed, 0.15, 0.55)
+        ctx.set_source_surface(tree.surface, x - tree.ax, y - tree.ay)
+        ctx.paint()
     path = basic_path()
     for lw, col in ((26, S.darken(P["sand2"], 0.15)), (20, P["sand3"])):
         ctx.new_path()
@@ -195,6 +224,14 @@ def menu_background():
     ctx.set_source(g)
     ctx.fill()
     S.ellipse(ctx, 300, 330, 110, 110, P["sun"], line=S.darken(P["sun"], 0.1), hl=0.3)
+    # a few soft clouds
+    for cx, cy, sc in ((120, 110, 1.0), (520, 70, 0.8), (610, 200, 0.65)):
+        puffs = ((-34, 8, 22), (0, 0, 32), (36, 6, 24), (12, 14, 26))
+        for shade, col in ((4, S.hexc("#D6EAF5")), (0, S.hexc("#FBFDFF"))):
+            for dx, dy, r in puffs:
+                S.ellipse_path(ctx, cx + dx * sc, cy + (dy + shade) * sc, r * sc * 1.3, r * sc)
+                ctx.set_source_rgb(*col)
+                ctx.fill()
     ctx.rectangle(0, 360, W, 220)
     ctx.set_source_rgb(*P["sea"])
     ctx.fill()
@@ -214,9 +251,21 @@ def menu_background():
     ctx.line_to(W, H)
     ctx.line_to(0, H)
     ctx.close_path()
-    S.fill_stroke(ctx, P["sand"], line=P["foam"], width=8)
-    for x, y, h in ((90, 690, 200), (230, 720, 150), (560, 740, 120)):
-        palm(ctx, x, y, h)
+    ctx.set_source_rgb(*P["sand"])
+    ctx.fill()
+    # the foam along the shore only (a stroke round the whole shape would rim the edges)
+    ctx.new_path()
+    ctx.move_to(-10, 562)
+    ctx.curve_to(300, 520, 700, 600, W + 10, 538)
+    ctx.set_source_rgb(*P["foam"])
+    ctx.set_line_width(8)
+    ctx.stroke()
+    # the floor's palms, drawn larger
+    for x, y, h, seed, lean, sc in ((96, 700, 170, 3, 0.18, 1.5), (236, 730, 130, 5, -0.12, 1.3),
+                                    (570, 748, 100, 7, 0.2, 1.15)):
+        tree = FL.palm(h, seed, lean, sc)
+        ctx.set_source_surface(tree.surface, x - tree.ax, y - tree.ay)
+        ctx.paint()
     # a panel behind the menu buttons at the right
     K.panel(ctx, 736, 150, 270, 470, "teal", r=24, border=7, fill=S.lighten(P["cream"], 0.3))
     return sh
@@ -250,8 +299,38 @@ def logo():
         ctx.set_source_rgb(*P["foam"])
         ctx.set_line_width(2.5)
         ctx.stroke()
-    palm(ctx, -120, 60, 110)
-    palm(ctx, 110, 66, 90)
+    # a strip of beach with a parasol, and the floor's palms
+    ctx.new_path()
+    ctx.move_to(-170, 66)
+    ctx.curve_to(-60, 56, 60, 62, 170, 54)
+    ctx.line_to(170, 90)
+    ctx.line_to(-170, 90)
+    ctx.close_path()
+    ctx.set_source_rgb(*P["sand"])
+    ctx.fill()
+    ctx.new_path()
+    ctx.move_to(-170, 66)
+    ctx.curve_to(-60, 56, 60, 62, 170, 54)
+    ctx.set_source_rgb(*P["foam"])
+    ctx.set_line_width(3)
+    ctx.stroke()
+    S.line(ctx, (52, 72), (60, 28), S.darken(P["wood"], 0.2), 3)
+    ctx.new_path()
+    ctx.move_to(28, 34)
+    ctx.curve_to(34, 10, 84, 14, 92, 38)
+    ctx.close_path()
+    S.fill_stroke(ctx, P["coral"])
+    ctx.new_path()
+    ctx.move_to(52, 35)
+    ctx.curve_to(54, 18, 66, 18, 68, 36)
+    ctx.close_path()
+    ctx.set_source_rgb(*P["white"])
+    ctx.fill()
+    SV.draw_item(ctx, "beachball", 88, 76, 0.9)
+    for x, y, h, seed, lean in ((-124, 76, 120, 11, 0.16), (128, 74, 96, 12, -0.14)):
+        tree = FL.palm(h, seed, lean, 0.72)
+        ctx.set_source_surface(tree.surface, x - tree.ax, y - tree.ay)
+        ctx.paint()
     ctx.restore()
     return sh
 

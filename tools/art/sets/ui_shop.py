@@ -15,10 +15,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cairo  # noqa: E402
 
 import footprints as F  # noqa: E402
+import services as SV  # noqa: E402  (the cash desk's presents)
 import style as S  # noqa: E402
 import ui_kit as K  # noqa: E402
 from style import PALETTE as P  # noqa: E402
@@ -103,6 +105,45 @@ def present_icon(out, kind):
     return sh
 
 
+def present_pane_card(lv):
+    """The cash desk's present pane at level lv: lv presents on offer, in a card like the
+    other kinds' offers (the pane itself is a row of buttons, not a floor picture)."""
+    acc = S.ACCENT["cashdesk"]
+    sh = S.Sheet(CARD_W, CARD_H, 1, 1, 0, 0)
+    ctx = sh.frame(0)
+    K.panel(ctx, 4, 4, CARD_W - 12, CARD_H - 14, acc, r=14, border=5)
+    # the desk's counter top with the presents standing on it
+    cx = 4 + (CARD_W - 12) / 2.0
+    S.rounded_rect(ctx, 20, 76, CARD_W - 44, 18, 6)
+    S.fill_stroke(ctx, P["wood_light"], line=S.darken(P["wood_light"], 0.4))
+    ctx.rectangle(22, 86, CARD_W - 48, 6)
+    ctx.set_source_rgb(*S.darken(P["wood_light"], 0.15))
+    ctx.fill()
+    step = 30
+    for k in range(lv):
+        x = cx + (k - (lv - 1) / 2.0) * step
+        SV.draw_present(ctx, SV.PRESENTS[k], x, 82, 1.25)
+    if lv == 4:
+        K.sparkle(ctx, CARD_W - 30, 26, 8, P["sun"])
+    for k in range(4):
+        x = CARD_W / 2.0 - 4 - 3 * 7 + k * 14
+        S.ellipse(ctx, x, CARD_H - 16, 4.5, 4.5, P["sun"] if k < lv else S.hexc("#D9D0BF"),
+                  width=1.2)
+    return sh
+
+
+def present_pane_icon():
+    acc = S.ACCENT["cashdesk"]
+    sh = S.Sheet(110, 112, 1, 1, 54, 54)
+    ctx = sh.frame(0)
+    S.ellipse(ctx, 3, 5, 46, 46, S.SHADOW, line=S.SHADOW, alpha=0.2)
+    S.ellipse(ctx, 0, 0, 46, 46, acc, hl=0.3, width=2.5)
+    S.ellipse(ctx, 0, 0, 38, 38, P["cream"], line=S.darken(acc, 0.3))
+    SV.draw_present(ctx, "gift", -2, 24, 2.0)
+    SV.draw_present(ctx, "balloons", 18, 8, 1.0)
+    return sh
+
+
 ROW_COLOURS = {1: P["gold"], 2: P["teal"], 3: P["coral"], 4: P["violet"]}
 
 
@@ -171,6 +212,15 @@ def make(out):
                 "card, level pips at its foot" % (kind, lv, kind, lv)))
         e.append(present_icon(out, kind).save(out, "ui/shop/icon_%s.png" % kind,
                                               "shop present icon_%s; anchor its centre" % kind))
+    for lv in range(1, 5):
+        e.append(present_pane_card(lv).save(
+            out, "ui/shop/present-pane_up%d.png" % lv,
+            "upgrade shop offer picture present-pane level %d (present-pane_up%d): %d present%s "
+            "on the cash desk's counter in a card, level pips at its foot"
+            % (lv, lv, lv, "" if lv == 1 else "s")))
+    e.append(present_pane_icon().save(out, "ui/shop/icon_present-pane.png",
+                                      "shop present icon_present-pane (a gift); anchor its "
+                                      "centre"))
     for row in range(1, 5):
         for step in range(1, 6):
             e.append(cup(row, step).save(out, "ui/awards/awd.%d%d.png" % (row, step),

@@ -242,14 +242,14 @@ def page_queue(pics, ctx):
 def page_wishes(pics, ctx):
     """1: a balloon over each client shows what the client wishes."""
     page_ground(ctx, 12)
-    pics.put(ctx, "floor/palm-small.png", 0, 566, 150, 0.55)
-    row = [("M2", "bar", 96, 300), ("W1", "cafe", 228, 276), ("M3", "mgolf", 364, 300),
-           ("W4", "pay", 496, 276)]
+    pics.put(ctx, "floor/palm-small.png", 0, 36, 140, 0.55)
+    row = [("M2", "bar", 88, 300), ("W1", "cafe", 218, 276), ("M3", "mgolf", 348, 300),
+           ("W4", "pay", 474, 276)]
     for who, wish, x, y in row:
         floor_shadow(ctx, x, y, 22, 7)
         pics.person(ctx, who, "W", 1, x, y, 1.2)
-        pics.put(ctx, "people/joy-meter.png", 7, x + 2, y - 138, 1.1)
-        pics.balloon(ctx, wish, x + 8, y - 150, 1, 1.25)
+        pics.put(ctx, "people/joy-meter.png", 7, x, y - 126, 1.1)
+        pics.balloon(ctx, wish, x + 20, y - 136, 1, 1.25)
     page_frame(ctx)
 
 
@@ -357,7 +357,7 @@ def rules_pages(pics):
 # ---------------------------------------------------------------- the end of the game
 
 FW, FH = 1024, 768
-BAND = (560, 700)   # the congratulation text goes here: kept plain
+BAND = (530, 700)   # the congratulation text goes here: kept plain
 
 
 def night(c):
@@ -455,15 +455,15 @@ def finish_game(pics):
         ctx.fill()
         S.ellipse(ctx, x, y + 8, 5, 7, S.lighten(col, 0.3), line=S.darken(col, 0.3), width=1.2)
     # palms at the sides, the stage with its dancers in the middle
-    pics.put(ctx, "floor/palm.png", 0, 70, 560, 1.1)
-    pics.put(ctx, "floor/palm.png", 0, 975, 555, 1.0)
-    pics.put(ctx, "services/concert/concert-3.png", 2, 396, 548, 1.3)
-    dancers = (("M1", 300, 540), ("W2", 380, 520), ("M4", 640, 520), ("W3", 720, 545),
-               ("W1", 200, 552), ("M3", 820, 552), ("W4", 450, 552), ("M2", 575, 552))
+    pics.put(ctx, "floor/palm.png", 0, 70, 528, 1.1)
+    pics.put(ctx, "floor/palm.png", 0, 975, 523, 1.0)
+    pics.put(ctx, "services/concert/concert-3.png", 2, 396, 516, 1.3)
+    dancers = (("M1", 300, 508), ("W2", 380, 490), ("M4", 640, 490), ("W3", 720, 512),
+               ("W1", 200, 520), ("M3", 820, 520), ("W4", 450, 520), ("M2", 575, 520))
     for k, (who, x, y) in enumerate(dancers):
         floor_shadow(ctx, x, y, 20, 6)
         pics.person(ctx, who, "dance-LD" if x < 512 else "dance-RD", (k * 3) % 8, x, y, 1.15)
-    for x, y in ((260, 440), (470, 430), (690, 445), (860, 470)):
+    for x, y in ((260, 410), (470, 400), (690, 415), (860, 440)):
         pics.put(ctx, "ui/game/effect-2s.png", 3, x, y + 60, 1.0)
     # the calm band for the text: dark sand, a soft plate, nothing drawn on it
     g = cairo.LinearGradient(0, BAND[0] - 10, 0, FH)
@@ -472,10 +472,10 @@ def finish_game(pics):
     ctx.rectangle(0, BAND[0] - 6, FW, FH - BAND[0] + 6)
     ctx.set_source(g)
     ctx.fill()
-    S.rounded_rect(ctx, 120, BAND[0] + 6, FW - 240, BAND[1] - BAND[0] - 12, 28)
+    S.rounded_rect(ctx, 120, BAND[0] + 2, FW - 240, BAND[1] - BAND[0] - 4, 28)
     ctx.set_source_rgba(*S.hexc("#141A3C"), 0.45)
     ctx.fill()
-    S.rounded_rect(ctx, 120, BAND[0] + 6, FW - 240, BAND[1] - BAND[0] - 12, 28)
+    S.rounded_rect(ctx, 120, BAND[0] + 2, FW - 240, BAND[1] - BAND[0] - 4, 28)
     ctx.set_source_rgba(*P["sun"], 0.7)
     ctx.set_line_width(3)
     ctx.stroke()
@@ -520,6 +520,6 @@ def make(out):
                                "the service, 3 bill and tips, 4 joy, 5 upgrades; no text"),
         finish_game(pics).save(out, "ui/finish_game/finish-game.png",
                                "end-of-game picture: the club's beach party at night with "
-                               "fireworks; the text goes in the font on the plain band at "
-                               "y 560..700"),
+                               "fireworks; the texts go in the font on the plain band "
+                               "(a soft dark plate) at x 120..904, y 530..700"),
     ]
