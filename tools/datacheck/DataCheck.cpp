@@ -68,6 +68,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryStorage.h"
 #include "tests/support/RecordingCursors.h"
+#include "tests/support/RecordingHost.h"
 
 namespace datacheck {
 
@@ -807,6 +808,9 @@ DataCheck::DataCheck(const std::filesystem::path& dataRoot) : root_(dataRoot) {
     storage_->setProfile("check");
     audio_ = kq::test::FakeAudioPlayer::install();
     kq::screen::ScreenXMLParser::install();
+    // The host the edit boxes, the window title and the like talk to.
+    host_ = std::make_shared<kq::test::RecordingHost>();
+    kq::engine::Application::Init(host_);
     game::vn::registerElements();
     kq::engine::FontManager::Init(std::make_shared<AnyFonts>());
     kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));

@@ -9,6 +9,7 @@
 namespace kq::test {
 class FakeAudioPlayer;
 class MemoryStorage;
+class RecordingHost;
 }  // namespace kq::test
 namespace kq::engine {
 class ScreenManager;
@@ -72,6 +73,7 @@ private:
     std::shared_ptr<kq::test::MemoryStorage> storage_;
     std::shared_ptr<kq::test::FakeAudioPlayer> audio_;
     std::shared_ptr<kq::engine::ScreenManager> manager_;
+    std::shared_ptr<kq::test::RecordingHost> host_;
     std::vector<std::string> setupProblems_;
     std::vector<std::string> notes_;
 };
