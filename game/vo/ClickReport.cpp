@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/engine/Application.h"
+#include "engine/util/Ascii.h"
 #include "engine/event/KQEvent.h"
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
@@ -70,8 +72,23 @@ void ClickReport::reportServices(Scene& scene) {
     }
 }
 
+bool ClickReport::debugMode() {
+    const auto host = kq::engine::Application::getInstance();
+    const auto debug = host ? host->getParam("debug") : std::nullopt;
+    if (!debug) {
+        return false;
+    }
+    return kq::util::Ascii::equalsIgnoreCase(*debug, "true") || *debug == "1" ||
+           kq::util::Ascii::equalsIgnoreCase(*debug, "yes");
+}
+
 void ClickReport::update(Scene& scene) {
-    if (!Log::getStream(Log::DEBUG)) {
+    // The searches cost a few milliseconds a frame: only the program's debug mode pays them,
+    // not every run that merely records debug lines (the headless tests do).
+    if (!enabled) {
+        enabled = debugMode();
+    }
+    if (!*enabled || !Log::getStream(Log::DEBUG)) {
         return;
     }
     if (!servicesDone) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,14 +23,17 @@ class Scene;
 //                                             client; written again when wish or place change,
 //                                             and as "clickable balloon <n> none" once it is not)
 //   "clickable bill <n> <x> <y>"              a bill waiting to be picked up, once
-// Nothing is computed while debug lines are off.
+// Nothing is computed unless the program runs with the setting debug=true and debug lines on.
 class ClickReport {
 public:
     // One look at the scene, made each frame.
     void update(Scene& scene);
 
 private:
+    static bool debugMode();
     void reportServices(Scene& scene);
+
+    std::optional<bool> enabled;  // decided at the first frame
 
     bool servicesDone = false;
     int32_t serials = 0;
