@@ -267,7 +267,9 @@ void Service::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engin
         level = screen::Upgrade::getCurrentUpgrade(name_);
         level = a.get("level", level);
     }
-    balloonPos.move(a.get("balloon.x", 0), a.get("balloon.y", 0));
+    // Kept when absent, as the figures above: the state definitions applied at every change of
+    // look name no balloon place, and resetting it put every balloon at the client's feet.
+    balloonPos.move(a.get("balloon.x", balloonPos.x), a.get("balloon.y", balloonPos.y));
     if (!anmid) {
         init(name_ + "-" + std::to_string(level));
         setAnimation("A");

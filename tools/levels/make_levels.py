@@ -11,6 +11,7 @@ tools/art/footprints.py. With --check the files are compared with what is on dis
 they differ)."""
 
 import os
+import re
 import sys
 from xml.sax.saxutils import quoteattr
 
@@ -240,6 +241,12 @@ def drink_machine(lv, h):
                            "".join(entries)))
 
 
+# Where a standing client's wish balloon floats, from the client's feet: beside and above the
+# head (people are 112 px tall, their feet 104 px below the picture's top; the bubble is 66 high
+# with its tail at the lower left).
+BALLOON_AT = (6, -170)
+
+
 def service_defs():
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            "<!-- Made by tools/levels/make_levels.py from tools/art/footprints.py; do not edit.",
@@ -257,6 +264,7 @@ def service_defs():
             if pic not in CAT:
                 continue
             d = dict(fp.masks_keys(kind, lv))
+            d.update({"balloon.x": BALLOON_AT[0], "balloon.y": BALLOON_AT[1]})
             if kind in SERVICE:
                 cost, joy, t, step = SERVICE[kind]
                 d.update({"service.cost": cost + step * (lv - 1), "service.joy": joy,
@@ -352,6 +360,19 @@ def picture(ident, path, x=0, y=0, extra=None):
     return "<%s %s/>" % (kind, attrs(d))
 
 
+def layered(*parts):
+    """Children stacked in the order given: each gets its own z (the first lowest). A list keeps
+    children of equal z in no promised order, so parts drawn over one another need it."""
+    out = []
+    for i, part in enumerate(parts):
+        m = re.match(r"<([A-Za-z][\w.-]*)", part)
+        head = part[:part.find(">")]
+        if m and ' z="' not in head:
+            part = part[:m.end()] + ' z="%d"' % i + part[m.end():]
+        out.append(part)
+    return "".join(out)
+
+
 def button_look(ident, path, extra=None):
     """A state picture: the catalogued sheet's frames are the button's looks."""
     w, h, cols, rows, ax, ay = CAT[path]
@@ -366,26 +387,25 @@ def shared_parts():
     balloon = button_look("bubble", "ui/game/balloon.png")
     # A click on the wish balloon raises 1 to the scene (the client is selected, or pays); on the
     # rental's and the cocktail's balloons 2 to the service the client stands at.
-    out.append('<ref.baloon class="listbutton" eventid="1" ax="0" ay="-66" wills.template="%s">%s%s</ref.baloon>' % (
-        WILLS, balloon, picture("wills.animation", "ui/game/balloon-wills.png", extra={"frame": 0})))
-    out.append('<ref.rent-baloon class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.rent-baloon>' % (
+    out.append('<ref.baloon class="listbutton" eventid="1" ax="0" ay="-66" wills.template="%s">%s</ref.baloon>' % (
+        WILLS, layered(balloon, picture("wills.animation", "ui/game/balloon-wills.png", extra={"frame": 0}))))
+    out.append('<ref.rent-baloon class="listbutton" eventid="2" ax="0" ay="-66">%s</ref.rent-baloon>' % layered(
         balloon, picture("rent-wills.animation", "services/rent/wish-items.png", 34, 46, {"frame": 0}),
         '<slider id="item-waiting" ax="-8" ay="60" src="images/services/rent/timebar.png" cols="2" value="1.0"/>'))
-    out.append('<ref.bar-drink class="listbutton" eventid="2" ax="0" ay="-66">%s%s%s</ref.bar-drink>' % (
+    out.append('<ref.bar-drink class="listbutton" eventid="2" ax="0" ay="-66">%s</ref.bar-drink>' % layered(
         balloon, '<animation id="drink-wills.animation" ax="10" ay="9" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="0"/>',
         '<slider id="cocktail-waiting" ax="-8" ay="60" src="images/services/bar/timebar.png" cols="2" value="1.0"/>'))
     out.append('<ref.click-anim class="animation" ax="-12" ay="-78" src="images/ui/game/balloon-click.png" cols="4" time="100"/>')
     out.append('<ref.effect-2s class="animation" ax="-32" ay="-72" src="images/ui/game/effect-2s.png" cols="8" time="2000"/>')
-    out.append('<ref.effect-1s class="animation" ax="78" ay="-16" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
+    out.append('<ref.effect-1s class="animation" z="30" ax="78" ay="-16" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
     out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
     out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
     out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
     out.append('<ref.tips class="listbutton" killtime="4000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
-    out.append('<ref.cash-sign class="list">%s<int id="value" ax="-18" ay="-12" font="sign"/></ref.cash-sign>' % picture("plate", "ui/game/cash-sign.png"))
-    out.append('<ref.tips-sign class="list">%s<int id="value" ax="-18" ay="-12" font="sign"/></ref.tips-sign>' % picture("plate", "ui/game/tips-sign.png"))
+    out.append('<ref.cash-sign class="list">%s</ref.cash-sign>' % layered(picture("plate", "ui/game/cash-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
+    out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
     # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
-    hud = ['<ref.hud class="hud">',
-           picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
+    hud = [picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
            '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
            '<localestring id="goal.label" ax="76" ay="52" font="hud-label" name="hud.goal"/>',
            '<list id="goal-blinker-complete" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-complete.png", 16, 6),
@@ -403,18 +423,17 @@ def shared_parts():
            '<image id="arrow" src="images/ui/hud/arrow.png" ax="958" ay="58" align.ax="-54" align.ay="-54"/>',
            # The pause button under the clock: the play screen opens the pause dialog on 3001.
            '<listbutton id="pause" ax="962" ay="116" eventid="3001">%s</listbutton>' % button_look("pause.look", "ui/hud/pause-button.png"),
-           '<listbutton id="swap" ax="1187" ay="110" eventid="1008">%s%s</listbutton>' % (
+           '<listbutton id="swap" ax="1187" ay="110" eventid="1008">%s</listbutton>' % layered(
                button_look("swap.button", "ui/hud/swap-button.png"),
-               '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>'),
-           "</ref.hud>"]
-    out.append("\n  ".join(hud))
-    out.append('<ref.hud-sign class="list" ax="512" ay="-100">%s<localestring id="text" ax="-150" ay="-14" font="hud-score" name="hud.sign1"/></ref.hud-sign>'
-               % picture("plate", "ui/hud/hud-sign.png"))
+               '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>')]
+    out.append('<ref.hud class="hud">\n  %s</ref.hud>' % layered(*[part + "\n  " for part in hud]))
+    out.append('<ref.hud-sign class="list" ax="512" ay="-100">%s</ref.hud-sign>' % layered(
+        picture("plate", "ui/hud/hud-sign.png"), '<localestring id="text" ax="-150" ay="-14" font="hud-score" name="hud.sign1"/>'))
     out.append('<ref.trail-star class="framedimage" src="images/ui/game/trail-star.png" cols="4"/>')
-    out.append('<ref.trail_fx class="particles" item="trail-star" capacity="40" ttl="600" time="1000" count="40" '
+    out.append('<ref.trail_fx class="particles" z="30" item="trail-star" capacity="40" ttl="600" time="1000" count="40" '
                'v.y="-20" emmitter.w="8" emmitter.h="8" item.fade="1.0 0.0" autokill="false" start="false"/>')
     for i, (x, y) in enumerate(((930, 20), (990, 96), (900, 100)), 1):
-        out.append('<ref.gear-alarm%d class="list">%s</ref.gear-alarm%d>' % (i, picture("gear", "ui/game/gear-alarm%d.png" % i, x, y), i))
+        out.append('<ref.gear-alarm%d class="list" z="30">%s</ref.gear-alarm%d>' % (i, picture("gear", "ui/game/gear-alarm%d.png" % i, x, y), i))
     for colour in ("blue", "green"):
         out.append('<ref.sfx_%s class="image" src="images/ui/game/sfx-%s.png"/>' % (colour, colour))
         out.append('<ref.prt-%s class="framedimage" src="images/ui/game/prt-%s.png" cols="3"/>' % (colour, colour))
@@ -431,7 +450,7 @@ def shared_parts():
             items.append('<listbutton id="present-%s" eventid="1" ax="%d" ay="11">%s</listbutton>' % (
                 PRESENTS[i], 11 + 52 * i, button_look("look", "services/cashdesk/present-%s.png" % PRESENTS[i])))
         out.append('<ref.present-pane-%d class="list" ax="%d" ay="%d">%s</ref.present-pane-%d>' % (
-            lv, PRESENT_PANE_AT[0], PRESENT_PANE_AT[1], "".join(items), lv))
+            lv, PRESENT_PANE_AT[0], PRESENT_PANE_AT[1], layered(*items), lv))
         out.append('<ref.cash-machine-up%d id="cash-machine" class="animation" %s/>' % (lv, attrs({
             "src": "images/services/cashdesk/cash-machine.png", "cols": 2, "align.ax": -20,
             "align.ay": -42 - fp.KIOSK_COUNTER_Z, "frame": 0})))
@@ -440,13 +459,14 @@ def shared_parts():
         n = fp.RENT_ITEMS[lv - 1]
         items = [picture("pane-bg", "services/rent/pane-%d.png" % n)]
         for i in range(n):
-            items.append('<list id="item%d" ax="%d" ay="11"><checkbox id="pick%d" aw="48" ah="48"/>%s%s%s</list>' % (
-                i + 1, 11 + 48 * i, i + 1,
+            items.append('<list id="item%d" ax="%d" ay="11">%s</list>' % (
+                i + 1, 11 + 48 * i, layered(
+                '<checkbox id="pick%d" aw="48" ah="48"/>' % (i + 1),
                 picture("itm-img", "services/rent/item-%s.png" % RENT_ITEMS[i], 24, 40, {"frame": 0}),
                 picture("item-clicked", "services/rent/picked.png", 24, 24, {"visible": "false"}),
-                '<slider id="shaker" ax="-20" ay="50" src="images/services/rent/timebar.png" cols="2" value="0.0" visible="false"/>'))
+                '<slider id="shaker" ax="-20" ay="50" src="images/services/rent/timebar.png" cols="2" value="0.0" visible="false"/>')))
         out.append('<ref.pane-%d class="radio" eventid="7001" ax="%d" ay="%d">%s</ref.pane-%d>' % (
-            lv, RENT_PANE_AT[0], RENT_PANE_AT[1], "".join(items), lv))
+            lv, RENT_PANE_AT[0], RENT_PANE_AT[1], layered(*items), lv))
     # The air hockey's puck and where its two paths start on each table level.
     out.append('<ref.washer class="image" src="images/services/ahockey/washer.png" align.ax="-10" align.ay="-9" visible="false"/>')
     for lv, starts in fp.PUCK_START.items():
