@@ -160,10 +160,14 @@ score=${ended##*score }
 paid=$(grep -c "Scene : clickable balloon [0-9]* pay " "$log" || true)
 ((paid >= 3)) || fail "only $paid clients were served and came to pay"
 
-# The results screen: it covers the floor.
-sleep 2
-shot 3-results
-changed=$(compare -metric AE "$shots/1-level.png" "$shots/3-results.png" null: 2>&1 || true)
+# The results screen: it covers the floor (looked for each half second, up to 15 s, as it
+# slides in after the level's last frame).
+for ((i = 0; i < 30; i++)); do
+    sleep 0.5
+    shot 3-results
+    changed=$(compare -metric AE "$shots/1-level.png" "$shots/3-results.png" null: 2>&1 || true)
+    ((${changed%% *} > 100000)) && break
+done
 ((${changed%% *} > 100000)) || fail "the results screen does not show (only $changed pixels changed)"
 
 # Out as a person closes the window.
