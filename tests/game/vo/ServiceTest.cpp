@@ -280,6 +280,24 @@ TEST(Service, DefinitionsChangeTheServiceAndMissingOnesChangeNothing) {
     EXPECT_EQ(s->getNumOfSrvPoints(), 2);
 }
 
+TEST(Service, TheBalloonPlaceStaysUntilADefinitionGivesAnother) {
+    ClubFloor floor;
+    const auto base = floor.def("bar-1");
+    base->set("balloon.x", 6);
+    base->set("balloon.y", -170);
+    floor.def("bar-1-B")->set("service.cost", 25);  // a look that names no balloon place
+    floor.def("bar-1-C")->set("balloon.y", -90);
+    auto s = floor.service("bar", 0, 0, "aa", 1.0f, 10);
+    EXPECT_EQ(s->getBalloonPos().x, 6);
+    EXPECT_EQ(s->getBalloonPos().y, -170);
+    s->setAnimation("B");
+    EXPECT_EQ(s->getBalloonPos().x, 6) << "a change of look keeps the place";
+    EXPECT_EQ(s->getBalloonPos().y, -170);
+    s->setAnimation("C");
+    EXPECT_EQ(s->getBalloonPos().x, 6);
+    EXPECT_EQ(s->getBalloonPos().y, -90);
+}
+
 TEST(Service, ImpossibleClientCountsAreReported) {
     ClubFloor floor;
     auto s = floor.service("bar", 0, 0, "a");
