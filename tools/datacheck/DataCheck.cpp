@@ -777,25 +777,6 @@ void DataCheck::Run::checkLevel() {
     checkSounds();
 }
 
-const std::vector<std::string>& DataCheck::pendingStatisticsFiles() {
-    static const std::vector<std::string> files{game::vn::stats::StatsManager::ROOT_FILE,
-                                                game::vn::stats::StatsManager::CLIENT_FILE,
-                                                game::vn::stats::StatsManager::UPGRADES_FILE,
-                                                game::vn::stats::StatsManager::LEVEL_FILE};
-    return files;
-}
-
-// The one place that tolerates the statistics files still being written: the line saying one
-// of them is missing, and the line saying the statistics tree is missing while one is.
-bool DataCheck::isPendingStatistics(const std::string& line) const {
-    bool absent = false;
-    for (const auto& f : pendingStatisticsFiles()) {
-        if (line.find("file " + f + " not found") != std::string::npos) return true;
-        absent = absent || !std::filesystem::exists(root_ / "screen" / f);
-    }
-    return absent && line.find("StatsManager: no statistics set") != std::string::npos;
-}
-
 DataCheck::DataCheck(const std::filesystem::path& dataRoot) : root_(dataRoot) {
     kq::test::LogCapture log;
     kq::event::Events::getList().clear();
@@ -826,7 +807,7 @@ DataCheck::DataCheck(const std::filesystem::path& dataRoot) : root_(dataRoot) {
     game::vn::stats::StatsManager::Init();
     for (char level : {'W', 'E'}) {
         for (const auto& l : log.lines(level)) {
-            if (!isPendingStatistics(l)) setupProblems_.push_back("set-up: " + l);
+            setupProblems_.push_back("set-up: " + l);
         }
     }
 }
@@ -933,7 +914,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             }
         }
         for (const auto& l : log.lines()) {
-            if ((l.rfind("[W]", 0) == 0 || l.rfind("[E]", 0) == 0) && !isPendingStatistics(l)) run.problem(l);
+            if (l.rfind("[W]", 0) == 0 || l.rfind("[E]", 0) == 0) run.problem(l);
         }
     }
     if (run.res) {

@@ -31,10 +31,6 @@ namespace datacheck {
 // One check at a time per process: the engine's services are process-wide.
 class DataCheck {
 public:
-    // The statistics definition files that may still be missing from the data: their absence
-    // alone is not reported (they are being written); every other problem with them is.
-    static const std::vector<std::string>& pendingStatisticsFiles();
-
     // Installs the headless services over `dataRoot` (the folder holding screen/, images/ ...).
     explicit DataCheck(const std::filesystem::path& dataRoot);
     ~DataCheck();
@@ -65,7 +61,6 @@ public:
 
 private:
     class Run;
-    bool isPendingStatistics(const std::string& line) const;
 
     std::filesystem::path root_;
     class Files;

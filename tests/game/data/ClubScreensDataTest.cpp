@@ -59,41 +59,6 @@ using kq::engine::LocaleManager;
 using ::game::vn::stats::StatsManager;
 namespace fs = std::filesystem;
 
-// The packaged data, with a minimal stand-in for the languages' default font while it is not
-// in the folder.
-class PackagedData : public kq::engine::DataManager {
-public:
-    PackagedData() {
-        standIns_->addFile("fonts/heavy.xml", R"(<sysfont file="heavy.ttf" size="22"/>)");
-    }
-    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return folder_->getImage(name); }
-    kq::engine::ResourcePtr getResource(const std::string& name) override {
-        if (auto found = folder_->getResource(name)) {
-            return found;
-        }
-        if (auto standIn = standIns_->getResource(name)) {
-            servedByStandIn_.insert(name);
-            return standIn;
-        }
-        return nullptr;
-    }
-    // What the folder lacked, less what the stand-ins served.
-    std::vector<std::string> misses() const {
-        std::vector<std::string> out;
-        for (const auto& name : folder_->misses()) {
-            if (!servedByStandIn_.count(name)) {
-                out.push_back(name);
-            }
-        }
-        return out;
-    }
-
-private:
-    std::shared_ptr<kq::test::FolderDataManager> folder_ =
-        std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData());
-    std::shared_ptr<kq::test::MemoryDataManager> standIns_ = std::make_shared<kq::test::MemoryDataManager>();
-    std::set<std::string> servedByStandIn_;
-};
 
 // Answers every system font element of the packaged font files with a fake font.
 class FakeFonts : public kq::engine::FontManager {
@@ -229,7 +194,8 @@ protected:
 
     kq::test::LogCapture log;
     std::shared_ptr<kq::screen::Screen> current;
-    std::shared_ptr<PackagedData> data = std::make_shared<PackagedData>();
+    std::shared_ptr<kq::test::FolderDataManager> data =
+        std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData());
     std::shared_ptr<kq::engine::ScreenManager> manager;
     std::shared_ptr<kq::test::FakeAudioPlayer> audio;
     std::shared_ptr<kq::test::MemoryStorage> storage;

@@ -63,21 +63,6 @@ namespace {
 using kq::event::KQEvent;
 using ScreenPtr = std::shared_ptr<kq::screen::Screen>;
 
-// The packaged data with a few files laid over it: the statistics definitions the trophy
-// cabinet reads belong to the club's statistics, not to these screens.
-class OverlaidData : public kq::engine::DataManager {
-public:
-    OverlaidData() : folder(std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData())) {}
-    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return folder->getImage(name); }
-    std::shared_ptr<Resource> getResource(const std::string& name) override {
-        if (auto r = overlay->getResource(name)) {
-            return r;
-        }
-        return folder->getResource(name);
-    }
-    std::shared_ptr<kq::test::MemoryDataManager> overlay = std::make_shared<kq::test::MemoryDataManager>();
-    std::shared_ptr<kq::test::FolderDataManager> folder;
-};
 
 // Every font file answers with a predictable fake; the file names met are kept.
 class FakeFonts : public kq::engine::FontManager {
@@ -97,10 +82,6 @@ protected:
         manager = std::make_shared<kq::engine::ScreenManager>();
         kq::engine::ScreenManager::Init(manager);
         kq::engine::ScreenManager::setScreenSize(1024, 768);
-        data->overlay->addFile("screen/game/trophy.xml", test::GameEnvironment::kTrophyFile);
-        data->overlay->addFile("screen/upgrades/stats.xml", test::GameEnvironment::kUpgradeFile);
-        data->overlay->addFile("screen/game/client.xml", R"(<init storage="client"/>)");
-        data->overlay->addFile("screen/game/stats.xml", test::GameEnvironment::kLevelStatsFile);
         audio = kq::test::FakeAudioPlayer::install();
         storage = kq::test::MemoryStorage::install();
         storage->setProfile("Anna");
@@ -174,7 +155,7 @@ protected:
         }
         // A scope looks in the language's folder first ("locale/ru/" + name): that miss is
         // only one when the plain name is missing too.
-        const auto misses = data->folder->misses();
+        const auto misses = data->misses();
         for (const auto& miss : misses) {
             const bool languageFirst = miss.rfind("locale/", 0) == 0 && miss.size() > 10 && miss[9] == '/' &&
                                        std::find(misses.begin(), misses.end(), miss.substr(10)) == misses.end();
@@ -186,7 +167,8 @@ protected:
     }
 
     kq::test::LogCapture log;
-    std::shared_ptr<OverlaidData> data = std::make_shared<OverlaidData>();
+    std::shared_ptr<kq::test::FolderDataManager> data =
+        std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData());
     std::shared_ptr<FakeFonts> fonts = std::make_shared<FakeFonts>();
     std::shared_ptr<kq::engine::ScreenManager> manager;
     std::shared_ptr<kq::test::FakeAudioPlayer> audio;

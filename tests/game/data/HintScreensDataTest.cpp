@@ -51,12 +51,6 @@ std::string readText(const std::filesystem::path& p) {
     return text.str();
 }
 
-// The statistics files other parts of the game supply; until they are packaged, their
-// absence is the only thing the manager may report.
-const char* const kOtherFiles[] = {"upgrades/stats.xml", "game/stats.xml"};
-// Pictures asked of the artist; tolerated while they are not on disk.
-const char* const kAwaitedPictures[] = {"images/ui/finish_game/finish-game.png"};
-
 // The values the club writes or reads in the set "stats" (the play screen, the scene, the
 // clients, the services, the HUD, the level map, the shop and the screens of this test).
 const char* const kStatsValues[] = {
@@ -108,36 +102,15 @@ protected:
         StatsManager::Init();
     }
 
-    // The log's warnings and errors and the names the data asked for in vain, but for the
-    // awaited files and pictures.
+    // The log's warnings and errors and the names the data asked for in vain.
     std::vector<std::string> problems() const {
         std::vector<std::string> out;
         for (const auto& miss : folder->misses()) {
-            bool awaited = false;
-            for (const char* f : kOtherFiles) {
-                awaited = awaited || miss == f || miss == std::string("screen/") + f;
-            }
-            for (const char* p : kAwaitedPictures) {
-                awaited = awaited || miss == p;
-            }
-            if (!awaited || std::filesystem::exists(dataRoot() / miss) ||
-                std::filesystem::exists(dataRoot() / "screen" / miss)) {
-                out.push_back("not found: " + miss);
-            }
+            out.push_back("not found: " + miss);
         }
         for (char level : {'W', 'E'}) {
             for (const auto& l : log.lines(level)) {
-                bool awaited = false;
-                for (const char* f : kOtherFiles) {
-                    awaited = awaited || (l.find(f) != std::string::npos &&
-                                          !std::filesystem::exists(dataRoot() / "screen" / f));
-                }
-                for (const char* p : kAwaitedPictures) {
-                    awaited = awaited || (l.find(p) != std::string::npos && !std::filesystem::exists(dataRoot() / p));
-                }
-                if (!awaited) {
-                    out.push_back(l);
-                }
+                out.push_back(l);
             }
         }
         return out;
