@@ -47,7 +47,6 @@
 #include "tests/support/FakeFont.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
 #include "tests/support/MemoryStorage.h"
 #include "tests/support/RecordingCursors.h"
 #include "tests/support/RecordingHost.h"
