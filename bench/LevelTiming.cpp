@@ -11,8 +11,8 @@
 //    scripted player (every 100 ms each waiting client is sent where it wishes to go, each
 //    paying one clicked, each bill picked up), with its particle effects running: the median
 //    and 99th percentile of update + draw per frame, beside a floor measured in the same run:
-//    each frame's pictures drawn again by bare cairo at the same places with the same alphas
-//    onto a cleared buffer, and nothing else. Frames and floors alternate, so a busy machine
+//    each frame's pictures (and filled rectangles) drawn again by bare cairo at the same places
+//    with the same alphas onto a cleared buffer, and nothing else. Frames and floors alternate, so a busy machine
 //    slows both alike; the ratio is the figure to watch;
 //  - the peak resident memory of the process.
 //
@@ -97,12 +97,15 @@ private:
 };
 
 // One picture as the frame drew it: the image, where (the transform and the rectangles) and
-// with which alpha.
+// with which alpha; or a filled rectangle (dx1, dy1, dx2 - dx1, dy2 - dy1) of a colour or a
+// repeated texture, as the HUD's bars and the balloons' backs are.
 struct Picture {
     Surface image;
     double matrix[6];
     int dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2;
     float alpha;
+    bool fill = false;
+    uint32_t argb = 0;
 };
 
 // The program's drawing context, noting every picture it draws.
@@ -118,6 +121,15 @@ public:
         pictures.push_back(std::move(p));
         Render::drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
     }
+    void fillRect(int x, int y, int w, int h) override {
+        if (w > 0 && h > 0 && getGraphics()) {
+            const auto& paint = getGraphics()->getPaint();
+            Picture p{paint.texture, {}, x, y, x + w, y + h, 0, 0, 0, 0, getAlpha(), true, paint.argb};
+            getTransform().getMatrix(p.matrix);
+            pictures.push_back(std::move(p));
+        }
+        Render::fillRect(x, y, w, h);
+    }
     std::vector<Picture> pictures;
 };
 
@@ -129,6 +141,24 @@ void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     for (const Picture& p : pictures) {
+        if (p.fill) {
+            cairo_save(cr);
+            const cairo_matrix_t m{p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]};
+            cairo_set_matrix(cr, &m);
+            cairo_rectangle(cr, p.dx1, p.dy1, p.dx2 - p.dx1, p.dy2 - p.dy1);
+            if (p.image.get()) {
+                cairo_set_source_surface(cr, p.image.get(), 0, 0);
+                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, p.alpha);
+            } else {
+                cairo_set_source_rgba(cr, ((p.argb >> 16) & 0xFF) / 255.0, ((p.argb >> 8) & 0xFF) / 255.0,
+                                      (p.argb & 0xFF) / 255.0, ((p.argb >> 24) & 0xFF) / 255.0 * p.alpha);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            continue;
+        }
         if (!p.image.get()) {
             continue;
         }
@@ -462,7 +492,7 @@ int main(int argc, char** argv) {
                     particles, clicks["service"], clicks["pay"], clicks["bill"]);
         std::printf("frame (update + draw, 1024x768): median %.3f ms, 99th percentile %.3f ms\n", frame,
                     percentile(frames, 0.99));
-        std::printf("floor (bare cairo, the same pictures, %.0f a frame on average, %zu at most): median %.3f ms, "
+        std::printf("floor (bare cairo, the same pictures and fills, %.0f a frame on average, %zu at most): median %.3f ms, "
                     "99th percentile %.3f ms\n",
                     frames.empty() ? 0.0 : double(pictures) / frames.size(), maxPictures, floor,
                     percentile(floors, 0.99));

@@ -169,12 +169,35 @@ kq::media::SoundPtr AudioPlayer::makeVorbis(const std::string& name) {
     return media::OGGSound::create(std::move(resource));
 }
 
+std::size_t AudioPlayer::decodedCount() const {
+    std::lock_guard guard(decodedMutex_);
+    return decoded_.size();
+}
+
 kq::media::SoundPtr AudioPlayer::makeSampled(const std::string& name) {
     const auto res = getDataRes();
+    {
+        std::lock_guard guard(decodedMutex_);
+        if (decodedFrom_ != res.get()) {
+            decoded_.clear();
+            decodedBytes_ = 0;
+            decodedFrom_ = res.get();
+        }
+        const auto it = decoded_.find(name);
+        if (it != decoded_.end()) return media::PCMSound::create(it->second.format, it->second.samples);
+    }
     const auto resource = res ? res->getResource(name) : nullptr;
     if (!resource || !resource->getStream()) return nullptr;
     try {
-        return media::PCMSound::create(media::SampledAudio::read(*resource->getStream()));
+        auto sound = media::PCMSound::create(media::SampledAudio::read(*resource->getStream()));
+        if (const auto& samples = sound->samples()) {
+            std::lock_guard guard(decodedMutex_);
+            if (decodedFrom_ == res.get() && decoded_.size() < MAX_DECODED_FILES &&
+                decodedBytes_ + samples->bytes() <= MAX_DECODED_BYTES) {
+                if (decoded_.emplace(name, Decoded{sound->getFormat(), samples}).second) decodedBytes_ += samples->bytes();
+            }
+        }
+        return sound;
     } catch (const std::exception& e) {
         core::Log::error(this, e);
         return nullptr;

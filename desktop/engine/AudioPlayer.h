@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "desktop/media/ClipSamples.h"
 #include "desktop/media/Line.h"
 #include "desktop/media/Mixer.h"
 #include "engine/engine/AudioPlayer.h"
@@ -59,13 +62,31 @@ public:
     virtual void dump(int32_t n);
     virtual void meta(int32_t type, const std::vector<uint8_t>& data);
 
+    // Sampled sound files decoded and kept for the next play of the same file.
+    std::size_t decodedCount() const;
+
+    // Limits of what is kept decoded; beyond them a file is decoded at each play.
+    static constexpr std::size_t MAX_DECODED_FILES = 256;
+    static constexpr std::size_t MAX_DECODED_BYTES = 64u * 1024u * 1024u;
+
 protected:
     explicit AudioPlayer(kq::engine::DataResPtr res);
 
 private:
+    struct Decoded {
+        media::AudioFormat format;
+        media::ClipSamplesPtr samples;
+    };
+
     kq::media::SoundPtr makeSampled(const std::string& name);
     kq::media::SoundPtr makeVorbis(const std::string& name);
     kq::media::SoundPtr makeMidi(const std::string& name);
+
+    // Effects are played again and again: each file is read and decoded once per player.
+    mutable std::mutex decodedMutex_;
+    std::map<std::string, Decoded> decoded_;
+    std::size_t decodedBytes_ = 0;
+    const void* decodedFrom_ = nullptr;  // the data the files were read from
 };
 
 }  // namespace kq::desktop::engine

@@ -19,22 +19,23 @@ void Clip::open(const AudioFormat& format, const std::vector<uint8_t>& data) {
     if (format.sampleSizeInBits < 8 || format.sampleSizeInBits % 8 != 0 || format.channels < 1) {
         throw LineUnavailableException("clip does not support format " + format.toString());
     }
+    // Before the samples are allocated.
     checkFormat(format);
-    const int32_t bytes = format.sampleSizeInBits / 8;
-    const int32_t frameSize = bytes * format.channels;
-    const int64_t frames = static_cast<int64_t>(data.size()) / frameSize;
-    std::vector<float> samples;
-    const int32_t kept = std::min(format.channels, 2);
-    samples.reserve(static_cast<std::size_t>(frames * kept));
-    for (int64_t f = 0; f < frames; ++f) {
-        const uint8_t* frame = data.data() + f * frameSize;
-        for (int32_t c = 0; c < kept; ++c) samples.push_back(sampleAt(frame + c * bytes, format));
+    open(format, ClipSamples::fromPCM(format, data));
+}
+
+void Clip::open(const AudioFormat& format, ClipSamplesPtr samples) {
+    if (isOpen()) return;
+    if (!samples) throw LineUnavailableException("clip has no samples");
+    if (format.sampleSizeInBits < 8 || format.sampleSizeInBits % 8 != 0 || format.channels < 1) {
+        throw LineUnavailableException("clip does not support format " + format.toString());
     }
+    checkFormat(format);
     {
         std::lock_guard guard(stateMutex_);
+        channels_ = samples->channels();
+        frames_ = samples->frames();
         samples_ = std::move(samples);
-        channels_ = kept;
-        frames_ = frames;
         position_ = 0.0;
         loopsLeft_ = 0;
     }
@@ -119,8 +120,8 @@ void Clip::mix(float* stereo, int32_t frames, float rate) {
                 const auto fraction = static_cast<float>(position_ - static_cast<double>(index));
                 // The frame after the last is the first again while loops are left.
                 const int64_t next = index + 1 < frames_ ? index + 1 : (loopsLeft_ != 0 ? 0 : index);
-                const float* a = samples_.data() + index * channels_;
-                const float* b = samples_.data() + next * channels_;
+                const float* a = samples_->samples().data() + index * channels_;
+                const float* b = samples_->samples().data() + next * channels_;
                 const float l = a[0] + (b[0] - a[0]) * fraction;
                 const float r = channels_ > 1 ? a[1] + (b[1] - a[1]) * fraction : l;
                 stereo[2 * i] += l * left;

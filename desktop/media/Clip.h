@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/media/ClipSamples.h"
 #include "desktop/media/Line.h"
 
 namespace kq::desktop::media {
@@ -21,6 +22,9 @@ public:
     // Takes the sound (whole frames of `format`) and attaches to the mixer. Fails with
     // LineUnavailableException.
     void open(const AudioFormat& format, const std::vector<uint8_t>& data);
+    // Plays samples decoded before (shared with other clips, never copied).
+    void open(const AudioFormat& format, ClipSamplesPtr samples);
+    const ClipSamplesPtr& samples() const { return samples_; }
     // Starts from the current position, with the loop count set by loop().
     void start() override;
     void stop() override;
@@ -43,7 +47,7 @@ private:
     Clip(std::weak_ptr<Mixer> mixer, AudioFormat format, int32_t bufferSize);
 
     int32_t bufferSize_;
-    std::vector<float> samples_;  // interleaved, one or two channels
+    ClipSamplesPtr samples_;
     int32_t channels_ = 1;
     int64_t frames_ = 0;
     double position_ = 0.0;

@@ -13,11 +13,26 @@ std::shared_ptr<PCMSound> PCMSound::create(const SampledAudio& audio) {
     return sound;
 }
 
+std::shared_ptr<PCMSound> PCMSound::create(const AudioFormat& format, ClipSamplesPtr samples) {
+    auto sound = std::shared_ptr<PCMSound>(new PCMSound());
+    sound->format_ = format;
+    if (samples) sound->dataSize_ = static_cast<std::size_t>(samples->frames()) * static_cast<std::size_t>(format.frameSize);
+    sound->samples_ = std::move(samples);
+    if (!sound->samples_) sound->unplayable_ = "clip does not support format " + format.toString();
+    return sound;
+}
+
 void PCMSound::setStream(const SampledAudio& audio) {
-    SampledAudio pcm = audio.toSignedPCM();
+    const SampledAudio pcm = audio.toSignedPCM();
     format_ = pcm.format;
     // Every byte of the sound, not what a single read happens to give.
-    pcmData_ = std::move(pcm.data);
+    dataSize_ = pcm.data.size();
+    try {
+        samples_ = ClipSamples::fromPCM(format_, pcm.data);
+    } catch (const LineUnavailableException& e) {
+        // Told when the sound is played, as for any line that does not open.
+        unplayable_ = e.what();
+    }
 }
 
 ClipPtr PCMSound::clip() const { return std::static_pointer_cast<Clip>(line()); }
@@ -50,8 +65,9 @@ bool PCMSound::start() {
         try {
             const auto mixer = Mixer::getChosen();
             if (!mixer) throw LineUnavailableException("no mixer");
+            if (!samples_) throw LineUnavailableException(unplayable_);
             auto fresh = mixer->getClip(format_, lineBufferSize_);
-            fresh->open(format_, pcmData_);
+            fresh->open(format_, samples_);
             setSrc(fresh);
             const SyncData levels = syncTo();
             set(Control::Type::MASTER_GAIN, levels.gainDb);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "desktop/media/AudioFormat.h"
 #include "desktop/media/Clip.h"
+#include "desktop/media/ClipSamples.h"
 #include "desktop/media/LineSound.h"
 #include "desktop/media/SampledAudio.h"
 
@@ -19,6 +21,8 @@ class PCMSound : public LineSound, public Line::Listener {
 public:
     // The sound converted to signed PCM (setStream).
     static std::shared_ptr<PCMSound> create(const SampledAudio& audio);
+    // Another sound of samples decoded before (one file played many times decodes once).
+    static std::shared_ptr<PCMSound> create(const AudioFormat& format, ClipSamplesPtr samples);
 
     bool start() override;
     bool stop() override;
@@ -36,7 +40,10 @@ public:
     void update(const LinePtr& line, Line::EventType type) override;
 
     const AudioFormat& getFormat() const { return format_; }
-    std::size_t getDataSize() const { return pcmData_.size(); }
+    // Bytes of the sound as signed PCM.
+    std::size_t getDataSize() const { return dataSize_; }
+    // The decoded samples every clip of this sound plays (null: a format no clip plays).
+    const ClipSamplesPtr& samples() const { return samples_; }
     ClipPtr clip() const;
 
 protected:
@@ -50,7 +57,9 @@ private:
 
     AudioFormat format_;
     int32_t lineBufferSize_ = 1024;
-    std::vector<uint8_t> pcmData_;
+    ClipSamplesPtr samples_;
+    std::string unplayable_;  // why there are no samples
+    std::size_t dataSize_ = 0;
     int32_t hwLoops_ = 1;
     int32_t doneLoops_ = 0;
     bool reported_ = false;  // START reported and STOP not yet

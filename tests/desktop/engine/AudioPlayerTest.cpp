@@ -128,6 +128,43 @@ TEST_F(DesktopAudioTest, StartRegistersAndStopHandsTheEventToTheOwner) {
     ASSERT_EQ(owner->count(), 1u);
 }
 
+TEST_F(DesktopAudioTest, ASoundPlayedManyTimesIsDecodedOnceAndItsClipsLetGo) {
+    std::vector<std::weak_ptr<media::Clip>> clips;
+    media::ClipSamplesPtr first;
+    for (int i = 0; i < 12; ++i) {
+        // Two at once as well as one after the other.
+        const auto a = std::dynamic_pointer_cast<media::PCMSound>(player_->play("a.wav"));
+        const auto b = std::dynamic_pointer_cast<media::PCMSound>(player_->play("a.wav"));
+        ASSERT_TRUE(a && b) << i;
+        ASSERT_TRUE(a->samples());
+        if (!first) first = a->samples();
+        EXPECT_EQ(a->samples(), first) << i;
+        EXPECT_EQ(b->samples(), first) << i;
+        ASSERT_TRUE(a->clip() && b->clip());
+        EXPECT_NE(a->clip(), b->clip());
+        EXPECT_EQ(a->clip()->samples(), first);
+        clips.push_back(a->clip());
+        clips.push_back(b->clip());
+        playOut(a);
+        playOut(b);
+        drain();
+        EXPECT_FALSE(a->clip()) << i;
+        EXPECT_FALSE(b->clip()) << i;
+    }
+    EXPECT_EQ(player_->decodedCount(), 1u);
+    // The player's copy, the one taken here: nothing held by finished sounds or their clips.
+    EXPECT_EQ(first.use_count(), 2);
+    for (const auto& clip : clips) EXPECT_TRUE(clip.expired());
+
+    // Another file is decoded once more; a stereo one keeps its own samples.
+    const auto other = std::dynamic_pointer_cast<media::PCMSound>(player_->getSound("b.wav"));
+    ASSERT_TRUE(other && other->samples());
+    EXPECT_EQ(other->samples()->channels(), 2);
+    EXPECT_NE(other->samples(), first);
+    EXPECT_EQ(player_->decodedCount(), 2u);
+    EXPECT_EQ(other->getDataSize(), 2205u * 4u);
+}
+
 TEST_F(DesktopAudioTest, TracksAdvanceByRepeatModeWhenATrackEnds) {
     struct Case {
         Repeat repeat;
