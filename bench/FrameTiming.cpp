@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/NotingRender.h"
+
 #include "desktop/core/Graphics.h"
 #include "desktop/core/Image.h"
 #include "desktop/core/Render.h"
@@ -37,67 +39,12 @@
 
 namespace {
 
+using kq::bench::drawFloor;
+using kq::bench::NotingRender;
+using kq::bench::Picture;
+
 using kq::desktop::core::Surface;
 
-// One picture as the frame drew it: the image, where (the transform and the rectangles) and
-// with which alpha.
-struct Picture {
-    Surface image;
-    double matrix[6];
-    int dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2;
-    float alpha;
-};
-
-// The program's drawing context, noting every picture it draws.
-class NotingRender : public kq::desktop::core::Render {
-public:
-    using Render::Render;
-    using Render::drawImage;
-    void drawImage(const kq::core::Image& image, int dx1, int dy1, int dx2, int dy2, int sx1,
-                   int sy1, int sx2, int sy2) override {
-        Picture p{kq::desktop::core::Image::SurfaceOf(image), {}, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2,
-                  getAlpha()};
-        getTransform().getMatrix(p.matrix);
-        pictures.push_back(std::move(p));
-        Render::drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
-    }
-    std::vector<Picture> pictures;
-};
-
-// Bare cairo: the pictures at the same places and alphas, nothing else. A picture that only
-// moves goes at the whole pixel the fast filter shows it at; any other through its matrix.
-void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (const Picture& p : pictures) {
-        const int w = p.image.width();
-        const int h = p.image.height();
-        const bool whole = p.sx1 == 0 && p.sy1 == 0 && p.sx2 == w && p.sy2 == h;
-        const bool moves = p.matrix[0] == 1.0 && p.matrix[1] == 0.0 && p.matrix[2] == 0.0 &&
-                           p.matrix[3] == 1.0 && p.dx2 - p.dx1 == w && p.dy2 - p.dy1 == h;
-        cairo_save(cr);
-        if (moves) {
-            cairo_set_source_surface(cr, p.image.get(), std::ceil(p.matrix[4] + p.dx1 - 0.5),
-                                     std::ceil(p.matrix[5] + p.dy1 - 0.5));
-        } else {
-            const cairo_matrix_t m{p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]};
-            cairo_set_matrix(cr, &m);
-            cairo_translate(cr, p.dx1, p.dy1);
-            cairo_scale(cr, double(p.dx2 - p.dx1) / (p.sx2 - p.sx1), double(p.dy2 - p.dy1) / (p.sy2 - p.sy1));
-            cairo_set_source_surface(cr, p.image.get(), -p.sx1, -p.sy1);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-        }
-        if (!whole) {
-            cairo_rectangle(cr, p.sx1, p.sy1, p.sx2 - p.sx1, p.sy2 - p.sy1);
-            cairo_clip(cr);
-        }
-        cairo_paint_with_alpha(cr, p.alpha);
-        cairo_restore(cr);
-    }
-    cairo_surface_flush(cairo_get_target(cr));
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
