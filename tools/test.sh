@@ -22,7 +22,9 @@ echo "== build (sanitizers)"
 echo "== tests (sanitizers)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
+# The real-input playthrough plays a whole level in real time; the plain stage runs it, here it
+# would only take minutes more (the sanitized program is itself started by desktop_window_run).
+(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" -E '^desktop_playthrough$') || status=1
 
 echo "== pictures (redrawn and compared with the committed ones)"
 /usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1

@@ -145,8 +145,10 @@ TEST_F(DesktopAudioTest, ASoundPlayedManyTimesIsDecodedOnceAndItsClipsLetGo) {
         EXPECT_EQ(a->clip()->samples(), first);
         clips.push_back(a->clip());
         clips.push_back(b->clip());
+        // Until no sound is registered: both have played out (a second playOut would wait for
+        // a start that already happened).
         playOut(a);
-        playOut(b);
+        EXPECT_FALSE(b->isPlaying()) << i;
         drain();
         EXPECT_FALSE(a->clip()) << i;
         EXPECT_FALSE(b->clip()) << i;
