@@ -8,7 +8,7 @@ namespace game::vn::screen {
 // field of an edit box that keeps it in "User"/"profile"; its buttons raise 13 (accept)
 // and 11 (cancel), which the opener handles. Cancel is possible only when some profile
 // exists.
-class AddProfile : public game::screen::XMLScreen {
+class AddProfile : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/enter_name.xml";
 

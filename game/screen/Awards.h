@@ -12,7 +12,7 @@ namespace game::vn::screen {
 
 // The trophy cabinet ("screen/awards/awards.xml"): 20 trophies in four rows of five; an
 // earned one shows its cup, the others their progress in percent.
-class Awards : public game::screen::MenuScreen {
+class Awards : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/awards/awards.xml";
     static constexpr std::array<int32_t, 20> ids{11, 12, 13, 14, 15, 21, 22, 23, 24, 25,

@@ -10,7 +10,7 @@ namespace game::vn::screen {
 
 // The shared yes/no dialog ("screen/confirmation/confirmation.xml"). What yes and no do is
 // said by its confirm object, which the opener registers before opening the dialog.
-class Confirmation : public game::screen::XMLScreen {
+class Confirmation : public ::game::screen::XMLScreen {
 public:
     static constexpr int32_t EVENT = 100000;
     static constexpr int32_t EVENT_YES = 100001;

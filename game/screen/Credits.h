@@ -7,7 +7,7 @@
 namespace game::vn::screen {
 
 // The credits ("screen/credits/credits.xml"); back goes to the main menu.
-class Credits : public game::screen::MenuScreen {
+class Credits : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/credits/credits.xml";
     explicit Credits(std::string fileName = FILE) : MenuScreen(std::move(fileName)) {}

@@ -7,7 +7,7 @@
 namespace game::vn::screen {
 
 // The end-of-game picture ("screen/finish_game/finish_game.xml"); a click closes it.
-class FinishGame : public game::screen::XMLScreen {
+class FinishGame : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/finish_game/finish_game.xml";
     explicit FinishGame(std::string fileName = FILE) : XMLScreen(std::move(fileName)) {}

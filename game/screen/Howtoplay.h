@@ -15,7 +15,7 @@ namespace game::vn::screen {
 
 // The illustrated rules ("screen/howtoplay/howtoplay.xml"): six pages, one frame of the
 // animation "screens" and one text ("text" + page) each; left and right wrap around.
-class Howtoplay : public game::screen::MenuScreen {
+class Howtoplay : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/howtoplay/howtoplay.xml";
     static constexpr int32_t EVENT = 1500;

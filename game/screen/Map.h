@@ -13,7 +13,7 @@ class VObject;
 namespace game::vn::screen {
 
 // The level map: every level as a button with the grade won on it; a click starts a level.
-class Map : public game::screen::MenuScreen {
+class Map : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/map/map.xml";
     static constexpr int32_t WAVE_EVENT = 90;

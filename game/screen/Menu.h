@@ -19,7 +19,7 @@ namespace game::vn::screen {
 
 // The main menu ("screen/menu.xml"), the root of the front end: it opens the level map and
 // asks for the exit confirmation.
-class Menu : public game::screen::MenuScreen {
+class Menu : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/menu.xml";
     static constexpr int32_t EVENT = 5060;

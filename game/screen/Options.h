@@ -6,7 +6,7 @@ namespace game::vn::screen {
 
 // The club's options ("screen/options.xml"): the shell's options with the title from the
 // parameter "title" and the pane and ok button sliding in.
-class Options : public game::screen::OptionsScreen {
+class Options : public ::game::screen::OptionsScreen {
 public:
     static constexpr const char* FILE = "screen/options.xml";
     Options() : OptionsScreen(FILE) {}

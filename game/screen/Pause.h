@@ -10,7 +10,7 @@ namespace game::vn::screen {
 // The pause dialog over the play screen: the options controls plus resume, restart and
 // menu. Its buttons' events are set by its file; restart (3002) and menu (3003) reach the
 // play screen, its parent.
-class Pause : public game::screen::OptionsScreen {
+class Pause : public ::game::screen::OptionsScreen {
 public:
     static constexpr const char* FILE = "screen/pause/pause.xml";
 

@@ -26,7 +26,7 @@ namespace game::vn::screen {
 // A level file that lacks a part the game needs (the scene, the queue "line", the cash desk,
 // the "hud" definition or a client template) is reported in one error line naming the file
 // and what is missing, and the screen goes back to the level map.
-class Play : public game::screen::PlayScreen, public kq::vo::FocusHandler {
+class Play : public ::game::screen::PlayScreen, public kq::vo::FocusHandler {
 public:
     static constexpr int32_t EVENT = 3000;
     static constexpr int32_t EVENT_PAUSE = 3001;

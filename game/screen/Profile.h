@@ -14,7 +14,7 @@ namespace game::vn::screen {
 // profile button "profile." + i (its child "name" shows the name) or a new-profile button
 // "newprofile." + i; the radio list "edit" marks the current profile; the current
 // profile's totals are shown beside.
-class Profile : public game::screen::MenuScreen {
+class Profile : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/profile.xml";
 

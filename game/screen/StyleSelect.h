@@ -16,7 +16,7 @@ namespace game::vn::screen {
 
 // The music-style choice before a concert level ("screen/styleselect/styleselect.xml"),
 // with the switches of the automatic cash machine and the tips boy when the club has them.
-class StyleSelect : public game::screen::MenuScreen {
+class StyleSelect : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/styleselect/styleselect.xml";
 

@@ -19,7 +19,7 @@ namespace game::vn::screen {
 
 // The trophy announcement ("screen/trophy/trophy-hint.xml"), opened over any screen when a
 // trophy trigger "awd." + id fires; a click closes it.
-class TrophyHint : public game::screen::XMLScreen {
+class TrophyHint : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/trophy/trophy-hint.xml";
 

@@ -13,7 +13,7 @@ namespace game::vn::screen {
 // levels owned (profile section "upgrades", key = element name), the levels made available
 // (statistics set "stats_upgrade"), the recommended kind and the last level for which the
 // shop was completed.
-class Upgrade : public game::screen::XMLScreen {
+class Upgrade : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/upgrades/upgrades.xml";
 

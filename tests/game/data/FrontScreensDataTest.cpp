@@ -28,6 +28,7 @@
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/ivo/Stateable.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOList.h"
@@ -38,10 +39,13 @@
 #include "game/screen/Awards.h"
 #include "game/screen/Confirmation.h"
 #include "game/screen/Credits.h"
+#include "game/game/TutorialHint.h"
 #include "game/screen/Howtoplay.h"
+#include "game/screen/Map.h"
 #include "game/screen/Menu.h"
 #include "game/screen/Options.h"
 #include "game/screen/Pause.h"
+#include "game/screen/Play.h"
 #include "game/screen/Profile.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
@@ -151,13 +155,22 @@ protected:
                 found.push_back(line);
             }
         }
-        // A scope looks in the language's folder first ("locale/ru/" + name): that miss is
-        // only one when the plain name is missing too.
+        // A scope looks in the language's folder first ("locale/ru/" + name), and a level's scope
+        // in its folder "game" before the plain name: such a miss is only one when the plain
+        // name is missing too.
         const auto misses = data->misses();
+        const auto plain = [](std::string name) {
+            if (name.rfind("locale/", 0) == 0 && name.size() > 10 && name[9] == '/') {
+                name = name.substr(10);
+            }
+            if (name.rfind("game/", 0) == 0) {
+                name = name.substr(5);
+            }
+            return name;
+        };
         for (const auto& miss : misses) {
-            const bool languageFirst = miss.rfind("locale/", 0) == 0 && miss.size() > 10 && miss[9] == '/' &&
-                                       std::find(misses.begin(), misses.end(), miss.substr(10)) == misses.end();
-            if (!languageFirst) {
+            const std::string name = plain(miss);
+            if (name == miss || std::find(misses.begin(), misses.end(), name) != misses.end()) {
                 found.push_back("missing " + miss);
             }
         }
@@ -267,6 +280,31 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
                                             "fonts" / file))
             << file;
     }
+}
+
+TEST_P(FrontScreensData, PlayLeadsThroughTheMapAndItsFirstVisitsHintToTheFirstNight) {
+    const auto menu = std::make_shared<Menu>();
+    manager->switchTo(menu, false, false);
+    step(100);
+    press("play");
+    step(200);
+    // A new player's first map shows its hint over it; one click and a second close it.
+    if (const auto hint = topAs<game::TutorialHint>()) {
+        hint->dispatch(std::make_shared<kq::event::MouseEvent>(hint, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0,
+                                                               512, 700, 1));
+        step(1200);
+    }
+    const auto map = topAs<Map>();
+    ASSERT_NE(map, nullptr);
+    press("level.1");
+    step(200);
+    const auto play = topAs<Play>();
+    ASSERT_NE(play, nullptr) << "the first night has no shop and no style choice before it";
+    EXPECT_FALSE(play->isLevelBroken());
+    EXPECT_NE(play->getScene(), nullptr);
+    step(1000);
+    const auto found = problems();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
