@@ -612,11 +612,13 @@ void Scene::spawnCash(const ClientPtr& client) {
     }
     const int32_t r1 = rnd.nextInt(50);
     const int32_t r2 = rnd.nextInt(50);
-    bill->move(base.x + 125 - r1, base.y - 65 - r2, base.z);
+    // In front of the desk (and its value in front of the bill): at the desk's own depth the
+    // two have no order, and the desk, drawn over the bill, took the clicks meant for it.
+    bill->move(base.x + 125 - r1, base.y - 65 - r2, base.z + 1);
     VOList::add(bill);
     const int32_t value = payment(*client);
     setSignValue(sign, value, "");
-    sign->move(base.x + 110, base.y - 140, base.z);
+    sign->move(base.x + 110, base.y - 140, base.z + 2);
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
     expire(bill, killtime);
@@ -641,12 +643,13 @@ void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
     if (!sign) {
         throw Exception("there is no ref for tips sign");
     }
+    // In front of the client who left it, for the same reason as the cash bill.
     const ZPoint at = client->getAbsPos(this);
-    bill->move(at.x, at.y, at.z);
+    bill->move(at.x, at.y, at.z + 1);
     VOList::add(bill);
     const int32_t value = client->getLocalTips();
     setSignValue(sign, value, "");
-    sign->move(at.x, at.y, at.z);
+    sign->move(at.x, at.y, at.z + 2);
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
     if (auto boy = std::dynamic_pointer_cast<Tipsboy>(getByName("tipsboy"))) {

@@ -399,6 +399,24 @@ TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
     EXPECT_EQ(scene->getTipsCount(), 0);
 }
 
+// A bill lies in front of what it falls on: at the same depth the desk or the client, drawn
+// over it, took the clicks meant for the bill.
+TEST_F(SceneTest, BillsLieInFrontOfTheDeskAndTheClientTheyComeFrom) {
+    withoutStartingClients();
+    auto client = payingClient(10, 0.5f);
+    pay(client);
+    auto cash = bills(Scene::EVENT_CASH_CHARGED);
+    ASSERT_EQ(cash.size(), 1u);
+    EXPECT_GT(cash.front()->getPos().z, service("cashdesk")->getPos().z);
+
+    auto guest = makeClient();
+    guest->setLocalTips(4);
+    scene->spawnTips(service("bar"), guest);
+    auto tips = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_GT(tips.front()->getPos().z, guest->getAbsPos(scene.get()).z);
+}
+
 TEST_F(SceneTest, WithATipsBoyTheTipsGoToHim) {
     std::string text = variant("grid.w=\"10\" grid.h=\"8\"", "grid.w=\"20\" grid.h=\"8\"");
     text.insert(text.find("<scene "), "<ref.tipsboy name=\"tipsboy\" time=\"400\" cols=\"4\" move.t=\"100\"/>\n");
