@@ -41,7 +41,7 @@ protected:
 
 struct ResultCase {
     const char* what;
-    int32_t level, opened, storedGrade, award;
+    int32_t level, opened, storedGrade, award;  // opened, storedGrade: -1 for none stored
     const char* openedAfter;
     const char* gradeAfter;
     const char* next;  // after "next" (won levels only)
@@ -50,6 +50,8 @@ struct ResultCase {
 TEST_F(FinishTest, WonOrFailedDecidesTheOpenedLevelsTheGradeAndTheNextTarget) {
     const ResultCase cases[] = {
         {"the newest level won", 3, 3, -1, 2, "4", "2", "play 4"},
+        // A new profile that has never opened the map has the first level open, as the map says.
+        {"the first level won before the map was ever opened", 1, -1, -1, 1, "2", "1", "play 2"},
         {"the level before the newest won again", 3, 4, 1, 2, "4", "2", "play 4"},
         {"an older level won again", 2, 4, 3, 1, "4", "3", "map over a menu"},
         {"the last basic level", 46, 46, -1, 3, "47", "3", "map over a menu"},
@@ -63,7 +65,9 @@ TEST_F(FinishTest, WonOrFailedDecidesTheOpenedLevelsTheGradeAndTheNextTarget) {
         env.storage->setProfile(c.what);
         const std::string level = std::to_string(c.level);
         env.storage->put("play", "level", level);
-        env.storage->put("map", "levels.opened", std::to_string(c.opened));
+        if (c.opened >= 0) {
+            env.storage->put("map", "levels.opened", std::to_string(c.opened));
+        }
         if (c.storedGrade >= 0) {
             env.storage->put("map", "levels.level" + level, std::to_string(c.storedGrade));
         }
