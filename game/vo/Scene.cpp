@@ -252,6 +252,12 @@ void Scene::finishBuilding() {
     for (const auto& s : joined) {
         s->addServiceToSceneCallback(self);
     }
+    // The wish string is read once every service met the scene: a rental takes clients only
+    // once its machine has its places, which come with the machine's item pane.
+    servicesString.clear();
+    for (const auto& s : services) {
+        addToServicesString(*s);
+    }
     checkServicesString();
 }
 
@@ -279,10 +285,22 @@ namespace {
 // Kinds that the wish string leaves out.
 bool wishable(const Service& s) {
     const std::string& n = s.getName();
-    return n != "line" && n != "guard" && n != "service" && n != "cashdesk" && !Scene::isRentalExit(s);
+    // The rental's exit and machine take the clients the rental sends them, not wishes.
+    return n != "line" && n != "guard" && n != "service" && n != "cashdesk" && !Scene::isRentalExit(s) &&
+           !Scene::isRentalMachine(s);
 }
 
 }  // namespace
+
+void Scene::addToServicesString(const Service& s) {
+    if (!s.getFreePoint() || !wishable(s)) {
+        return;
+    }
+    if (!servicesString.empty()) {
+        servicesString += ' ';
+    }
+    servicesString += s.getName();
+}
 
 bool Scene::isRentalExit(const Service& s) { return dynamic_cast<const srv::Rent::Exit*>(&s) != nullptr; }
 
@@ -313,11 +331,8 @@ bool Scene::add(const VObjectPtr& vo) {
             if (!building) {
                 service->addServiceToSceneCallback(std::static_pointer_cast<Scene>(shared_from_this()));
             }
-            if (service->getFreePoint() && wishable(*service)) {
-                if (!servicesString.empty()) {
-                    servicesString += ' ';
-                }
-                servicesString += service->getName();
+            if (!building) {
+                addToServicesString(*service);
             }
         }
     }

@@ -235,6 +235,8 @@ public:
     void finishBuilding();
     bool isBuilding() const { return building; }
     void checkServicesString();
+    // Adds a service that takes wishes to the wish string.
+    void addToServicesString(const Service& s);
     // The end of the level time: no more clients spawn. The level can end only after this.
     virtual void stopSpawner();
     bool isSpawnerStopped() const { return spawnerStopped; }

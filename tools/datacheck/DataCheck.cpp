@@ -568,7 +568,8 @@ void DataCheck::Run::checkService(const std::shared_ptr<Service>& s, std::vector
         }
         checkKinds(s, n, *d);
     }
-    if (!s->isDecor() && s->getName() != "line") checkSound("sound." + s->getName() + ".click", "click on " + label);
+    // Decorations and the queue take clicks too: the scene plays each one's click sound.
+    checkSound("sound." + s->getName() + ".click", "click on " + label);
 }
 
 void DataCheck::Run::checkFloor(const std::vector<std::pair<std::shared_ptr<Service>, std::vector<int32_t>>>& all) {
@@ -907,6 +908,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             }
             try {
                 run.scene->finishBuilding();
+                // The play screen's own step: clients wish from the services the built floor has,
+                // not from the file's list.
+                if (run.params) run.params->set("services", run.scene->getServicesString());
                 run.manager = manager_;
                 run.play();
             } catch (const std::exception& e) {

@@ -58,6 +58,11 @@ TEST_F(RentCourse, TheRentalMakesItsMachineExitAndPane) {
     EXPECT_EQ(exit->getAnimationName(), "rentexit");
     EXPECT_EQ(machine->getRentTime(), 2000);
     EXPECT_TRUE(vo::Scene::isRentalExit(*exit));
+    // Clients wish the rental (its places open with the machine's), never its machine or exit.
+    const std::string wishes = " " + scene->getServicesString() + " ";
+    EXPECT_NE(wishes.find(" rent "), std::string::npos) << wishes;
+    EXPECT_EQ(wishes.find(" rent ", wishes.find(" rent ") + 1), std::string::npos) << wishes;
+    EXPECT_EQ(wishes.find(" machine "), std::string::npos) << wishes;
 }
 
 TEST_F(RentCourse, AThreePointMachineKeepsOnePointPerPaneItem) {
