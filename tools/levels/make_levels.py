@@ -516,7 +516,14 @@ def level_file(row):
            "<param %s/>" % attrs(p)]
     sounds = sound_params()
     music = {k: v for k, v in sounds.items() if k.startswith("music.game.")}
-    clicks = {"sound.machine.click": sounds["sound.rent.click"], "sound.guard.click": sounds["sound.line.click"]}
+    # Every service answers a click of its own (the scene plays "sound.<name>.click"): those
+    # without a sound of their kind borrow the nearest one.
+    clicks = {"sound.machine.click": sounds["sound.rent.click"], "sound.guard.click": sounds["sound.line.click"],
+              "sound.rentexit.click": sounds["sound.rent.click"], "sound.clubsign.click": sounds["sound.line.click"],
+              "sound.woofer.click": sounds["sound.concert.click"],
+              "sound.woofer-right.click": sounds["sound.concert.click"]}
+    for decoration in ("xobject", "xobject1", "xobject2"):
+        clicks["sound.%s.click" % decoration] = sounds["sound.btnClick"]
     out.append("<param %s/>" % attrs(dict({k: v for k, v in sounds.items() if k.startswith("sound.")}, **clicks)))
     out.append("<param %s/>" % attrs(music))
     if "rent" in s:
