@@ -23,21 +23,11 @@ W, H = 1024, 768
 
 
 def sea(ctx):
-    g = cairo.LinearGradient(0, 0, 0, H)
-    g.add_color_stop_rgb(0, *S.lighten(P["sea"], 0.15))
-    g.add_color_stop_rgb(1, *P["sea_deep"])
-    ctx.rectangle(0, 0, W, H)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, W, H, S.lighten(P["sea"], 0.15), P["sea_deep"])
     r = S.rng(57)
     for _ in range(70):
         x, y = r.uniform(0, W), r.uniform(0, H)
-        ctx.new_path()
-        ctx.move_to(x - 10, y)
-        ctx.curve_to(x - 4, y - 4, x + 4, y - 4, x + 10, y)
-        ctx.set_source_rgba(*P["foam"], 0.35)
-        ctx.set_line_width(2)
-        ctx.stroke()
+        S.ripple(ctx, x, y, 10, P["foam"], 0.35)
 
 
 def blob(ctx, cx, cy, rx, ry, n, seed, wob=0.12):
@@ -217,12 +207,7 @@ def bird():
 def menu_background():
     sh = S.Sheet(W, H, 1, 1, 0, 0)
     ctx = sh.frame(0)
-    g = cairo.LinearGradient(0, 0, 0, 420)
-    g.add_color_stop_rgb(0, *S.hexc("#7FD3F5"))
-    g.add_color_stop_rgb(1, *S.hexc("#FFE1B8"))
-    ctx.rectangle(0, 0, W, 420)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, W, 420, S.hexc("#7FD3F5"), S.hexc("#FFE1B8"))
     S.ellipse(ctx, 300, 330, 110, 110, P["sun"], line=S.darken(P["sun"], 0.1), hl=0.3)
     # a few soft clouds
     for cx, cy, sc in ((120, 110, 1.0), (520, 70, 0.8), (610, 200, 0.65)):

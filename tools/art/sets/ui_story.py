@@ -115,21 +115,12 @@ def page_ground(ctx, seed, sea_h=78):
     tiles below, a teal frame around (the caller clips to the card)."""
     S.rounded_rect(ctx, 3, 3, PAGE_W - 6, PAGE_H - 6, 22)
     ctx.clip()
-    g = cairo.LinearGradient(0, 0, 0, sea_h)
-    g.add_color_stop_rgb(0, *S.lighten(P["sea"], 0.2))
-    g.add_color_stop_rgb(1, *P["sea"])
-    ctx.rectangle(0, 0, PAGE_W, sea_h + 10)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, PAGE_W, sea_h + 10, S.lighten(P["sea"], 0.2), P["sea"],
+                        span=(0, sea_h))
     r = S.rng(seed)
     for _ in range(14):
         x, y = r.uniform(10, PAGE_W - 10), r.uniform(10, sea_h - 16)
-        ctx.new_path()
-        ctx.move_to(x - 9, y)
-        ctx.curve_to(x - 4, y - 4, x + 4, y - 4, x + 9, y)
-        ctx.set_source_rgba(*P["foam"], 0.5)
-        ctx.set_line_width(2)
-        ctx.stroke()
+        S.ripple(ctx, x, y, 9, P["foam"], 0.5)
     # the shore: foam, then sand
     ctx.new_path()
     ctx.move_to(0, sea_h)
@@ -391,12 +382,7 @@ def finish_game(pics):
     sh = S.picture(FW, FH)
     ctx = sh.frame(0)
     # the night sky with stars and the moon
-    g = cairo.LinearGradient(0, 0, 0, 330)
-    g.add_color_stop_rgb(0, *S.hexc("#141A3C"))
-    g.add_color_stop_rgb(1, *S.hexc("#4A3A78"))
-    ctx.rectangle(0, 0, FW, 340)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, FW, 340, S.hexc("#141A3C"), S.hexc("#4A3A78"), span=(0, 330))
     rnd = S.rng(757)
     for _ in range(90):
         x, y, r = rnd.uniform(0, FW), rnd.uniform(0, 300), rnd.uniform(0.8, 2.0)
@@ -409,12 +395,8 @@ def finish_game(pics):
                                (300, 230, 46, P["lime"], 5)):
         firework(ctx, x, y, r, col, seed)
     # the sea at night, the moon's path on it
-    g = cairo.LinearGradient(0, 330, 0, 430)
-    g.add_color_stop_rgb(0, *S.hexc("#1F4F78"))
-    g.add_color_stop_rgb(1, *S.hexc("#17385E"))
-    ctx.rectangle(0, 330, FW, 110)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 330, FW, 110, S.hexc("#1F4F78"), S.hexc("#17385E"),
+                        span=(330, 430))
     for k in range(9):
         w = 60 - k * 5
         S.line(ctx, (880 - w, 342 + k * 10), (880 + w, 342 + k * 10), S.hexc("#FFF4D0"), 2.5,
@@ -466,12 +448,8 @@ def finish_game(pics):
     for x, y in ((260, 410), (470, 400), (690, 415), (860, 440)):
         pics.put(ctx, "ui/game/effect-2s.png", 3, x, y + 60, 1.0)
     # the calm band for the text: dark sand, a soft plate, nothing drawn on it
-    g = cairo.LinearGradient(0, BAND[0] - 10, 0, FH)
-    g.add_color_stop_rgb(0, *night(P["sand"]))
-    g.add_color_stop_rgb(1, *S.darken(night(P["sand"]), 0.25))
-    ctx.rectangle(0, BAND[0] - 6, FW, FH - BAND[0] + 6)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, BAND[0] - 6, FW, FH - BAND[0] + 6, night(P["sand"]),
+                        S.darken(night(P["sand"]), 0.25), span=(BAND[0] - 10, FH))
     S.rounded_rect(ctx, 120, BAND[0] + 2, FW - 240, BAND[1] - BAND[0] - 4, 28)
     ctx.set_source_rgba(*S.hexc("#141A3C"), 0.45)
     ctx.fill()
