@@ -122,26 +122,8 @@ def page_ground(ctx, seed, sea_h=78):
         x, y = r.uniform(10, PAGE_W - 10), r.uniform(10, sea_h - 16)
         S.ripple(ctx, x, y, 9, P["foam"], 0.5)
     # the shore: foam, then sand
-    ctx.new_path()
-    ctx.move_to(0, sea_h)
-    for i in range(13):
-        x = i * 50
-        ctx.curve_to(x + 16, sea_h - 7, x + 34, sea_h + 7, x + 50, sea_h)
-    ctx.line_to(PAGE_W, PAGE_H)
-    ctx.line_to(0, PAGE_H)
-    ctx.close_path()
-    ctx.set_source_rgb(*P["foam"])
-    ctx.fill()
-    ctx.new_path()
-    ctx.move_to(0, sea_h + 5)
-    for i in range(13):
-        x = i * 50
-        ctx.curve_to(x + 16, sea_h - 2, x + 34, sea_h + 12, x + 50, sea_h + 5)
-    ctx.line_to(PAGE_W, PAGE_H)
-    ctx.line_to(0, PAGE_H)
-    ctx.close_path()
-    ctx.set_source_rgb(*P["sand"])
-    ctx.fill()
+    shore(ctx, sea_h, P["foam"])
+    shore(ctx, sea_h + 5, P["sand"])
     # the floor's tile lattice, faint, in the 2:1 diamond look
     ctx.save()
     ctx.rectangle(0, sea_h + 14, PAGE_W, PAGE_H)
@@ -153,6 +135,20 @@ def page_ground(ctx, seed, sea_h=78):
         S.line(ctx, (x0, sea_h + 14), (x0 - 2 * (PAGE_H - sea_h), PAGE_H + 14), P["grout"], 1.2,
                alpha=0.55)
     ctx.restore()
+
+
+def shore(ctx, y, colour):
+    """The page below a wavy edge around the row y (crests 7 px up and down), filled."""
+    ctx.new_path()
+    ctx.move_to(0, y)
+    for i in range(13):
+        x = i * 50
+        ctx.curve_to(x + 16, y - 7, x + 34, y + 7, x + 50, y)
+    ctx.line_to(PAGE_W, PAGE_H)
+    ctx.line_to(0, PAGE_H)
+    ctx.close_path()
+    ctx.set_source_rgb(*colour)
+    ctx.fill()
 
 
 def page_frame(ctx):
