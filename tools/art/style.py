@@ -198,6 +198,27 @@ def curve(ctx, a, c1, c2, b):
     ctx.curve_to(*c1, *c2, *b)
 
 
+def arch(ctx, a, c1, c2, b):
+    """A new closed path: the curve from a to b (a parasol's canopy, a dome) and its chord."""
+    curve(ctx, a, c1, c2, b)
+    ctx.close_path()
+
+
+def ground(ctx, a, c1, c2, b, bottom):
+    """A new closed path: the curve from a to b (a shore line) and everything below it down to
+    the row `bottom`."""
+    curve(ctx, a, c1, c2, b)
+    ctx.line_to(b[0], bottom)
+    ctx.line_to(a[0], bottom)
+    ctx.close_path()
+
+
+def paint_fill(ctx, colour, alpha=1.0):
+    """Fills the current path with a flat colour."""
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.fill()
+
+
 def paint_stroke(ctx, colour, width, alpha=1.0):
     """Strokes the current path in a flat colour."""
     ctx.set_source_rgba(*colour, alpha)

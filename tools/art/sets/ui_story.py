@@ -401,22 +401,12 @@ def finish_game(pics):
         x, y = rnd.uniform(0, FW), rnd.uniform(340, 425)
         S.line(ctx, (x - 8, y), (x + 8, y), S.hexc("#6FA8D0"), 1.5, alpha=0.5)
     # the beach of the club
-    ctx.new_path()
-    ctx.move_to(0, 430)
-    ctx.curve_to(300, 416, 700, 440, FW, 424)
-    ctx.line_to(FW, FH)
-    ctx.line_to(0, FH)
-    ctx.close_path()
-    ctx.set_source_rgb(*night(P["sand"]))
-    ctx.fill()
+    S.ground(ctx, (0, 430), (300, 416), (700, 440), (FW, 424), FH)
+    S.paint_fill(ctx, night(P["sand"]))
     S.line(ctx, (0, 430), (FW, 424), S.hexc("#B9D8EA"), 3, alpha=0.6)
     # a string of party lights over the beach
-    ctx.new_path()
-    ctx.move_to(-10, 380)
-    ctx.curve_to(300, 470, 700, 470, FW + 10, 380)
-    ctx.set_source_rgb(*S.hexc("#2A2A3A"))
-    ctx.set_line_width(2)
-    ctx.stroke()
+    S.curve(ctx, (-10, 380), (300, 470), (700, 470), (FW + 10, 380))
+    S.paint_stroke(ctx, S.hexc("#2A2A3A"), 2)
     cols = (P["sun"], P["pink"], P["teal"], P["coral"], P["lime"], P["violet"])
     for k in range(26):
         t = (k + 0.5) / 26.0
