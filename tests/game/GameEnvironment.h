@@ -25,8 +25,9 @@
 namespace game::vn::test {
 
 // The headless world of the club game's tests: a screen manager 1024 x 768, in-memory files
-// and profile, the silent audio back end, the screen reader, the club's element kinds and
-// (on request) the statistics tree. TearDown-style cleanup runs in the destructor.
+// and profile (named `profile`), the silent audio back end, the screen reader, the club's
+// element kinds and (on request) the statistics tree. TearDown-style cleanup runs in the
+// destructor.
 class GameEnvironment {
 public:
     // The statistics definition of the club's own set, and of the level set.
@@ -34,7 +35,7 @@ public:
     static constexpr const char* kLevelStatsFile = R"(<init storage="level"/><values cur_style="0" style1="0" style2="0" style3="0"/>)";
     static constexpr const char* kUpgradeFile = R"(<init storage="stats_upgrade"/><values bar="1"/>)";
 
-    GameEnvironment() {
+    explicit GameEnvironment(const std::string& profile = "player") {
         kq::event::Events::getList().clear();
         manager = std::make_shared<kq::engine::ScreenManager>();
         kq::engine::ScreenManager::Init(manager);
@@ -42,7 +43,7 @@ public:
         files = kq::test::MemoryDataManager::install();
         audio = kq::test::FakeAudioPlayer::install();
         storage = kq::test::MemoryStorage::install();
-        storage->setProfile("player");
+        storage->setProfile(profile);
         kq::engine::Application::Init(host);
         kq::screen::ScreenXMLParser::install();
         registerElements();

@@ -191,6 +191,59 @@ def poly(ctx, pts, close=True):
         ctx.close_path()
 
 
+def curve(ctx, a, c1, c2, b):
+    """A new path: one curve from a to b with the control points c1 and c2."""
+    ctx.new_path()
+    ctx.move_to(*a)
+    ctx.curve_to(*c1, *c2, *b)
+
+
+def arch(ctx, a, c1, c2, b):
+    """A new closed path: the curve from a to b (a parasol's canopy, a dome) and its chord."""
+    curve(ctx, a, c1, c2, b)
+    ctx.close_path()
+
+
+def ground(ctx, a, c1, c2, b, bottom):
+    """A new closed path: the curve from a to b (a shore line) and everything below it down to
+    the row `bottom`."""
+    curve(ctx, a, c1, c2, b)
+    ctx.line_to(b[0], bottom)
+    ctx.line_to(a[0], bottom)
+    ctx.close_path()
+
+
+def paint_fill(ctx, colour, alpha=1.0):
+    """Fills the current path with a flat colour."""
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.fill()
+
+
+def paint_stroke(ctx, colour, width, alpha=1.0):
+    """Strokes the current path in a flat colour."""
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def vertical_gradient(ctx, x, y, w, h, top, bottom, span=None):
+    """Fills the rectangle (x, y, w, h) with a vertical gradient from `top` to `bottom`: the two
+    colours lie on the rectangle's upper and lower edges, or on the rows span = (y0, y1)."""
+    y0, y1 = span or (y, y + h)
+    g = cairo.LinearGradient(0, y0, 0, y1)
+    g.add_color_stop_rgb(0, *top)
+    g.add_color_stop_rgb(1, *bottom)
+    ctx.rectangle(x, y, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+
+
+def ripple(ctx, x, y, half, colour, alpha, width=2):
+    """A small crest on water around (x, y), `half` px to each side and 4 px high at most."""
+    curve(ctx, (x - half, y), (x - 4, y - 4), (x + 4, y - 4), (x + half, y))
+    paint_stroke(ctx, colour, width, alpha)
+
+
 def fill_stroke(ctx, fill, line=None, width=OUTLINE, alpha=1.0):
     """Fills the current path with `fill` and outlines it in its darkened tone."""
     ctx.set_source_rgba(*fill, alpha)

@@ -55,22 +55,42 @@ for n in range(1, ALL + 1):
         + ('<image src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
         + '</listbutton>')
 
-tail = """
+# The rows of the ship's conditions (y of each) and of the record panel's three figures.
+CONDITION_ROWS = (78, 114, 150)
+RECORD_ROWS = (70, 98, 126)
+
+
+def each(template, rows, **fields):
+    """The template once a row, a line each: {i} is the row's number from 1, {y} its height."""
+    return "".join(template.format(i=i, y=y, **fields) + "\n" for i, y in enumerate(rows, 1))
+
+
+def record_column(names, label_x, value_x):
+    """The labels of three figures of the record panel and, right-aligned, their values."""
+    return "".join(
+        template.format(name=name, x=x, y=y) + "\n"
+        for template, x in (('  <localestring name="map.{name}" ax="{x}" ay="{y}" align.y="0.5" z="1"/>', label_x),
+                            ('  <string id="map-{name}-v" value="0$" font="club-value" ax="{x}" ay="{y}" align.x="1"'
+                             ' align.y="0.5" z="1"/>', value_x))
+        for name, y in zip(names, RECORD_ROWS))
+
+
+# The marks before the ship's conditions, hidden until the map shows which are met.
+MARK = ('  <string id="{prefix}{i}" value="{mark}" font="{font}" ax="44" ay="{y}" align.x="0.5" align.y="0.5" z="1"'
+        ' visible="false"/>')
+INFO_BUTTON = ('<stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/>'
+               '<string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/>')
+
+tail = f"""
 <!-- The ship's and the mountain's info buttons and panels. -->
-<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
-<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20"><stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/><string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/></listbutton>
+<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20">{INFO_BUTTON}</listbutton>
+<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20">{INFO_BUTTON}</listbutton>
 <list id="map.special-level-info" ax="40" ay="136" z="70" visible="false">
   <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="470" ah="190"/>
   <localestring id="map.special-level" name="map.special-level" ax="235" ay="30" align.x="0.5" align.y="0.5" z="1"/>
-  <localestring id="t1" name="map.ship-cond1" ax="70" ay="78" align.y="0.5" z="1"/>
-  <localestring id="t2" name="map.ship-cond2" ax="70" ay="114" align.y="0.5" z="1"/>
-  <localestring id="t3" name="map.ship-cond3" ax="70" ay="150" align.y="0.5" z="1"/>
-  <string id="g1" value="&#x2718;" font="club-mark-no" ax="44" ay="78" align.x="0.5" align.y="0.5" z="1" visible="false"/>
-  <string id="g2" value="&#x2718;" font="club-mark-no" ax="44" ay="114" align.x="0.5" align.y="0.5" z="1" visible="false"/>
-  <string id="g3" value="&#x2718;" font="club-mark-no" ax="44" ay="150" align.x="0.5" align.y="0.5" z="1" visible="false"/>
-  <string id="cg1" value="&#x2714;" font="club-mark-ok" ax="44" ay="78" align.x="0.5" align.y="0.5" z="1" visible="false"/>
-  <string id="cg2" value="&#x2714;" font="club-mark-ok" ax="44" ay="114" align.x="0.5" align.y="0.5" z="1" visible="false"/>
-  <string id="cg3" value="&#x2714;" font="club-mark-ok" ax="44" ay="150" align.x="0.5" align.y="0.5" z="1" visible="false"/>
+""" + each('  <localestring id="t{i}" name="map.ship-cond{i}" ax="70" ay="{y}" align.y="0.5" z="1"/>', CONDITION_ROWS) \
+    + each(MARK, CONDITION_ROWS, prefix="g", mark="&#x2718;", font="club-mark-no") \
+    + each(MARK, CONDITION_ROWS, prefix="cg", mark="&#x2714;", font="club-mark-ok") + """\
   <localetext id="map.special-level-opened" name="map.special-level-opened" ax="30" ay="60" wrap="0.4" z="1" visible="false"/>
 </list>
 <list id="map.mountain-level-info" ax="534" ay="102" z="70" visible="false">
@@ -83,18 +103,7 @@ tail = """
   <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="520" ah="162"/>
   <listbutton id="ico" ax="46" ay="54" spotw="0" spoth="0" z="1"><stateimage src="images/ui/map/grade-pads.png" cols="4" rows="1" states="4" align.ax="-30" align.ay="0"/></listbutton>
   <localestring id="map.level.name" name="map.level.1" ax="260" ay="30" align.x="0.5" align.y="0.5" z="1"/>
-  <localestring name="map.goal" ax="92" ay="70" align.y="0.5" z="1"/>
-  <localestring name="map.expert" ax="92" ay="98" align.y="0.5" z="1"/>
-  <localestring name="map.master" ax="92" ay="126" align.y="0.5" z="1"/>
-  <string id="map-goal-v" value="0$" font="club-value" ax="290" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-expert-v" value="0$" font="club-value" ax="290" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-master-v" value="0$" font="club-value" ax="290" ay="126" align.x="1" align.y="0.5" z="1"/>
-  <localestring name="map.best" ax="318" ay="70" align.y="0.5" z="1"/>
-  <localestring name="map.last" ax="318" ay="98" align.y="0.5" z="1"/>
-  <localestring name="map.total" ax="318" ay="126" align.y="0.5" z="1"/>
-  <string id="map-best-v" value="0$" font="club-value" ax="500" ay="70" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-last-v" value="0$" font="club-value" ax="500" ay="98" align.x="1" align.y="0.5" z="1"/>
-  <string id="map-total-v" value="0$" font="club-value" ax="500" ay="126" align.x="1" align.y="0.5" z="1"/>
+""" + record_column(("goal", "expert", "master"), 92, 290) + record_column(("best", "last", "total"), 318, 500) + """\
 </list>
 """
 

@@ -11,45 +11,26 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/engine/Application.h"
-#include "engine/engine/AudioPlayer.h"
-#include "engine/engine/CursorManager.h"
-#include "engine/engine/DataManager.h"
-#include "engine/engine/DataRes.h"
-#include "engine/engine/FontManager.h"
 #include "engine/engine/LocaleManager.h"
-#include "engine/engine/ScreenManager.h"
-#include "engine/event/Events.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/locale/Locale.h"
-#include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VCheckBox.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOString.h"
-#include "engine/xml/Attributes.h"
-#include "game/Elements.h"
-#include "game/screen/Confirmation.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Map.h"
 #include "game/screen/StyleSelect.h"
 #include "game/screen/Upgrade.h"
 #include "game/stats/StatsManager.h"
-#include "game/vo/Client.h"
 #include "game/vo/Service.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/FakeFont.h"
+#include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingHost.h"
 
 namespace game::vn::screen {
 namespace {
@@ -57,16 +38,6 @@ namespace {
 using kq::engine::LocaleManager;
 using ::game::vn::stats::StatsManager;
 namespace fs = std::filesystem;
-
-
-// Answers every system font element of the packaged font files with a fake font.
-class FakeFonts : public kq::engine::FontManager {
-public:
-    SystemFontPtr getSystemFont() override { return std::make_shared<kq::test::FakeFont>(10, 20, "system"); }
-    SystemFontPtr getSystemFont(const kq::xml::Attributes& record, const kq::engine::DataResPtr&) override {
-        return std::make_shared<kq::test::FakeFont>(10, 20, record.get("file", std::string("font")));
-    }
-};
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,56 +64,19 @@ std::map<std::string, int> upgradableKinds() {
     return kinds;
 }
 
-class ClubScreensData : public ::testing::TestWithParam<const char*> {
+class ClubScreensData : public test::PackagedWorld, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
-        kq::engine::ScreenManager::setScreenSize(1024, 768);
-        kq::engine::DataManager::Init(data);
-        audio = kq::test::FakeAudioPlayer::install();
-        storage = kq::test::MemoryStorage::install();
-        storage->setProfile("player");
-        kq::engine::Application::Init(host);
-        kq::engine::FontManager::Init(std::make_shared<FakeFonts>());
-        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
-        kq::screen::ScreenXMLParser::install();
-        registerElements();
-        vo::Client::Clear();
-        LocaleManager::Reset();
-        ASSERT_EQ(LocaleManager::load("en").value_or(""), "en");
-        LocaleManager::setLocale(GetParam(), false);
-        ASSERT_TRUE(LocaleManager::locale());
-        ASSERT_EQ(LocaleManager::locale()->getId(), GetParam());
-        StatsManager::Init();
-        log.clear();
-    }
-
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(install(GetParam())); }
     void TearDown() override {
         close();
-        vo::Client::Clear();
-        Confirmation::Reset();
-        StatsManager::Reset();
-        LocaleManager::Reset();
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::Reset();
-        kq::engine::AudioPlayer::ResetState();
-        kq::engine::FontManager::Reset();
-        kq::engine::CursorManager::Reset();
-        kq::engine::DataManager::Reset();
-        kq::test::MemoryStorage::uninstall();
-        kq::screen::Screen::setBuilder(nullptr);
+        PackagedWorld::TearDown();
     }
 
     // Opens the screen as the only one and runs a few frames (waves, bird, scheduled events).
     void open(const std::shared_ptr<kq::screen::Screen>& screen) {
         current = screen;
-        manager->switchTo(screen, false, false);
-        frames();
+        env.manager->switchTo(screen, false, false);
+        step(200, 40);
     }
 
     // Closes what open() opened.
@@ -150,28 +84,14 @@ protected:
         if (current) {
             current->closeAll();
             current.reset();
-            frames();
-        }
-    }
-
-    void frames() {
-        for (int i = 0; i < 5; ++i) {
-            manager->update(40);
-            while (kq::event::Events::hasItems()) {
-                kq::event::Events::dispatch(manager);
-            }
+            step(200, 40);
         }
     }
 
     // Nothing warned or failed, nothing was missing; `what` names the case.
     void expectClean(const std::string& what) {
-        for (char level : {'W', 'E'}) {
-            for (const auto& line : log.lines(level)) {
-                ADD_FAILURE() << what << ": " << line;
-            }
-        }
-        for (const auto& name : data->misses()) {
-            ADD_FAILURE() << what << ": missing " << name;
+        for (const auto& problem : problems()) {
+            ADD_FAILURE() << what << ": " << problem;
         }
         log.clear();
     }
@@ -191,14 +111,7 @@ protected:
 
     bool hasText(const std::string& key) { return LocaleManager::locale()->get(key) != nullptr; }
 
-    kq::test::LogCapture log;
     std::shared_ptr<kq::screen::Screen> current;
-    std::shared_ptr<kq::test::FolderDataManager> data =
-        std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData());
-    std::shared_ptr<kq::engine::ScreenManager> manager;
-    std::shared_ptr<kq::test::FakeAudioPlayer> audio;
-    std::shared_ptr<kq::test::MemoryStorage> storage;
-    std::shared_ptr<kq::test::RecordingHost> host = std::make_shared<kq::test::RecordingHost>();
 };
 
 TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
@@ -210,9 +123,9 @@ TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
     } cases[] = {{"new club", 1, false, 1}, {"before the mountain", 46, false, 46}, {"all open", 50, true, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storage->put("map", "levels.opened", std::to_string(c.opened));
+        env.storage->put("map", "levels.opened", std::to_string(c.opened));
         for (int i = 1; i < c.opened; ++i) {
-            storage->put("map", "levels.level" + std::to_string(i), "3");
+            env.storage->put("map", "levels.level" + std::to_string(i), "3");
         }
         StatsManager::set("stats", "clients_served", c.mountainOpen ? 1000.0f : 0.0f);
         StatsManager::set("stats", "total-score", c.mountainOpen ? 40000.0f : 0.0f);
@@ -265,20 +178,15 @@ TEST_P(ClubScreensData, TheMapOpensForANewAndAnAdvancedClub) {
 }
 
 TEST_P(ClubScreensData, TheRecordPanelFollowsThePointerOverTheLevels) {
-    storage->put("map", "levels.opened", "6");
+    env.storage->put("map", "levels.opened", "6");
     // As the results screen books it; with one level open the map's tutorial would cover it.
     StatsManager::set("stats", "map_levels_opened", 6.0f);
-    storage->put("map", "level3.best", "1234");
+    env.storage->put("map", "level3.best", "1234");
     const auto map = std::make_shared<Map>();
     open(map);
     const auto move = [&](int x, int y) {
         map->dispatch(std::make_shared<kq::event::MouseEvent>(map, kq::event::MouseEvent::MOUSE_MOVED, 0, 0, x, y, 0));
-        for (int i = 0; i < 25; ++i) {  // 1 s: the panel's 700 ms delay and its fade
-            manager->update(40);
-            while (kq::event::Events::hasItems()) {
-                kq::event::Events::dispatch(manager);
-            }
-        }
+        step(1000, 40);  // the panel's 700 ms delay and its fade
     };
     const auto panel = find<kq::vo::VObject>(*map, "map.stats");
     const auto name = find<kq::vo::VOLocaleString>(*map, "map.level.name");
@@ -313,8 +221,8 @@ TEST_P(ClubScreensData, TheResultsShowAWonAndAFailedNight) {
                  {"ship night won", 3, 56, "finish.completed", "finish.ok", true, "sounds/game_won.wav"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storage->put("play", "level", std::to_string(c.level));
-        storage->put("map", "levels.opened", std::to_string(c.level));
+        env.storage->put("play", "level", std::to_string(c.level));
+        env.storage->put("map", "levels.opened", std::to_string(c.level));
         StatsManager::set("level", "joy2", 3.0f);
         StatsManager::set("level", "joy5", 12.0f);
         const auto finish = std::make_shared<Finish>(Finish::LevelStats{20, 3, 400, 60, 80, 10, 50, 470}, c.award);
@@ -343,7 +251,7 @@ TEST_P(ClubScreensData, TheResultsShowAWonAndAFailedNight) {
         EXPECT_FALSE(find<kq::vo::VOList>(*finish, "line-2")->getByName("2")->visible()) << "3 of 12: one segment";
         EXPECT_FALSE(find<kq::vo::VOList>(*finish, "line-1")->getByName("1")->visible());
         expectRefs(*finish, {"award-" + std::to_string(c.award)});
-        const auto asked = audio->requested();
+        const auto asked = env.audio->requested();
         EXPECT_NE(std::find(asked.begin(), asked.end(), c.sound), asked.end()) << c.sound;
         close();
         expectClean(std::string(c.what) + " closed");
@@ -432,9 +340,9 @@ TEST_P(ClubScreensData, TheStyleSelectionWithAndWithoutTheStaffSwitches) {
     } cases[] = {{"first concert", 1, 14, false, false, 0.0f}, {"with the staff", 3, 56, true, true, 2.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storage->put("upgrades", "cashdesk", std::to_string(c.cashdesk));
-        storage->put("play", "level", std::to_string(c.level));
-        storage->put("cashdesk", "", "true");
+        env.storage->put("upgrades", "cashdesk", std::to_string(c.cashdesk));
+        env.storage->put("play", "level", std::to_string(c.level));
+        env.storage->put("cashdesk", "", "true");
         StatsManager::set("level", "cur_style", c.style);
         const auto style = std::make_shared<StyleSelect>();
         open(style);

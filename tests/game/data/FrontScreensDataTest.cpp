@@ -9,32 +9,18 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/engine/Application.h"
 #include "engine/engine/AudioPlayer.h"
-#include "engine/engine/CursorManager.h"
-#include "engine/engine/DataManager.h"
-#include "engine/engine/DataRes.h"
-#include "engine/engine/FontManager.h"
-#include "engine/engine/LocaleManager.h"
-#include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
-#include "engine/event/Events.h"
-#include "engine/event/FocusEvent.h"
-#include "engine/event/KQEvent.h"
+#include "engine/ivo/Stateable.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
-#include "engine/ivo/Stateable.h"
 #include "engine/event/MouseEvent.h"
-#include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOString.h"
-#include "engine/xml/Attributes.h"
-#include "game/Elements.h"
 #include "game/screen/AddProfile.h"
 #include "game/screen/Awards.h"
 #include "game/screen/Confirmation.h"
@@ -47,144 +33,18 @@
 #include "game/screen/Pause.h"
 #include "game/screen/Play.h"
 #include "game/screen/Profile.h"
-#include "game/stats/StatsManager.h"
-#include "game/vo/Client.h"
-#include "shell/screen/XMLScreen.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/FakeFont.h"
+#include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingRender.h"
 
 namespace game::vn::screen {
 namespace {
 
-using kq::event::KQEvent;
 using ScreenPtr = std::shared_ptr<kq::screen::Screen>;
 
-
-// Every font file answers with a predictable fake; the file names met are kept.
-class FakeFonts : public kq::engine::FontManager {
-public:
-    SystemFontPtr getSystemFont() override { return std::make_shared<kq::test::FakeFont>(); }
-    SystemFontPtr getSystemFont(const kq::xml::Attributes& record, const kq::engine::DataResPtr&) override {
-        files.insert(record.get("file", std::string()));
-        return std::make_shared<kq::test::FakeFont>(12, record.get("size", 20));
-    }
-    std::set<std::string> files;
-};
-
-class FrontScreensData : public ::testing::TestWithParam<const char*> {
+class FrontScreensData : public test::PackagedWorld, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
-        kq::engine::ScreenManager::setScreenSize(1024, 768);
-        audio = kq::test::FakeAudioPlayer::install();
-        storage = kq::test::MemoryStorage::install();
-        storage->setProfile("Anna");
-        kq::engine::Application::Init(host);
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
-        kq::screen::ScreenXMLParser::install();
-        registerElements();
-        // Last: the fakes above may install services of their own.
-        kq::engine::DataManager::Init(data);
-        kq::engine::FontManager::Init(fonts);
-        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
-        kq::engine::LocaleManager::Init(std::make_shared<kq::engine::DataRes>());
-        ASSERT_TRUE(kq::engine::LocaleManager::load("en")) << log.text();
-        kq::engine::LocaleManager::setLocale(GetParam(), false);
-        ASSERT_EQ(kq::engine::LocaleManager::locale()->getId(), GetParam());
-        stats::StatsManager::Init();
-        vo::Client::Clear();
-        log.clear();
-    }
-    void TearDown() override {
-        vo::Client::Clear();
-        Confirmation::Reset();
-        stats::StatsManager::Reset();
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::Reset();
-        kq::engine::AudioPlayer::ResetState();
-        kq::engine::CursorManager::Reset();
-        kq::engine::LocaleManager::Reset();
-        kq::engine::FontManager::Reset();
-        kq::engine::DataManager::Reset();
-        kq::test::MemoryStorage::uninstall();
-        kq::screen::Screen::setBuilder(nullptr);
-    }
-
-    // Frames of 20 ms, each drawn (text objects find their strings and fonts when measured).
-    void step(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 20) {
-            manager->update(20);
-            while (kq::event::Events::hasItems()) {
-                kq::event::Events::dispatch(manager);
-            }
-            kq::test::RecordingRender render;
-            manager->show(render);
-        }
-    }
-    ScreenPtr top() const { return manager->top(); }
-    template <class T>
-    std::shared_ptr<T> topAs() const {
-        return std::dynamic_pointer_cast<T>(manager->top());
-    }
-    // The button `name` of the top screen, pressed as a click does.
-    void press(const std::string& name) {
-        const auto screen = top();
-        ASSERT_NE(screen, nullptr);
-        const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(screen->getByName(name));
-        const auto xml = std::dynamic_pointer_cast<::game::screen::XMLScreen>(screen);
-        ASSERT_NE(button, nullptr) << name << " on " << (xml ? xml->getXMLFileName().value_or("?") : "?");
-        ASSERT_TRUE(button->visible() && button->enabled()) << name;
-        button->activate();
-        step(40);
-    }
-    // Warnings and errors logged, and pictures or files asked for that are not there.
-    std::vector<std::string> problems() {
-        std::vector<std::string> found;
-        for (const char level : {'W', 'E'}) {
-            for (const auto& line : log.lines(level)) {
-                found.push_back(line);
-            }
-        }
-        // A scope looks in the language's folder first ("locale/ru/" + name), and a level's scope
-        // in its folder "game" before the plain name: such a miss is only one when the plain
-        // name is missing too.
-        const auto misses = data->misses();
-        const auto plain = [](std::string name) {
-            if (name.rfind("locale/", 0) == 0 && name.size() > 10 && name[9] == '/') {
-                name = name.substr(10);
-            }
-            if (name.rfind("game/", 0) == 0) {
-                name = name.substr(5);
-            }
-            return name;
-        };
-        for (const auto& miss : misses) {
-            const std::string name = plain(miss);
-            if (name == miss || std::find(misses.begin(), misses.end(), name) != misses.end()) {
-                found.push_back("missing " + miss);
-            }
-        }
-        return found;
-    }
-
-    kq::test::LogCapture log;
-    std::shared_ptr<kq::test::FolderDataManager> data =
-        std::make_shared<kq::test::FolderDataManager>(kq::test::FolderDataManager::packagedData());
-    std::shared_ptr<FakeFonts> fonts = std::make_shared<FakeFonts>();
-    std::shared_ptr<kq::engine::ScreenManager> manager;
-    std::shared_ptr<kq::test::FakeAudioPlayer> audio;
-    std::shared_ptr<kq::test::MemoryStorage> storage;
-    std::shared_ptr<kq::test::RecordingHost> host = std::make_shared<kq::test::RecordingHost>();
+    FrontScreensData() : PackagedWorld("Anna") {}
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(install(GetParam())); }
 };
 
 struct ScreenCase {
@@ -231,7 +91,7 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
     for (const auto& c : screenCases()) {
         SCOPED_TRACE(c.file);
         const auto screen = c.make();
-        manager->switchTo(screen, false, false);
+        env.manager->switchTo(screen, false, false);
         step(200);
         for (const auto& id : c.ids) {
             EXPECT_NE(screen->getByName(id), nullptr) << "element " << id;
@@ -272,7 +132,7 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
         const auto found = problems();
         EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
         log.clear();
-        manager->clear();
+        env.manager->clear();
     }
     // Every font file the screens use names a font the program ships.
     for (const auto& file : fonts->files) {
@@ -284,7 +144,7 @@ TEST_P(FrontScreensData, EveryScreenOpensWithAllItLooksUpAndNothingLogged) {
 
 TEST_P(FrontScreensData, PlayLeadsThroughTheMapAndItsFirstVisitsHintToTheFirstNight) {
     const auto menu = std::make_shared<Menu>();
-    manager->switchTo(menu, false, false);
+    env.manager->switchTo(menu, false, false);
     step(100);
     press("play");
     step(200);
@@ -309,7 +169,7 @@ TEST_P(FrontScreensData, PlayLeadsThroughTheMapAndItsFirstVisitsHintToTheFirstNi
 
 TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     const auto menu = std::make_shared<Menu>();
-    manager->switchTo(menu, false, false);
+    env.manager->switchTo(menu, false, false);
     step(100);
     ASSERT_EQ(top(), menu);
     EXPECT_TRUE(menu->getByName("menu-graphics")->visible());
@@ -327,7 +187,7 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     kq::engine::Storage::set("User", "profile", "Bob");
     press("ok");
     EXPECT_EQ(top(), profiles);
-    EXPECT_EQ(storage->getProfile().value_or(""), "Bob");
+    EXPECT_EQ(env.storage->getProfile().value_or(""), "Bob");
     const auto slot = std::dynamic_pointer_cast<kq::vo::VOList>(profiles->getByName("profile.2"));
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(slot->visible());
@@ -338,7 +198,7 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     const auto edit = std::dynamic_pointer_cast<kq::ivo::VRadioList>(profiles->getByName("edit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->getValueIndex(), 0) << "the first slot's box is checked";
-    EXPECT_EQ(storage->getProfile().value_or(""), "Anna") << log.text();
+    EXPECT_EQ(env.storage->getProfile().value_or(""), "Anna") << log.text();
     press("newprofile.3");
     press("cancel");
     EXPECT_EQ(top(), profiles);
@@ -394,7 +254,7 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
     ASSERT_NE(dialog, nullptr);
     press("no");
     EXPECT_EQ(top(), menu);
-    EXPECT_FALSE(manager->finished());
+    EXPECT_FALSE(env.manager->finished());
     // The one dialog is reused: the answer pressed last does not stay pressed.
     press("quit");
     ASSERT_EQ(topAs<Confirmation>(), dialog);
@@ -404,11 +264,11 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
             << answer;
     }
     press("yes");
-    EXPECT_TRUE(manager->finished() || host->count("quit") > 0);
+    EXPECT_TRUE(env.manager->finished() || env.host->count("quit") > 0);
 
     const auto found = problems();
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
-    const auto sounds = audio->requested();
+    const auto sounds = env.audio->requested();
     EXPECT_GT(std::count(sounds.begin(), sounds.end(), "sounds/btn_click.wav"), 0);
     EXPECT_GT(std::count(sounds.begin(), sounds.end(), "sounds/btn_hover.wav"), 0) << "pointing at a button";
 }

@@ -26,10 +26,8 @@
 #include "shell/stats/Stats.h"
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/Trigger.h"
-#include "tests/game/GameEnvironment.h"
+#include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingCursors.h"
 // Last: its namespace game::vn::game would shadow ::game in the headers above.
 #include "game/game/TutorialHint.h"
 
@@ -91,29 +89,13 @@ std::set<std::string> screenKeys(const std::string& file) {
     return out;
 }
 
-class HintScreensData : public ::testing::Test {
+class HintScreensData : public PackagedWorld {
 protected:
     void SetUp() override {
-        folder = kq::test::FolderDataManager::install(dataRoot());
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
+        ASSERT_NO_FATAL_FAILURE(install("en"));
         under = std::make_shared<::game::screen::XMLScreen>();
         env.manager->switchTo(under, false, false);
         env.manager->update(10);
-        StatsManager::Init();
-    }
-
-    // The log's warnings and errors and the names the data asked for in vain.
-    std::vector<std::string> problems() const {
-        std::vector<std::string> out;
-        for (const auto& miss : folder->misses()) {
-            out.push_back("not found: " + miss);
-        }
-        for (char level : {'W', 'E'}) {
-            for (const auto& l : log.lines(level)) {
-                out.push_back(l);
-            }
-        }
-        return out;
     }
 
     static TriggerPtr trigger(const std::string& name) {
@@ -124,8 +106,6 @@ protected:
         }
         return nullptr;
     }
-
-    void TearDown() override { kq::engine::CursorManager::Reset(); }
 
     void fire(const TriggerPtr& t) {
         const auto handler =
@@ -138,18 +118,6 @@ protected:
         s->dispatch(std::make_shared<kq::event::MouseEvent>(s, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
     }
 
-    void frames(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 20) {
-            env.manager->update(20);
-            while (kq::event::Events::hasItems()) {
-                kq::event::Events::dispatch(env.manager);
-            }
-        }
-    }
-
-    kq::test::LogCapture log;
-    GameEnvironment env;
-    std::shared_ptr<kq::test::FolderDataManager> folder;
     std::shared_ptr<::game::screen::XMLScreen> under;
 };
 
@@ -231,13 +199,13 @@ TEST_F(HintScreensData, TheFirstWishOfAServiceShowsItsTutorialOverTheClub) {
     // The first bar wish of level 1 shows the bar's hint; the bar's arrow and message are
     // the data's.
     StatsManager::set("stats", "first_wish_bar", 1.0f);
-    frames(120);
+    step(120);
     const auto hint = std::dynamic_pointer_cast<game::TutorialHint>(env.manager->top());
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getTrigger()->getName(), "tut_bar");
     EXPECT_TRUE(under->paused());
     click(hint);
-    frames(1100);
+    step(1100);
     EXPECT_EQ(env.manager->top(), under);
     EXPECT_EQ(StatsManager::getValue("stats", "hint_opened"), 0.0f);
     EXPECT_EQ(problems(), std::vector<std::string>{}) << log.text();
@@ -308,7 +276,7 @@ TEST_F(HintScreensData, EveryTrophyIsAnnouncedWithItsOwnCupNameAndText) {
         ASSERT_NE(pane, nullptr) << log.text();
         EXPECT_TRUE(pane->visible());
         click(hint);
-        frames(40);
+        step(40);
         EXPECT_EQ(env.manager->top(), under) << id;
     }
     EXPECT_EQ(StatsManager::getValue("stats", "obtained_trophies"), 20.0f);
@@ -319,10 +287,10 @@ TEST_F(HintScreensData, EveryTrophyIsAnnouncedWithItsOwnCupNameAndText) {
 TEST_F(HintScreensData, TheEndOfTheGameIsShownOverTheMapOnceEveryBasicLevelIsWon) {
     StatsManager::set("stats", "levels_done", 46.0f);
     StatsManager::set("stats", "map_levels_opened", 47.0f);
-    frames(120);
+    step(120);
     EXPECT_EQ(env.manager->top(), under) << "only over the level map";
     StatsManager::set("stats", "map_screen_opened", 1.0f);
-    frames(120);
+    step(120);
     const auto picture = std::dynamic_pointer_cast<screen::FinishGame>(env.manager->top());
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->modal());
@@ -330,7 +298,7 @@ TEST_F(HintScreensData, TheEndOfTheGameIsShownOverTheMapOnceEveryBasicLevelIsWon
         EXPECT_NE(picture->getByName(id), nullptr) << id;
     }
     click(picture);
-    frames(40);
+    step(40);
     EXPECT_EQ(env.manager->top(), under);
     EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 0.0f);
     EXPECT_EQ(env.storage->read("stats", "finish_game").value_or(""), "1.0") << "saved: once per player";

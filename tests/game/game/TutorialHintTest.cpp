@@ -32,6 +32,10 @@ constexpr const char* kHintFile = R"(<list id="frame" visible="false"/><localete
 <list id="arrow-diag-left-d" visible="false"/><list id="arrow-diag-right-u" visible="false"/>
 <list id="arrow-diag-right-d" visible="false"/>)";
 
+// Two tutorials that each wait until no hint is open.
+constexpr const char* kWaitingTutorials = R"(<trigger name="tut_bar" condition="first_wish_bar>=1 hint_opened=0"/>
+<trigger name="tut_pay" condition="wish_pay>=1 hint_opened=0"/>)";
+
 class TutorialHintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +70,26 @@ protected:
 
     std::shared_ptr<TutorialHint> shownHint() const {
         return std::dynamic_pointer_cast<TutorialHint>(floor.manager->top());
+    }
+
+    // Reads a tutorial file (the set "tutorial") holding these trigger elements.
+    void loadTutorials(const std::string& triggers) {
+        floor.files->addFile("screen/tutorial.xml", "<init storage=\"tutorial\"/>\n" + triggers);
+        ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
+    }
+
+    // The hint on top after `ms` of frames (null when none is).
+    std::shared_ptr<TutorialHint> hintAfter(int64_t ms) {
+        frames(ms);
+        return shownHint();
+    }
+
+    // The waiting tutorials read once the bar is first wished: the bar's hint, shown.
+    std::shared_ptr<TutorialHint> firstWaitingHint() {
+        StatsManager::set("stats", "first_wish_bar", 1.0f);
+        StatsManager::set("stats", "hint_opened", 0.0f);
+        loadTutorials(kWaitingTutorials);
+        return hintAfter(120);
     }
 
     void click(const std::shared_ptr<TutorialHint>& hint, bool consumed) {
@@ -200,17 +224,15 @@ TEST_F(TutorialHintTest, TheArrowPointsAtTheFirstClientWhoseWishEndsTheTriggersN
 }
 
 TEST_F(TutorialHintTest, ATutorialTriggerShowsItsHintOnceAndItClosesASecondAfterTheFirstClick) {
-    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
-<trigger name="tut_bar" condition="first_wish_bar>=1" arrow1_type="5" arrow1_time="500"/>)");
     StatsManager::set("stats", "first_wish_bar", 0.0f);
     StatsManager::set("stats", "hint_opened", 0.0f);
-    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        loadTutorials(R"(<trigger name="tut_bar" condition="first_wish_bar>=1" arrow1_type="5" arrow1_time="500"/>)"));
     frames(200);
     EXPECT_EQ(floor.manager->top(), floor.screen) << "not yet wished";
 
     StatsManager::set("stats", "first_wish_bar", 1.0f);
-    frames(120);
-    const auto hint = shownHint();
+    const auto hint = hintAfter(120);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint, StatsManager::getTutorialHint());
     EXPECT_EQ(hint->getTrigger()->getName(), "tut_bar");
@@ -252,13 +274,11 @@ TEST_F(TutorialHintTest, ATutorialTriggerShowsItsHintOnceAndItClosesASecondAfter
 }
 
 TEST_F(TutorialHintTest, ATutorialFiringWhileAHintIsShownWaitsForIt) {
-    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
-<trigger name="tut_bar" condition="first_wish_bar>=1"/><trigger name="tut_pay" condition="wish_pay>=1"/>)");
     StatsManager::set("stats", "first_wish_bar", 1.0f);
     StatsManager::set("stats", "wish_pay", 1.0f);
-    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
-    frames(120);
-    const auto hint = shownHint();
+    ASSERT_NO_FATAL_FAILURE(loadTutorials(
+        R"(<trigger name="tut_bar" condition="first_wish_bar>=1"/><trigger name="tut_pay" condition="wish_pay>=1"/>)"));
+    const auto hint = hintAfter(120);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getTrigger()->getName(), "tut_bar");
     EXPECT_EQ(StatsManager::get("tutorial", "tut_pay")->value, 0.0f) << "armed again";
@@ -272,13 +292,7 @@ TEST_F(TutorialHintTest, ATutorialFiringWhileAHintIsShownWaitsForIt) {
 }
 
 TEST_F(TutorialHintTest, AHintClosedWithTheScreensUnderItLetsTheNextOneCome) {
-    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
-<trigger name="tut_bar" condition="first_wish_bar>=1 hint_opened=0"/><trigger name="tut_pay" condition="wish_pay>=1 hint_opened=0"/>)");
-    StatsManager::set("stats", "first_wish_bar", 1.0f);
-    StatsManager::set("stats", "hint_opened", 0.0f);
-    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
-    frames(120);
-    const auto hint = shownHint();
+    const auto hint = firstWaitingHint();
     ASSERT_NE(hint, nullptr);
     click(hint, true);
     frames(200);
@@ -301,13 +315,7 @@ TEST_F(TutorialHintTest, AHintClosedWithTheScreensUnderItLetsTheNextOneCome) {
 TEST_F(TutorialHintTest, ATutorialWaitingForTheHintToCloseOpensOverTheGameNotOverTheClosedHint) {
     // The second trigger's condition comes true in the very frame the first hint closes (its
     // "hint_opened" back to 0), while the closed hint is still the top screen.
-    floor.files->addFile("screen/tutorial.xml", R"(<init storage="tutorial"/>
-<trigger name="tut_bar" condition="first_wish_bar>=1 hint_opened=0"/><trigger name="tut_pay" condition="wish_pay>=1 hint_opened=0"/>)");
-    StatsManager::set("stats", "first_wish_bar", 1.0f);
-    StatsManager::set("stats", "hint_opened", 0.0f);
-    ASSERT_NE(StatsManager::load("tutorial.xml", nullptr), nullptr);
-    frames(120);
-    const auto hint = shownHint();
+    const auto hint = firstWaitingHint();
     ASSERT_NE(hint, nullptr);
     StatsManager::set("stats", "wish_pay", 1.0f);
     click(hint, true);

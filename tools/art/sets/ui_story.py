@@ -115,42 +115,15 @@ def page_ground(ctx, seed, sea_h=78):
     tiles below, a teal frame around (the caller clips to the card)."""
     S.rounded_rect(ctx, 3, 3, PAGE_W - 6, PAGE_H - 6, 22)
     ctx.clip()
-    g = cairo.LinearGradient(0, 0, 0, sea_h)
-    g.add_color_stop_rgb(0, *S.lighten(P["sea"], 0.2))
-    g.add_color_stop_rgb(1, *P["sea"])
-    ctx.rectangle(0, 0, PAGE_W, sea_h + 10)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, PAGE_W, sea_h + 10, S.lighten(P["sea"], 0.2), P["sea"],
+                        span=(0, sea_h))
     r = S.rng(seed)
     for _ in range(14):
         x, y = r.uniform(10, PAGE_W - 10), r.uniform(10, sea_h - 16)
-        ctx.new_path()
-        ctx.move_to(x - 9, y)
-        ctx.curve_to(x - 4, y - 4, x + 4, y - 4, x + 9, y)
-        ctx.set_source_rgba(*P["foam"], 0.5)
-        ctx.set_line_width(2)
-        ctx.stroke()
+        S.ripple(ctx, x, y, 9, P["foam"], 0.5)
     # the shore: foam, then sand
-    ctx.new_path()
-    ctx.move_to(0, sea_h)
-    for i in range(13):
-        x = i * 50
-        ctx.curve_to(x + 16, sea_h - 7, x + 34, sea_h + 7, x + 50, sea_h)
-    ctx.line_to(PAGE_W, PAGE_H)
-    ctx.line_to(0, PAGE_H)
-    ctx.close_path()
-    ctx.set_source_rgb(*P["foam"])
-    ctx.fill()
-    ctx.new_path()
-    ctx.move_to(0, sea_h + 5)
-    for i in range(13):
-        x = i * 50
-        ctx.curve_to(x + 16, sea_h - 2, x + 34, sea_h + 12, x + 50, sea_h + 5)
-    ctx.line_to(PAGE_W, PAGE_H)
-    ctx.line_to(0, PAGE_H)
-    ctx.close_path()
-    ctx.set_source_rgb(*P["sand"])
-    ctx.fill()
+    shore(ctx, sea_h, P["foam"])
+    shore(ctx, sea_h + 5, P["sand"])
     # the floor's tile lattice, faint, in the 2:1 diamond look
     ctx.save()
     ctx.rectangle(0, sea_h + 14, PAGE_W, PAGE_H)
@@ -162,6 +135,20 @@ def page_ground(ctx, seed, sea_h=78):
         S.line(ctx, (x0, sea_h + 14), (x0 - 2 * (PAGE_H - sea_h), PAGE_H + 14), P["grout"], 1.2,
                alpha=0.55)
     ctx.restore()
+
+
+def shore(ctx, y, colour):
+    """The page below a wavy edge around the row y (crests 7 px up and down), filled."""
+    ctx.new_path()
+    ctx.move_to(0, y)
+    for i in range(13):
+        x = i * 50
+        ctx.curve_to(x + 16, y - 7, x + 34, y + 7, x + 50, y)
+    ctx.line_to(PAGE_W, PAGE_H)
+    ctx.line_to(0, PAGE_H)
+    ctx.close_path()
+    ctx.set_source_rgb(*colour)
+    ctx.fill()
 
 
 def page_frame(ctx):
@@ -391,12 +378,7 @@ def finish_game(pics):
     sh = S.picture(FW, FH)
     ctx = sh.frame(0)
     # the night sky with stars and the moon
-    g = cairo.LinearGradient(0, 0, 0, 330)
-    g.add_color_stop_rgb(0, *S.hexc("#141A3C"))
-    g.add_color_stop_rgb(1, *S.hexc("#4A3A78"))
-    ctx.rectangle(0, 0, FW, 340)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 0, FW, 340, S.hexc("#141A3C"), S.hexc("#4A3A78"), span=(0, 330))
     rnd = S.rng(757)
     for _ in range(90):
         x, y, r = rnd.uniform(0, FW), rnd.uniform(0, 300), rnd.uniform(0.8, 2.0)
@@ -409,12 +391,8 @@ def finish_game(pics):
                                (300, 230, 46, P["lime"], 5)):
         firework(ctx, x, y, r, col, seed)
     # the sea at night, the moon's path on it
-    g = cairo.LinearGradient(0, 330, 0, 430)
-    g.add_color_stop_rgb(0, *S.hexc("#1F4F78"))
-    g.add_color_stop_rgb(1, *S.hexc("#17385E"))
-    ctx.rectangle(0, 330, FW, 110)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, 330, FW, 110, S.hexc("#1F4F78"), S.hexc("#17385E"),
+                        span=(330, 430))
     for k in range(9):
         w = 60 - k * 5
         S.line(ctx, (880 - w, 342 + k * 10), (880 + w, 342 + k * 10), S.hexc("#FFF4D0"), 2.5,
@@ -423,22 +401,12 @@ def finish_game(pics):
         x, y = rnd.uniform(0, FW), rnd.uniform(340, 425)
         S.line(ctx, (x - 8, y), (x + 8, y), S.hexc("#6FA8D0"), 1.5, alpha=0.5)
     # the beach of the club
-    ctx.new_path()
-    ctx.move_to(0, 430)
-    ctx.curve_to(300, 416, 700, 440, FW, 424)
-    ctx.line_to(FW, FH)
-    ctx.line_to(0, FH)
-    ctx.close_path()
-    ctx.set_source_rgb(*night(P["sand"]))
-    ctx.fill()
+    S.ground(ctx, (0, 430), (300, 416), (700, 440), (FW, 424), FH)
+    S.paint_fill(ctx, night(P["sand"]))
     S.line(ctx, (0, 430), (FW, 424), S.hexc("#B9D8EA"), 3, alpha=0.6)
     # a string of party lights over the beach
-    ctx.new_path()
-    ctx.move_to(-10, 380)
-    ctx.curve_to(300, 470, 700, 470, FW + 10, 380)
-    ctx.set_source_rgb(*S.hexc("#2A2A3A"))
-    ctx.set_line_width(2)
-    ctx.stroke()
+    S.curve(ctx, (-10, 380), (300, 470), (700, 470), (FW + 10, 380))
+    S.paint_stroke(ctx, S.hexc("#2A2A3A"), 2)
     cols = (P["sun"], P["pink"], P["teal"], P["coral"], P["lime"], P["violet"])
     for k in range(26):
         t = (k + 0.5) / 26.0
@@ -466,12 +434,8 @@ def finish_game(pics):
     for x, y in ((260, 410), (470, 400), (690, 415), (860, 440)):
         pics.put(ctx, "ui/game/effect-2s.png", 3, x, y + 60, 1.0)
     # the calm band for the text: dark sand, a soft plate, nothing drawn on it
-    g = cairo.LinearGradient(0, BAND[0] - 10, 0, FH)
-    g.add_color_stop_rgb(0, *night(P["sand"]))
-    g.add_color_stop_rgb(1, *S.darken(night(P["sand"]), 0.25))
-    ctx.rectangle(0, BAND[0] - 6, FW, FH - BAND[0] + 6)
-    ctx.set_source(g)
-    ctx.fill()
+    S.vertical_gradient(ctx, 0, BAND[0] - 6, FW, FH - BAND[0] + 6, night(P["sand"]),
+                        S.darken(night(P["sand"]), 0.25), span=(BAND[0] - 10, FH))
     S.rounded_rect(ctx, 120, BAND[0] + 2, FW - 240, BAND[1] - BAND[0] - 4, 28)
     ctx.set_source_rgba(*S.hexc("#141A3C"), 0.45)
     ctx.fill()
