@@ -486,13 +486,19 @@ def sound_params():
     return params
 
 
+# The least opacity of a service's picture that takes a click (soft shadows stay out).
+HIT_ALPHA = 128
+
+
 def element(kind, level, extra=None):
     name = "machine" if kind == "machine" else kind
     tag = ELEMENT.get(kind, "service")
     c, r = PLACE[kind]
     # No footprint here: the service takes it from its definition at the level the player owns
     # (a footprint given here would keep its extra places when the definition's is smaller).
-    d = {"id": name, "name": name, "ax": c, "ay": r}
+    # A service takes the pointer on its drawn pictures only, not over its whole rectangle: on a
+    # crowded floor the rectangle of a piece in front (a stage) covered the piece behind it.
+    d = {"id": name, "name": name, "ax": c, "ay": r, "hit.alpha": HIT_ALPHA}
     d.update(extra or {})
     return "  <%s %s/>" % (tag, attrs(d))
 
@@ -531,10 +537,12 @@ def level_file(row):
         # The exit answers to the rental's name, but its own name picks its first look and
         # footprint (rentexit-<level>), at the rental's level.
         out.append('<ref.exit class="service" %s/>' % attrs(dict(
-            {"name": "rentexit", "level": lv, "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1]},
+            {"name": "rentexit", "level": lv, "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1],
+             "hit.alpha": HIT_ALPHA},
             **fp.masks_keys("rentexit", lv))))
         out.append('<ref.machine class="service" %s/>' % attrs(dict(
-            {"name": "machine", "level": lv, "ax": PLACE["machine"][0], "ay": PLACE["machine"][1]},
+            {"name": "machine", "level": lv, "ax": PLACE["machine"][0], "ay": PLACE["machine"][1],
+             "hit.alpha": HIT_ALPHA},
             **fp.masks_keys("machine", lv))))
     # The opening sign: the level's name on its plate (the play screen slides it in).
     out.append('<ref.play-sign class="list" ax="-400" ay="300">%s<localestring id="text" ax="-200" ay="-30" '

@@ -69,9 +69,9 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         {"no HUD", level1, "<include path=\"screen/game/common/club.xml\"/>", "", "no definition HUD"},
         {"a kind not yet owned", level1, "</scene>", "<darts id=\"darts\" name=\"darts\" ax=\"14\" ay=\"15\"/></scene>",
          "service darts is not owned when the level starts"},
-        {"a footprint of its own", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"/>",
-         "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\" grid.w=\"3\" grid.h=\"4\" mask.0=\"aXX\" mask.1=\"bXX\" "
-         "mask.2=\"cXX\" mask.3=\"dXX\"/>",
+        {"a footprint of its own", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\" hit.alpha=\"128\"/>",
+         "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\" hit.alpha=\"128\" grid.w=\"3\" grid.h=\"4\" mask.0=\"aXX\" "
+         "mask.1=\"bXX\" mask.2=\"cXX\" mask.3=\"dXX\"/>",
          "stands on another footprint than BAR-1"},
         {"a balloon without its event", "common/club.xml", "<ref.baloon class=\"listbutton\" eventid=\"1\"",
          "<ref.baloon class=\"listbutton\"", "definition BALOON must raise 1"},
