@@ -545,10 +545,11 @@ def level_file(row):
              "hit.alpha": HIT_ALPHA},
             **fp.masks_keys("machine", lv))))
     # The opening sign: the level's name on its plate (the play screen slides it in).
-    out.append('<ref.play-sign class="list" ax="-400" ay="300">%s<localestring id="text" ax="-200" ay="-30" '
-               'font="hud-score" name="map.level.%d"/><localestring id="goal.label" ax="-200" ay="14" font="hud-label" '
-               'name="hud.goal"/><int id="goal" ax="40" ay="10" font="hud-label" value="%d"/></ref.play-sign>'
-               % (picture("plate", "ui/hud/play-sign.png"), n, row["goal"]))
+    out.append('<ref.play-sign class="list" ax="-400" ay="300">%s</ref.play-sign>' % layered(
+        picture("plate", "ui/hud/play-sign.png"),
+        '<localestring id="text" ax="-200" ay="-30" font="hud-score" name="map.level.%d"/>' % n,
+        '<localestring id="goal.label" ax="-200" ay="14" font="hud-label" name="hud.goal"/>',
+        '<int id="goal" ax="40" ay="10" font="hud-label" value="%d"/>' % row["goal"]))
     if "mgolf" in s:
         # Where each ball's course starts on the mini golf of this level.
         # (The courses beyond this level's balls start where the largest course has them.)
