@@ -227,6 +227,13 @@ void Play::init() {
     // 9. The evening's music.
     prepareMusic();
 
+    // The guests' mood counts of the results are this night's own.
+    if (const auto set = StatsManager::load(StatsManager::LEVEL_FILE, nullptr)) {
+        for (int32_t i = 1; i <= 5; ++i) {
+            set->get("joy" + std::to_string(i))->value = 0.0f;
+        }
+    }
+
     // 10. The opening sign.
     if (const auto sign = getByName("play-sign")) {
         playSignSpring = std::make_shared<vo::Spring2>(sign, 512, SPRING_CFM, SPRING_R, SPRING_MASS, vo::Spring2::AxesX);

@@ -301,6 +301,8 @@ protected:
     void startGame();
     void onPay(const ClientPtr& client);
     void onLost(const ClientPtr& client);
+    // Counts a guest leaving the club into the night's mood classes (the results' bars).
+    static void countLeavingMood(const Client& client);
     void collect(const std::shared_ptr<kq::vo::VObject>& obj, int32_t x, int32_t y, float z);
 
     int32_t spawnMinTime = 0;
