@@ -426,6 +426,12 @@ void Play::endLevel() {
     Log::debug(this, "level " + std::to_string(level) + " ended: grade " + std::to_string(grade) + ", score " +
                          std::to_string(results[RESULTS - 1]));
     toughChargeStats(grade, results);
+    // The results' mood bars show how the night's clients left.
+    if (scene) {
+        for (size_t i = 0; i < scene->statsMoods.size(); ++i) {
+            levelValue("joy" + std::to_string(i + 1))->value = static_cast<float>(scene->statsMoods[i]);
+        }
+    }
     if (hud) {
         hud->setVisible(false);
     }

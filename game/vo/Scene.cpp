@@ -554,7 +554,13 @@ int32_t Scene::payment(const Client& client) {
     return Numbers::ceilToInt(product);
 }
 
+int32_t Scene::moodOf(float joy) {
+    const float j = std::isnan(joy) ? 0.0f : std::clamp(joy, -1.0f, 1.0f);
+    return std::clamp(static_cast<int32_t>((j + 1.0f) * 2.5f) + 1, 1, 5);
+}
+
 void Scene::onPay(const ClientPtr& client) {
+    ++statsMoods[static_cast<size_t>(moodOf(client->joy()) - 1)];
     auto leave = std::make_shared<kq::event::KQEvent>(client, EVENT_CLIENT_OUT);
     leave->setData(client);
     if (client->getTotalCost() <= 0) {
@@ -681,6 +687,7 @@ void Scene::onLost(const ClientPtr& client) {
     }
     walkTo(client, kill, game::ClientEvent::KILL);
     ++statsClientsLost;
+    ++statsMoods[static_cast<size_t>(moodOf(client->joy()) - 1)];
 }
 
 void Scene::killClient(const ClientPtr& client) {
