@@ -200,6 +200,7 @@ bool Screen::load(const std::string& name) {
     const Builder builder = getBuilder();
     const engine::ResourcePtr file = res_ ? res_->getResource(name) : nullptr;
     if (file) {
+        loadedFiles_.push_back(name);
         if (!builder) {
             core::Log::error(this, "no screen description reader to read " + name);
         } else {
@@ -312,6 +313,7 @@ void Screen::closeAll() {
 }
 
 void Screen::clear() {
+    loadedFiles_.clear();
     if (const auto list = volist_) {
         list->clear();
     }
@@ -328,6 +330,7 @@ void Screen::clear() {
 
 void Screen::destroy() {
     deleteScreen();
+    loadedFiles_.clear();
     if (const auto list = std::exchange(volist_, nullptr)) {
         list->setParent(nullptr);
         list->clear();

@@ -143,6 +143,8 @@ public:
     // stopped at an error (logged; what was built before the error stays). Either way memory is reclaimed and the screen manager's update time
     // is reset, so the time spent loading is not taken as a frame step.
     virtual bool load(const std::string& name);
+    // The description files load() found for this screen, in the order they were read.
+    const std::vector<std::string>& getLoadedFiles() const { return loadedFiles_; }
 
     virtual const engine::DataResPtr& getDataRes() const { return res_; }
     virtual void setDataRes(engine::DataResPtr res);
@@ -196,7 +198,8 @@ public:
     virtual void quit();
     // The screen manager's clear().
     virtual void closeAll();
-    // Clears the root list and the task list, closes the player and resets the scope.
+    // Clears the root list, the task list and the list of loaded files, closes the player and
+    // resets the scope.
     virtual void clear();
     // Closed, and everything it owns released at once: root list, task list, player, scope.
     virtual void destroy();
@@ -251,6 +254,7 @@ protected:
     std::shared_ptr<core::UpdateList> tasks_;
     std::shared_ptr<vo::VOList> volist_;
     std::optional<std::string> cursorRefName_;
+    std::vector<std::string> loadedFiles_;
     std::shared_ptr<xml::Attributes> params_;
     bool modal_ = false;
     bool visible_ = true;

@@ -227,13 +227,6 @@ void Play::init() {
     // 9. The evening's music.
     prepareMusic();
 
-    // The guests' mood counts of the results are this night's own.
-    if (const auto set = StatsManager::load(StatsManager::LEVEL_FILE, nullptr)) {
-        for (int32_t i = 1; i <= 5; ++i) {
-            set->get("joy" + std::to_string(i))->value = 0.0f;
-        }
-    }
-
     // 10. The opening sign.
     if (const auto sign = getByName("play-sign")) {
         playSignSpring = std::make_shared<vo::Spring2>(sign, 512, SPRING_CFM, SPRING_R, SPRING_MASS, vo::Spring2::AxesX);
@@ -433,6 +426,12 @@ void Play::endLevel() {
     Log::debug(this, "level " + std::to_string(level) + " ended: grade " + std::to_string(grade) + ", score " +
                          std::to_string(results[RESULTS - 1]));
     toughChargeStats(grade, results);
+    // The results' mood bars show how the night's clients left.
+    if (scene) {
+        for (size_t i = 0; i < scene->statsMoods.size(); ++i) {
+            levelValue("joy" + std::to_string(i + 1))->value = static_cast<float>(scene->statsMoods[i]);
+        }
+    }
     if (hud) {
         hud->setVisible(false);
     }

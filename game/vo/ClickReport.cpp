@@ -1,7 +1,6 @@
 #include "game/vo/ClickReport.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/engine/Application.h"
@@ -9,6 +8,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
+#include "game/vo/ClickPoint.h"
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
@@ -21,36 +21,19 @@ namespace {
 
 std::string point(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
 
-// The point where `target`'s own pictures take the pointer (as the input's alpha test sees
-// them) nearest to (fx, fy) of its rectangle, searched in the rectangle and a margin around it
-// (anchored pictures are drawn off their position), and not on any of `others` (services
-// overlap on the floor). False when there is none on the game area.
+// A point of `target` that no other of `others` takes (services overlap on the floor).
 bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
                 int32_t& x, int32_t& y) {
-    const kq::geom::Rectangle r = target.getAbsRect();
-    constexpr int32_t margin = 64;
-    const int32_t tx = r.x + static_cast<int32_t>(static_cast<float>(r.width) * fx);
-    const int32_t ty = r.y + static_cast<int32_t>(static_cast<float>(r.height) * fy);
-    bool found = false;
-    int64_t best = 0;
-    for (int32_t py = std::max(0, r.y - margin); py < std::min(768, r.y + r.height + margin); py += 3) {
-        for (int32_t px = std::max(0, r.x - margin); px < std::min(1024, r.x + r.width + margin); px += 3) {
-            const int64_t d = int64_t{px - tx} * (px - tx) + int64_t{py - ty} * (py - ty);
-            if ((found && d >= best) || !target.hitAlpha(px, py, 128)) {
-                continue;
-            }
-            const bool covered = std::any_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
-                return o.get() != &target && o->visible() && o->hit(px, py);
-            });
-            if (!covered) {
-                found = true;
-                best = d;
-                x = px;
-                y = py;
-            }
-        }
+    const auto p = ClickPoint::find(target, fx, fy, [&](int32_t px, int32_t py) {
+        return std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
+            return o.get() != &target && o->visible() && o->hit(px, py);
+        });
+    });
+    if (p) {
+        x = p->x;
+        y = p->y;
     }
-    return found;
+    return p.has_value();
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ class ClickReport {
 public:
     // One look at the scene, made each frame.
     void update(Scene& scene);
+    // The program runs with the setting debug=true (or 1, yes).
+    static bool debugMode();
 
 private:
-    static bool debugMode();
     void reportServices(Scene& scene);
 
     std::optional<bool> enabled;  // decided at the first frame

@@ -569,22 +569,15 @@ int32_t Scene::payment(const Client& client) {
     return Numbers::ceilToInt(product);
 }
 
-void Scene::countLeavingMood(const Client& client) {
-    const auto set = stats::StatsManager::load(stats::StatsManager::LEVEL_FILE, nullptr);
-    if (!set) {
-        return;
-    }
-    // Five classes of the joy in [-1, 1]: "joy1" the grumpiest, "joy5" the happiest.
-    const float j = std::clamp(client.joy(), -1.0f, 1.0f);
-    const int32_t k = std::clamp(Numbers::floorToInt((j + 1.0f) * 2.5f) + 1, 1, 5);
-    const auto count = set->get("joy" + std::to_string(k));
-    count->value = count->value + 1.0f;
+int32_t Scene::moodOf(float joy) {
+    const float j = std::isnan(joy) ? 0.0f : std::clamp(joy, -1.0f, 1.0f);
+    return std::clamp(static_cast<int32_t>((j + 1.0f) * 2.5f) + 1, 1, 5);
 }
 
 void Scene::onPay(const ClientPtr& client) {
+    ++statsMoods[static_cast<size_t>(moodOf(client->joy()) - 1)];
     auto leave = std::make_shared<kq::event::KQEvent>(client, EVENT_CLIENT_OUT);
     leave->setData(client);
-    countLeavingMood(*client);
     if (client->getTotalCost() <= 0) {
         ++statsClientsLost;
         schedule(0, leave);
@@ -701,7 +694,6 @@ void Scene::spawnTipsboy() {
 
 void Scene::onLost(const ClientPtr& client) {
     client->setLoathPay(true);
-    countLeavingMood(*client);
     playSound("sound." + voice(*client) + ".TimeOut");
     auto other = removeClientFromSwaps(client);
     client->releaseService();
@@ -710,6 +702,7 @@ void Scene::onLost(const ClientPtr& client) {
     }
     walkTo(client, kill, game::ClientEvent::KILL);
     ++statsClientsLost;
+    ++statsMoods[static_cast<size_t>(moodOf(client->joy()) - 1)];
 }
 
 void Scene::killClient(const ClientPtr& client) {

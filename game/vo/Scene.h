@@ -256,6 +256,9 @@ public:
     kq::util::Random& random() { return rnd; }
     // What a client pays: ceil(totalCost * (joy * tips + 1)), the product in single precision.
     static int32_t payment(const Client& client);
+    // The results' mood of a client leaving with that joy (-1..1, clamped): 1 the grumpiest ..
+    // 5 the happiest, the joy range cut into five equal parts.
+    static int32_t moodOf(float joy);
     // The rental's exit, and any of the rental's three pieces (they take no part in swaps,
     // clicks to send clients, or the end of the last service).
     static bool isRentalExit(const Service& s);
@@ -273,6 +276,8 @@ public:
     int32_t statsTipsReceived = 0;
     int32_t statsTipsLost = 0;
     int32_t statsChainBonus = 0;
+    // The clients that left, paying or lost, by the mood they left in (moodOf - 1).
+    std::array<int32_t, 5> statsMoods{};
 
 protected:
     // A random pause before the next spawn: spawnMinTime + [0, spawnDTTime). Throws
@@ -301,8 +306,6 @@ protected:
     void startGame();
     void onPay(const ClientPtr& client);
     void onLost(const ClientPtr& client);
-    // Counts a guest leaving the club into the night's mood classes (the results' bars).
-    static void countLeavingMood(const Client& client);
     void collect(const std::shared_ptr<kq::vo::VObject>& obj, int32_t x, int32_t y, float z);
 
     int32_t spawnMinTime = 0;

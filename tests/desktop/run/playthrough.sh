@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# A playthrough of the shipped program with real input: under a virtual display with a window
-# manager and a fresh user folder, the program starts at level 1 of a new profile; the level
-# is played as a person plays it, by clicks on the window (xdotool): each standing client's
-# wish balloon, then the service it wishes; each paying client's balloon; each bill. Where
-# to click comes from the game itself: in debug mode the scene writes the places a player
-# would click into the log ("clickable service|balloon|bill ...", game-area pixels), which
-# this script follows. Once the level's results show, the window is closed as a person closes
-# it (wmctrl), and the profile on disk must hold the level's grade and score.
-# Screenshots of each step are checked for the screen they should show and kept.
+# A playthrough of the shipped program with real input, the way a new player goes: under a
+# virtual display with a window manager and a fresh user folder, the program starts at the
+# club's main menu as shipped; the new player's name is typed into the dialog that asks for
+# it; Play opens the map, whose first-visit hint is clicked away; the level-1 pad starts the
+# first night, which is played as a person plays it, by clicks on the window (xdotool): each
+# standing client's wish balloon, then the service it wishes; each paying client's balloon;
+# each bill. The results' Map button leads back to the map, where level 2 must be open; the
+# map's Menu button, the menu's Quit and the confirmation's Yes end the program, which must
+# exit with status 0. The profile on disk must then hold the level's grade and score.
+# Level 1 has no upgrade shop and no style choice before it, so those screens are not met
+# here (the headless screen tests walk them).
+#
+# Where to click comes from the game itself: in debug mode it writes to the log the places a
+# player would click, in game-area pixels: the top screen and its buttons ("clickable screen
+# <screen> x y", "clickable button <screen> <name> x y") and, on the club floor, the
+# services, balloons and bills ("clickable service|balloon|bill ..."). This script follows
+# them. A screenshot of each step is checked for the screen it should show and kept.
+# Every wait is bounded and fails with the log's tail.
 # Arguments: the program, the data folder to run in, the folder for the screenshots.
 set -euo pipefail
 program=$1
@@ -17,6 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+name=Tester
 
 fail() {
     echo "FAIL: $*" >&2
@@ -56,15 +66,122 @@ near() {
     done
     return 0
 }
+# How many pixels differ between two screenshots, in the crop GEOMETRY when given.
+changed() {  # changed A B [GEOMETRY]
+    local a="$shots/$1.png" b="$shots/$2.png"
+    if [[ -n "${3:-}" ]]; then
+        convert "$a" -crop "$3" +repage "$kq_tmp/a.png"
+        convert "$b" -crop "$3" +repage "$kq_tmp/b.png"
+        a="$kq_tmp/a.png" b="$kq_tmp/b.png"
+    fi
+    local n
+    n=$(compare -metric AE -fuzz 10% "$a" "$b" null: 2>&1 || true)
+    echo "${n%% *}"
+}
+# A square crop of SIZE pixels centred on (X, Y), as an ImageMagick geometry.
+around() {  # around X Y SIZE
+    local s=$3
+    local x=$(($1 - s / 2)) y=$(($2 - s / 2))
+    ((x < 0)) && x=0
+    ((y < 0)) && y=0
+    echo "${s}x${s}+${x}+${y}"
+}
 click() {  # click X Y (game-area pixels)
     xdotool mousemove --window "$id" "$1" "$2"
     sleep 0.05
     xdotool click 1
 }
 
+# The screens' reports. `mark` is the first log line a step looks at: what came before
+# belongs to earlier screens.
+mark=1
+since_mark() { tail -n +"$mark" "$log" 2>/dev/null | grep -F "clickable " || true; }
+set_mark() { mark=$(($(wc -l <"$log") + 1)); }
+# The top screen as last reported after the mark, its point, and the point of BUTTON on it
+# reported after that (empty while there is none).
+top_screen="" top_point="" top_line=0 button_point=""
+look() {  # look [SCREEN BUTTON]
+    local want="clickable button ${1:-} ${2:-} " line n=0
+    top_screen="" top_point="" top_line=0 button_point=""
+    while IFS= read -r line; do
+        n=$((n + 1))
+        case "$line" in
+        *"clickable screen "*)
+            read -r top_screen top_point <<<"${line##*clickable screen }"
+            top_line=$n
+            button_point=""
+            ;;
+        *"$want"*)
+            [[ -n "${2:-}" ]] || continue
+            button_point=${line##*"$want"}
+            if [[ "$button_point" == none ]]; then
+                button_point=""
+            fi
+            ;;
+        esac
+    done < <(since_mark)
+    return 0
+}
+# A hint (tutorial or trophy) on top is clicked away once, as a player does: a click
+# anywhere on it closes it. (A second click would reach the screen under the closing hint.)
+clicked_hint="" hints=0
+away_hint() {
+    case "$top_screen" in
+    TutorialHint | TrophyHint)
+        if [[ "$clicked_hint" != "$mark:$top_line" ]]; then
+            clicked_hint="$mark:$top_line"
+            hints=$((hints + 1))
+            # shellcheck disable=SC2086
+            click $top_point
+        fi
+        ;;
+    esac
+    return 0
+}
+# Waits up to SECONDS until SCREEN is the top screen with BUTTON clickable, clicking hints
+# away on the way; its point is then in `at`.
+at=""
+reach() {  # reach SCREEN BUTTON SECONDS
+    local i
+    for ((i = 0; i < $3 * 10; i++)); do
+        look "$1" "$2"
+        if [[ "$top_screen" == "$1" && -n "$button_point" ]]; then
+            at=$button_point
+            return 0
+        fi
+        away_hint
+        sleep 0.1
+    done
+    fail "no button $2 on screen $1 within $3 s (the top screen is ${top_screen:-not reported})"
+}
+# Waits up to SECONDS until SCREEN is the top screen; its point is then in `at`.
+await_screen() {  # await_screen SCREEN SECONDS
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        look
+        if [[ "$top_screen" == "$1" ]]; then
+            at=$top_point
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "screen $1 did not come on top within $2 s (the top screen is ${top_screen:-not reported})"
+}
+# Clicks the point in `at`, the log's later lines marking the next step.
+click_at() {
+    set_mark
+    # shellcheck disable=SC2086
+    click $at
+}
+# The brightness of a pixel of a screenshot (r + g + b).
+brightness() {  # brightness NAME X Y
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+    echo $((r + g + b))
+}
+
 cd "$data"
-APPDATA="$appdata" "$program" fullscreen=false screen=game.vn.screen.Play profile=player debug=true \
-    log.to.file=true >"$out" 2>&1 &
+APPDATA="$appdata" "$program" fullscreen=false debug=true log.to.file=true >"$out" 2>&1 &
 app=$!
 kq_pids+=($app)
 
@@ -75,26 +192,94 @@ read -r _ _ w h < <(kq_window_geometry "$id")
 xdotool mousemove --window "$id" 0 0
 eval "$(xdotool getmouselocation --shell)"
 win_x=$X win_y=$Y
-
-# The level: its services come first in the log.
-declare -A service=()
 for ((i = 0; i < 100; i++)); do
-    grep -q "clickable service line " "$log" 2>/dev/null && break
+    [[ -f "$log" ]] && break
     sleep 0.1
 done
-while read -r _ _ _ _ _ _ name x y; do
-    service[$name]="$x $y"
-done < <(grep -F "clickable service " "$log")
+[[ -f "$log" ]] || fail "the program writes no log at $log"
+
+# The main menu asks a new player for a name: the dialog's field takes the typing at once.
+reach AddProfile field 30
+field=$at
+reach AddProfile ok 10
+# The field's strip, where the typed name shows.
+field_crop="440x40+$((${field% *} - 220))+$((${field#* } - 20))"
+shot 1-name-empty
+xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+xdotool type --delay 60 "$name"
+sleep 0.3
+shot 1-name
+# Dark letters on the white field.
+typed=$(changed 1-name-empty 1-name "$field_crop")
+((typed > 150)) || fail "the typed name does not show in the field (only $typed pixels changed)"
+set_mark
+xdotool key Return
+
+# The menu, the new player's name on it.
+reach Menu play 20
+play=$at
+reach Menu quit 10
+shot 2-menu
+grep -q "load profile : $name" "$log" || fail "the menu did not open the profile $name"
+colours=$(kq_distinct_colours "$shots/2-menu.png")
+((colours >= 200)) || fail "menu screenshot shows only $colours colours"
+# The dialog dimmed the menu; the menu itself is not dimmed.
+((2 * $(brightness 1-name 20 20) < $(brightness 2-menu 20 20))) ||
+    fail "name dialog: the menu behind it is not dimmed ($(pixel 1-name 20 20) against $(pixel 2-menu 20 20))"
+((${play% *} > 700)) || fail "the play button is at $play, not on the menu's panel"
+sand=$(pixel 2-menu 1000 740)
+near "$sand" "238,217,176" || fail "menu screenshot: no sand at (1000, 740) but $sand"
+
+# Play: the map, and over it the hint of a first visit.
+at=$play
+click_at
+await_screen TutorialHint 20
+hint=$at
+sleep 0.6
+shot 3-map-hint
+# shellcheck disable=SC2086
+hint_crop=$(around $hint 200)
+# The hint's message panel is where the hint says it is: the menus' cream.
+# shellcheck disable=SC2086
+cream=$(pixel 3-map-hint $hint)
+near "$cream" "245,235,211" || fail "map hint screenshot: no message panel at $hint but $cream"
+click_at
+reach Map level.1 20
+level1=$at
+shot 4-map
+sea=$(pixel 4-map 1000 740)
+near "$sea" "32,161,177" || fail "map screenshot: no sea at (1000, 740) but $sea"
+away=$(changed 3-map-hint 4-map "$hint_crop")
+((away > 2000)) || fail "the map's hint did not go away ($away pixels changed where it was)"
+colours=$(kq_distinct_colours "$shots/4-map.png")
+((colours >= 200)) || fail "map screenshot shows only $colours colours"
+look Map level.2
+[[ -z "$button_point" ]] || fail "level 2 is open on a new player's map"
+
+# The first night.
+at=$level1
+click_at
+read_from=$mark
+declare -A service=()
+for ((i = 0; i < 200; i++)); do
+    tail -n +"$read_from" "$log" | grep -q "clickable service line " && break
+    sleep 0.1
+done
+while read -r line; do
+    read -r sname x y <<<"${line##*clickable service }"
+    service[$sname]="$x $y"
+done < <(tail -n +"$read_from" "$log" | grep -F "clickable service ")
 [[ -n "${service[line]:-}" && -n "${service[cashdesk]:-}" ]] || fail "the level did not report its services"
-shot 1-level
+shot 5-level
 # The floor of level 1 (the beach): sea around the club, the HUD band on top.
-sea=$(pixel 1-level 20 400)
+sea=$(pixel 5-level 20 400)
 near "$sea" "51,190,200" || fail "level screenshot: no sea at (20, 400) but $sea"
-colours=$(kq_distinct_colours "$shots/1-level.png")
+colours=$(kq_distinct_colours "$shots/5-level.png")
 ((colours >= 50)) || fail "level screenshot shows $colours colours"
 
 # Playing: follow the log and click what it reports, until the level ends. A client whose
-# balloon stays (its service was full) is clicked again a second later, as a player would.
+# balloon stays (its service was full, or a hint took the click) is clicked again a second
+# later, as a player would.
 declare -A pending=() clicked=()
 serve() {  # serve SERIAL: click its balloon, then the service it wishes
     local will x y target
@@ -111,7 +296,6 @@ serve() {  # serve SERIAL: click its balloon, then the service it wishes
     fi
     clicked[$1]=$SECONDS
 }
-read_from=1
 balloons=0 services=0 bills=0
 ended=""
 t=0
@@ -121,16 +305,16 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
     for line in "${lines[@]}"; do
         case "$line" in
         *"Scene : clickable balloon "*" none")
-            read -r _ _ _ _ _ _ serial _ <<<"$line"
+            read -r serial _ <<<"${line##*clickable balloon }"
             unset "pending[$serial]" "clicked[$serial]"
             ;;
         *"Scene : clickable balloon "*)
-            read -r _ _ _ _ _ _ serial rest <<<"$line"
+            read -r serial rest <<<"${line##*clickable balloon }"
             pending[$serial]=$rest
             serve "$serial"
             ;;
         *"Scene : clickable bill "*)
-            read -r _ _ _ _ _ _ _ x y <<<"$line"
+            read -r _ x y <<<"${line##*clickable bill }"
             click "$x" "$y"
             bills=$((bills + 1))
             ;;
@@ -145,14 +329,17 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
         done
     fi
     # A look at the floor once clients are being served.
-    if ((services >= 4)) && [[ ! -f "$shots/2-playing.png" ]]; then
-        shot 2-playing
+    if ((services >= 4)) && [[ ! -f "$shots/6-playing.png" ]]; then
+        shot 6-playing
     fi
     sleep 0.1
 done
 [[ -n "$ended" ]] || fail "the level did not end (clicked $balloons balloons, $services services, $bills bills)"
 echo "played: $balloons balloons, $services services, $bills bills; $ended"
 ((services > 0)) || fail "no client was sent to a service"
+[[ -f "$shots/6-playing.png" ]] || fail "fewer than 4 clients were sent to services"
+playing=$(changed 5-level 6-playing)
+((playing > 2000)) || fail "the floor did not change while playing ($playing pixels)"
 grade=${ended##*grade }
 grade=${grade%%,*}
 score=${ended##*score }
@@ -160,25 +347,62 @@ score=${ended##*score }
 paid=$(grep -c "Scene : clickable balloon [0-9]* pay " "$log" || true)
 ((paid >= 3)) || fail "only $paid clients were served and came to pay"
 
-# The results screen: it covers the floor (looked for each half second, up to 15 s, as it
-# slides in after the level's last frame).
-for ((i = 0; i < 30; i++)); do
-    sleep 0.5
-    shot 3-results
-    changed=$(compare -metric AE "$shots/1-level.png" "$shots/3-results.png" null: 2>&1 || true)
-    ((${changed%% *} > 100000)) && break
-done
-((${changed%% *} > 100000)) || fail "the results screen does not show (only $changed pixels changed)"
+# The results, once they rest (a trophy's hint over them is clicked away first): what the
+# screens reported since the level's end.
+mark=$(grep -n "Play : level 1 ended: " "$log" | tail -n1 | cut -d: -f1)
+reach Finish finish.map 30
+to_map=$at
+results=$top_point
+sleep 0.3
+shot 7-results
+covered=$(changed 5-level 7-results)
+((covered > 100000)) || fail "the results screen does not show (only $covered pixels changed)"
+# The results' panel, cream, in the middle of what the results show.
+# shellcheck disable=SC2086
+panel=$(pixel 7-results $results)
+near "$panel" "245,235,211" || fail "results screenshot: no panel at $results but $panel"
 
-# Out as a person closes the window.
-wmctrl -i -c "$id"
-kq_wait_exit "$app" 30 || fail "the program did not end after its window was closed"
-wait "$app" || fail "the program ended with status $?"
+# Back to the map, where level 2 is open now.
+at=$to_map
+click_at
+reach Map level.1 30
+reach Map level.2 10
+level2=$at
+reach Map map.menu 5
+menu=$at
+shot 8-map-after
+near "$(pixel 8-map-after 1000 740)" "32,161,177" || fail "map screenshot after the level: no sea at (1000, 740)"
+# shellcheck disable=SC2086
+pad=$(changed 4-map 8-map-after "$(around $level2 60)")
+((pad > 300)) || fail "level 2's pad looks as it did before the level ($pad pixels changed)"
+
+# Out: the map's Menu button, the menu's Quit, and Yes to the question.
+at=$menu
+click_at
+reach Menu quit 20
+click_at
+reach Confirmation yes 20
+yes=$at
+reach Confirmation no 5
+shot 9-exit-confirmation
+((2 * $(brightness 9-exit-confirmation 20 20) < $(brightness 2-menu 20 20))) ||
+    fail "exit confirmation: the menu behind it is not dimmed ($(pixel 9-exit-confirmation 20 20))"
+asked=$(changed 2-menu 9-exit-confirmation "400x200+312+284")
+((asked > 20000)) || fail "the exit confirmation does not show ($asked pixels changed)"
+at=$yes
+click_at
+kq_wait_exit "$app" 30 || fail "the program did not end after the exit was confirmed"
+status=0
+wait "$app" || status=$?
+((status == 0)) || fail "the program ended with status $status"
 cp "$log" "$shots/log.txt"
 
 # The profile on disk holds the level's grade and score.
-profile=$(find "$user/profile" -maxdepth 1 -type f ! -name '*.tmp' | head -n1)
-[[ -n "$profile" ]] || fail "no profile file in $user/profile"
+# (The file is named by the name's bytes in hexadecimal.)
+hex=$(printf '%s' "$name" | od -An -tx1 | tr -d ' \n')
+profile="$user/profile/$hex"
+[[ -f "$profile" ]] || profile=""
+[[ -n "$profile" ]] || fail "no profile file of $name in $user/profile ($(ls "$user/profile" 2>&1))"
 cp "$profile" "$shots/profile.txt"
 grep -qx "map.level1.last=$score" "$profile" || fail "the profile lacks the score map.level1.last=$score"
 # A grade is booked once the level is passed.
@@ -186,5 +410,5 @@ if ((grade > 0)); then
     grep -qx "map.levels.level1=$grade" "$profile" || fail "the profile lacks the grade map.levels.level1=$grade"
 fi
 grep -q "\[E\]" "$log" && fail "the log has errors"
-echo "level 1: grade $grade, score $score"
+echo "level 1: grade $grade, score $score; $hints hints clicked away"
 echo "playthrough: 1 passed, 0 failed"

@@ -532,6 +532,10 @@ TEST_F(LoadTest, AFoundFileIsReadByTheBuilderWhoseAnswerIsTheResult) {
     answer = true;
     EXPECT_TRUE(screen->load("screens/menu.xml"));
     builtFor.reset();
+    // Each found file is listed, read well or not; clearing the screen forgets them.
+    EXPECT_EQ(screen->getLoadedFiles(), (std::vector<std::string>{"screens/menu.xml", "screens/menu.xml"}));
+    screen->clear();
+    EXPECT_TRUE(screen->getLoadedFiles().empty());
 }
 
 TEST_F(LoadTest, AMissingFileIsNotReadAndStillResetsTheClock) {
@@ -539,6 +543,7 @@ TEST_F(LoadTest, AMissingFileIsNotReadAndStillResetsTheClock) {
     Screen::setBuilder([&](const ScreenPtr&, const engine::ResourcePtr&) { return called = true; });
     EXPECT_FALSE(screen->load("screens/none.xml"));
     EXPECT_FALSE(called);
+    EXPECT_TRUE(screen->getLoadedFiles().empty());
     EXPECT_EQ(host->calls, (Journal{"gc"}));
     EXPECT_EQ(manager->getLastUpdateTime(), -1);
 }

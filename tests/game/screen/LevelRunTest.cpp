@@ -123,7 +123,30 @@ TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
     // The results screen recorded the grade and the score.
     EXPECT_EQ(env.storage->read("map", "level1.last").value_or(""), std::to_string(r[7]));
     EXPECT_EQ(env.storage->read("map", "levels.level1").value_or("0"), std::to_string(results->getAward()));
+    // The results' mood bars count the clients that left, by their mood: every paying
+    // client is counted once, and the level's set holds the counts the results read.
+    int32_t left = 0;
+    const auto moods = StatsManager::load(StatsManager::LEVEL_FILE, nullptr);
+    ASSERT_NE(moods, nullptr);
+    for (size_t i = 0; i < scene->statsMoods.size(); ++i) {
+        left += scene->statsMoods[i];
+        EXPECT_FLOAT_EQ(moods->get("joy" + std::to_string(i + 1))->value, static_cast<float>(scene->statsMoods[i]))
+            << "joy" << i + 1;
+    }
+    EXPECT_GT(left, 0) << "clients left, and the bars would show none of them";
+    EXPECT_LE(left, spawned);
     EXPECT_TRUE(log.lines('E').empty()) << log.text();
+}
+
+TEST(SceneMood, TheJoyRangeIsCutIntoFiveEqualMoods) {
+    const struct {
+        float joy;
+        int32_t mood;
+    } cases[] = {{-1.0f, 1}, {-0.61f, 1}, {-0.59f, 2}, {-0.21f, 2}, {-0.19f, 3}, {0.0f, 3}, {0.19f, 3},
+                 {0.21f, 4}, {0.59f, 4},  {0.61f, 5},  {1.0f, 5},   {-7.0f, 1}, {7.0f, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(vo::Scene::moodOf(c.joy), c.mood) << c.joy;
+    }
 }
 
 }  // namespace

@@ -98,15 +98,6 @@ TEST_F(PlayTest, InitLoadsTheStoredLevelAndAddsTheHud) {
     EXPECT_FALSE(play->isConcertEnabled());
 }
 
-TEST_F(PlayTest, ANightStartsWithNoGuestsMoodCounted) {
-    const auto level = StatsManager::load(StatsManager::LEVEL_FILE, nullptr);
-    ASSERT_NE(level, nullptr);
-    level->get("joy3")->value = 4.0f;
-    const auto play = start(3);
-    ASSERT_FALSE(play->isLevelBroken()) << log.text();
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(level->get("joy" + std::to_string(i))->value, 0.0f) << i;
-}
-
 struct TreeCase {
     int32_t level;
     bool bushes;

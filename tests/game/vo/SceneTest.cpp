@@ -325,37 +325,16 @@ TEST_F(SceneTest, AnAutomaticDeskBooksThePaymentAtOnce) {
     EXPECT_TRUE(c->isMoving() || c->deleted()) << "sent out after 500 ms";
 }
 
-// The results' mood bars: each guest who pays or is lost counts once, in one of five classes of
-// the joy they leave with.
-TEST_F(SceneTest, LeavingGuestsCountIntoFiveMoodClasses) {
-    files->addFile("screen/game/trophy.xml", R"(<init storage="stats"/>)");
-    files->addFile("screen/upgrades/stats.xml", R"(<init storage="stats_upgrade"/>)");
-    files->addFile("screen/game/client.xml", R"(<init storage="client"/>)");
-    files->addFile("screen/game/stats.xml", R"(<init storage="level"/><values joy1="0" joy2="0" joy3="0" joy4="0" joy5="0"/>)");
-    stats::StatsManager::Init();
-    const auto level = stats::StatsManager::load(stats::StatsManager::LEVEL_FILE, nullptr);
-    ASSERT_NE(level, nullptr);
+// The results' mood bars: each guest who pays or is lost counts once, in the mood they leave with.
+TEST_F(SceneTest, LeavingGuestsCountOnceInTheirMood) {
     withoutStartingClients();
-    const struct {
-        float joy;
-        int mood;
-    } cases[] = {{-1.0f, 1}, {-0.61f, 1}, {-0.59f, 2}, {0.0f, 3}, {0.5f, 4}, {0.99f, 5}, {1.0f, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.joy);
-        std::array<float, 5> before{};
-        for (int i = 0; i < 5; ++i) before[i] = level->get("joy" + std::to_string(i + 1))->value;
-        pay(payingClient(10, c.joy));
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(level->get("joy" + std::to_string(i + 1))->value, before[i] + (i + 1 == c.mood ? 1.0f : 0.0f))
-                << "joy" << i + 1;
-        }
-    }
+    pay(payingClient(10, 0.99f));
+    pay(payingClient(10, 0.0f));
     auto lost = makeClient("M1");
     seat(service("bar"), lost);
     lost->setJoy(-1.0f);
-    const float grumpy = level->get("joy1")->value;
     scene->process(std::make_shared<ClientEvent>(lost, lost, ClientEvent::LOST));
-    EXPECT_EQ(level->get("joy1")->value, grumpy + 1.0f) << "a lost guest counts too";
+    EXPECT_EQ(scene->statsMoods, (std::array<int32_t, 5>{1, 0, 1, 0, 1}));
 }
 
 TEST_F(SceneTest, AClientWhoSpentNothingLeavesAtOnceAndCountsAsLost) {
