@@ -6,6 +6,8 @@
 #include "engine/engine/Application.h"
 #include "engine/util/Ascii.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/ivo/IVOHandler.h"
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
 #include "game/vo/ClickPoint.h"
@@ -21,13 +23,30 @@ namespace {
 
 std::string point(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
 
+// Whether `other`, drawn over `target` (or at its depth, where the order is not known), takes a
+// press at (px, py) as the scene's input does: through its own interaction handler's hit test.
+bool takesPressOver(const Service& target, Service& other, int32_t px, int32_t py) {
+    if (&other == &target || !other.visible() || other.getPos().z < target.getPos().z) {
+        return false;
+    }
+    const auto* handler = other.getHandler();
+    if (handler == nullptr) {
+        return other.hit(px, py);
+    }
+    const auto press = std::make_shared<kq::event::MouseEvent>(kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED,
+                                                               0, 0, px, py, 1);
+    return handler->hitSpot(press, &other);
+}
+
 // A point of `target` that no other of `others` takes (services overlap on the floor).
 bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
                 int32_t& x, int32_t& y) {
+    const auto* service = dynamic_cast<const Service*>(&target);
     const auto p = ClickPoint::find(target, fx, fy, [&](int32_t px, int32_t py) {
-        return std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
-            return o.get() != &target && o->visible() && o->hit(px, py);
-        });
+        return service == nullptr ||
+               std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
+                   return takesPressOver(*service, *o, px, py);
+               });
     });
     if (p) {
         x = p->x;
