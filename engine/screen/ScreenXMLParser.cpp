@@ -172,6 +172,8 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
 
 void ScreenXMLParser::build(const Entry& top, const std::string& cls, xml::Attributes& attrs) {
     std::shared_ptr<vo::VObject> object;
+    // The pictures of the element and of its definitions' records decode side by side.
+    res_->prefetchImages(attrs);
     try {
         if (auto* factory = dynamic_cast<xml::IVOFactory*>(top.container.get())) {
             object = factory->create(cls, attrs, res_);
