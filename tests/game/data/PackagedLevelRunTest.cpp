@@ -7,24 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/engine/CursorManager.h"
 #include "engine/engine/FontManager.h"
 #include "engine/event/Events.h"
-#include "engine/event/KQEvent.h"
 #include "engine/event/MouseEvent.h"
-#include "engine/ivo/VListButton.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
-#include "game/vo/Service.h"
 #include "tests/game/GameEnvironment.h"
+#include "tests/game/support/QuickPlayer.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
@@ -33,8 +30,6 @@
 
 namespace game::vn::screen {
 namespace {
-
-using kq::event::KQEvent;
 
 class AnyFonts : public kq::engine::FontManager {
 public:
@@ -66,46 +61,20 @@ protected:
     }
 
     // One look at the floor, as a quick player: waiting clients go where they wish, paying
-    // ones are clicked, bills are picked up.
+    // ones are clicked, bills are picked up (no swaps: the first evenings have none).
     void playOnce(const std::shared_ptr<vo::Scene>& scene) {
         // A hint or an announcement opened over the level is clicked away.
         if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
             top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
             return;
         }
-        for (const auto& c : vo::Client::GetClients()) {
-            const auto& baloon = c->getBaloon();
-            if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) continue;
-            const std::string will = c->getWill();
-            if (will == "pay") {
-                scene->dispatch(std::make_shared<KQEvent>(c, 1));
-                ++clicks["pay"];
-                continue;
-            }
-            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(will));
-            if (!target || !target->getFreePoint() || c->getService() == target) continue;
-            scene->dispatch(std::make_shared<KQEvent>(c, 1));
-            scene->dispatch(std::make_shared<KQEvent>(target, 77));
-            ++clicks[will];
-        }
-        for (int32_t i = 0; i < scene->size(); ++i) {
-            const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
-            if (!bill || std::dynamic_pointer_cast<vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
-                !bill->getEvent()) {
-                continue;
-            }
-            const int32_t id = bill->getEvent()->getID();
-            if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
-                bill->activate();
-                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
-            }
-        }
+        player.look(scene, nullptr);
     }
 
     kq::test::LogCapture log;
     test::GameEnvironment env;
     std::shared_ptr<kq::test::FolderDataManager> folder;
-    std::map<std::string, int32_t> clicks;
+    test::QuickPlayer player;
 };
 
 // The first evenings teach one thing each (a bar, the cash desk, bills, the queue's patience, the
@@ -148,9 +117,9 @@ TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     // HUD counts them, which on a busy evening need not match the chain bonus figure.
     EXPECT_GE(r[7], r[2] + r[4]) << "cash " << r[2] << " tips " << r[4] << " chains " << r[6];
     EXPECT_GE(results->getAward(), vo::Hud::Award::GOAL) << "score " << r[7];
-    EXPECT_GT(clicks["bar"], 0);
-    EXPECT_GT(clicks["pay"], 0);
-    EXPECT_GT(clicks["cash bill"], 0);
+    EXPECT_GT(player.clicks["bar"], 0);
+    EXPECT_GT(player.clicks["pay"], 0);
+    EXPECT_GT(player.clicks["cash bill"], 0);
     EXPECT_EQ(vo::Client::CountClients(), 0);
     EXPECT_EQ(env.sounds("sound.BreakBell") + env.sounds("sounds/break_bell.wav"), 1) << [&] {
         std::string all;

@@ -5,29 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/event/Events.h"
-#include "engine/event/KQEvent.h"
-#include "engine/ivo/VListButton.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
-#include "game/vo/Service.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
+#include "tests/game/support/QuickPlayer.h"
 #include "tests/support/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {
 
 using ::game::vn::stats::StatsManager;
-using kq::event::KQEvent;
 
 class LevelRunTest : public ::testing::Test {
 protected:
@@ -42,50 +38,9 @@ protected:
         }
     }
 
-    // One look at the floor: every waiting client is sent where it wishes to go, every paying
-    // one is clicked, every bill picked up.
-    void playOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
-        // Clients stuck at each other's services change places.
-        if (hud->getSwapLevel() > 0) {
-            hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
-            ++clicks["swap"];
-        }
-        for (const auto& c : vo::Client::GetClients()) {
-            const auto& baloon = c->getBaloon();
-            if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) {
-                continue;
-            }
-            const std::string will = c->getWill();
-            if (will == "pay") {
-                scene->dispatch(std::make_shared<KQEvent>(c, 1));
-                ++clicks["pay"];
-                continue;
-            }
-            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(will));
-            if (!target || !target->getFreePoint() || c->getService() == target) {
-                continue;
-            }
-            scene->dispatch(std::make_shared<KQEvent>(c, 1));
-            scene->dispatch(std::make_shared<KQEvent>(target, 77));
-            ++clicks[will];
-        }
-        for (int32_t i = 0; i < scene->size(); ++i) {
-            const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
-            if (!bill || std::dynamic_pointer_cast<vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
-                !bill->getEvent()) {
-                continue;
-            }
-            const int32_t id = bill->getEvent()->getID();
-            if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
-                bill->activate();
-                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
-            }
-        }
-    }
-
     kq::test::LogCapture log;
     test::GameEnvironment env;
-    std::map<std::string, int32_t> clicks;
+    test::QuickPlayer player;
 };
 
 TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
@@ -118,7 +73,7 @@ TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
     std::shared_ptr<Finish> results;
     int64_t t = 0;
     for (; t < 120000 && !results; t += 100) {
-        playOnce(scene, hud);
+        player.look(scene, hud);
         frames(100);
         results = std::dynamic_pointer_cast<Finish>(env.manager->top());
     }
@@ -143,8 +98,8 @@ TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
     EXPECT_EQ(results->getAward(), vo::Hud::Award::GOLD) << "far above the master threshold 30";
     EXPECT_TRUE(hud->isScoreIncremented());
     EXPECT_EQ(results->getAward(), hud->isLevelDone());
-    EXPECT_GT(clicks["pay"], 0);
-    EXPECT_GT(clicks["cash bill"], 0);
+    EXPECT_GT(player.clicks["pay"], 0);
+    EXPECT_GT(player.clicks["cash bill"], 0);
     EXPECT_EQ(vo::Client::CountClients(), 0) << "the client list is emptied when the level is left";
 
     // The level's figures are booked once.
