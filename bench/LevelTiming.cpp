@@ -7,7 +7,8 @@
 //  - level 1: from the switch to its play screen (as the level map makes it) to its first
 //    drawn frame;
 //  - the busiest level (the most wishable services, then the most clients at the start, then
-//    the quickest spawning), played to its results on a fake clock of 30 ms frames by a
+//    the quickest spawning), in the club the levels before it have built, played to its
+//    results on a fake clock of 30 ms frames by a
 //    scripted player (the level runs' quick player, every 90 ms: each waiting client sent where
 //    it wishes to go, each paying one clicked, each bill picked up), with its particle effects running: the median
 //    and 99th percentile of update + draw per frame, beside a floor measured in the same run:
@@ -40,6 +41,7 @@
 
 #include "bench/NotingRender.h"
 #include "tests/game/support/QuickPlayer.h"
+#include "tools/datacheck/DataCheck.h"
 
 #include "desktop/app/Application.h"
 #include "desktop/app/DisplayDevice.h"
@@ -272,6 +274,11 @@ int main(int argc, char** argv) {
         const LevelLoad busy = busiestLevel();
         const int n = wanted > 0 ? wanted : busy.n;
         storage->write("play", "level", std::to_string(n));
+        // The club as a player owns it after winning the levels before: the services the
+        // level's clients wish stand on the floor.
+        for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(fs::current_path(), n)) {
+            storage->write("upgrades", kind, std::to_string(owned));
+        }
         std::shared_ptr<vn::screen::Play> play;
         {
             std::lock_guard lock(manager->lock());
