@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -71,7 +70,6 @@ std::shared_ptr<kq::core::Image> alphaImage(int size) {
 }  // namespace
 
 int main() {
-    using Clock = std::chrono::steady_clock;
     kq::core::Log::setOptions("E");
     kq::xml::VOFactory::Init();
     kq::engine::DataManager::Init(std::make_shared<kq::desktop::engine::DataManager>());
@@ -134,21 +132,11 @@ int main() {
     std::vector<double> floors;
     std::size_t pictures = 0;
     for (int f = 0; f < 240; ++f) {
-        render.pictures.clear();
-        const auto t0 = Clock::now();
-        manager->updateTo(now);
-        render.reset();
-        render.clearRect(0, 0, 1024, 768);
-        manager->show(render);
-        manager->validate();
-        buffer.flush();
-        const auto t1 = Clock::now();
-        drawFloor(floorCr, render.pictures);
-        const auto t2 = Clock::now();
+        const kq::bench::FrameTimes t = kq::bench::timeFrame(*manager, render, buffer, floorCr, now);
         now += 30;
         if (f >= 40) {  // the emitter has filled up by then
-            frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            frames.push_back(t.frame);
+            floors.push_back(t.floor);
             pictures = render.pictures.size();
         }
     }

@@ -7,9 +7,10 @@
 //  - level 1: from the switch to its play screen (as the level map makes it) to its first
 //    drawn frame;
 //  - the busiest level (the most wishable services, then the most clients at the start, then
-//    the quickest spawning), played to its results on a fake clock of 30 ms frames by a
-//    scripted player (every 100 ms each waiting client is sent where it wishes to go, each
-//    paying one clicked, each bill picked up), with its particle effects running: the median
+//    the quickest spawning), in the club the levels before it have built, played to its
+//    results on a fake clock of 30 ms frames by a
+//    scripted player (the level runs' quick player, every 90 ms: each waiting client sent where
+//    it wishes to go, each paying one clicked, each bill picked up), with its particle effects running: the median
 //    and 99th percentile of update + draw per frame, beside a floor measured in the same run:
 //    each frame's pictures (and filled rectangles) drawn again by bare cairo at the same places
 //    with the same alphas onto a cleared buffer, and nothing else. Frames and floors alternate, so a busy machine
@@ -33,13 +34,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/NotingRender.h"
+#include "tests/game/support/QuickPlayer.h"
+#include "tools/datacheck/DataCheck.h"
 
 #include "desktop/app/Application.h"
 #include "desktop/app/DisplayDevice.h"
@@ -51,8 +53,6 @@
 #include "engine/engine/Application.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
-#include "engine/event/KQEvent.h"
-#include "engine/ivo/VListButton.h"
 #include "engine/screen/Screen.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOParticles.h"
@@ -62,7 +62,6 @@
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
-#include "game/vo/Service.h"
 
 #ifndef KQ_DATA_DIR
 #define KQ_DATA_DIR "data"
@@ -162,49 +161,6 @@ LevelLoad busiestLevel() {
         }
     }
     return best;
-}
-
-// One look at the floor, as a quick player makes it: stuck clients change places, every
-// waiting client is sent where it wishes to go, every paying one is clicked, every bill
-// picked up.
-void playOnce(const std::shared_ptr<vn::vo::Scene>& scene, const std::shared_ptr<vn::vo::Hud>& hud,
-              std::map<std::string, int>& clicks) {
-    using kq::event::KQEvent;
-    if (hud && hud->getSwapLevel() > 0) {
-        hud->dispatch(std::make_shared<KQEvent>(hud, vn::vo::Hud::EVENT_SWAP_CLICKED));
-        ++clicks["swap"];
-    }
-    for (const auto& c : vn::vo::Client::GetClients()) {
-        const auto& baloon = c->getBaloon();
-        if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) {
-            continue;
-        }
-        const std::string will = c->getWill();
-        if (will == "pay") {
-            scene->dispatch(std::make_shared<KQEvent>(c, 1));
-            ++clicks["pay"];
-            continue;
-        }
-        const auto target = std::dynamic_pointer_cast<vn::vo::Service>(scene->getByName(will));
-        if (!target || !target->getFreePoint() || c->getService() == target) {
-            continue;
-        }
-        scene->dispatch(std::make_shared<KQEvent>(c, 1));
-        scene->dispatch(std::make_shared<KQEvent>(target, 77));
-        ++clicks["service"];
-    }
-    for (int32_t i = 0; i < scene->size(); ++i) {
-        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
-        if (!bill || std::dynamic_pointer_cast<vn::vo::Service>(bill) || bill->deleted() || !bill->enabled() ||
-            !bill->getEvent()) {
-            continue;
-        }
-        const int32_t id = bill->getEvent()->getID();
-        if (id == vn::vo::Scene::EVENT_CASH_CHARGED || id == vn::vo::Scene::EVENT_TIPS_CHARGED) {
-            bill->activate();
-            ++clicks["bill"];
-        }
-    }
 }
 
 // The living particles below `node` (emitters anywhere in the screen's tree).
@@ -318,6 +274,11 @@ int main(int argc, char** argv) {
         const LevelLoad busy = busiestLevel();
         const int n = wanted > 0 ? wanted : busy.n;
         storage->write("play", "level", std::to_string(n));
+        // The club as a player owns it after winning the levels before: the services the
+        // level's clients wish stand on the floor.
+        for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(fs::current_path(), n)) {
+            storage->write("upgrades", kind, std::to_string(owned));
+        }
         std::shared_ptr<vn::screen::Play> play;
         {
             std::lock_guard lock(manager->lock());
@@ -348,37 +309,24 @@ int main(int argc, char** argv) {
         std::size_t maxPictures = 0;
         int particles = 0;
         int maxClients = 0;
-        std::map<std::string, int> clicks;
+        vn::test::QuickPlayer player;
         std::shared_ptr<vn::screen::Finish> results;
         int f = 0;
         for (; f < frameLimit && !results; ++f) {
             if (f % 3 == 0) {
                 std::lock_guard lock(manager->lock());
-                playOnce(scene, hud, clicks);
+                player.look(scene, hud);
             }
-            render.pictures.clear();
             now += 30;
-            const auto t0 = Clock::now();
-            {
-                std::lock_guard lock(manager->lock());
-                manager->updateTo(now);
-                render.reset();
-                render.clearRect(0, 0, 1024, 768);
-                manager->show(render);
-                manager->validate();
-            }
-            buffer.flush();
-            const auto t1 = Clock::now();
-            drawFloor(floorCr, render.pictures);
-            const auto t2 = Clock::now();
+            const kq::bench::FrameTimes t = kq::bench::timeFrame(*manager, render, buffer, floorCr, now);
             results = std::dynamic_pointer_cast<vn::screen::Finish>(manager->top());
             if (std::getenv("KQ_BENCH_TRACE") && f % 500 == 0) {
                 std::fprintf(stderr, "TRACE f=%d scene=%d play=%d rss=%.1f heap=%.1f frame=%.3f pics=%zu\n", f, scene->size(),
-                             play->getVOList()->size(), residentMB(), mallinfo2().uordblks / 1048576.0, msBetween(t0, t1), render.pictures.size());
+                             play->getVOList()->size(), residentMB(), mallinfo2().uordblks / 1048576.0, t.frame, render.pictures.size());
             }
             if (f >= 10 && !results) {
-                frames.push_back(msBetween(t0, t1));
-                floors.push_back(msBetween(t1, t2));
+                frames.push_back(t.frame);
+                floors.push_back(t.floor);
                 pictures += render.pictures.size();
                 maxPictures = std::max(maxPictures, render.pictures.size());
                 particles = std::max(particles, countParticles(play->getVOList()));
@@ -396,11 +344,14 @@ int main(int argc, char** argv) {
                     msBetween(levelStart, levelDrawn), levelOk ? "" : " (the level did not open)");
         std::printf("level %d (%d wishable services, %d clients at the start, spawn every %d ms or more): "
                     "%zu frames of 30 ms to its results%s (score %d, grade %d); up to %d clients and %d particles at once; "
-                    "%d services assigned, %d payments, %d bills\n",
+                    "%d clients came, %d left unserved; %d services assigned, %d payments, %d bills picked up "
+                    "(%d cash, %d tips), %d cash and %d tips lost\n",
                     n, n == busy.n ? busy.services : 0, n == busy.n ? busy.clients : 0,
                     n == busy.n ? busy.spawnMin : 0, frames.size(), results ? "" : " (did not end)",
                     results ? results->getLevelStats()[7] : 0, results ? results->getAward() : 0, maxClients,
-                    particles, clicks["service"], clicks["pay"], clicks["bill"]);
+                    particles, scene->statsClientsSpawned, scene->statsClientsLost, player.services,
+                    player.clicks["pay"], player.clicks["cash bill"] + player.clicks["tips bill"],
+                    scene->statsCashReceived, scene->statsTipsReceived, scene->statsCashLost, scene->statsTipsLost);
         std::printf("frame (update + draw, 1024x768): median %.3f ms, 99th percentile %.3f ms\n", frame,
                     percentile(frames, 0.99));
         std::printf("floor (bare cairo, the same pictures and fills, %.0f a frame on average, %zu at most): median %.3f ms, "

@@ -1,8 +1,11 @@
 #include "bench/NotingRender.h"
 
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 #include "desktop/core/Graphics.h"
+#include "engine/engine/ScreenManager.h"
 
 namespace kq::bench {
 
@@ -82,6 +85,27 @@ void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
         cairo_restore(cr);
     }
     cairo_surface_flush(cairo_get_target(cr));
+}
+
+FrameTimes timeFrame(engine::ScreenManager& manager, NotingRender& render, const desktop::core::Surface& buffer,
+                     cairo_t* floor, int64_t now) {
+    using Clock = std::chrono::steady_clock;
+    render.pictures.clear();
+    const auto t0 = Clock::now();
+    {
+        std::lock_guard lock(manager.lock());
+        manager.updateTo(now);
+        render.reset();
+        render.clearRect(0, 0, buffer.width(), buffer.height());
+        manager.show(render);
+        manager.validate();
+    }
+    buffer.flush();
+    const auto t1 = Clock::now();
+    drawFloor(floor, render.pictures);
+    const auto t2 = Clock::now();
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(),
+            std::chrono::duration<double, std::milli>(t2 - t1).count()};
 }
 
 }  // namespace kq::bench

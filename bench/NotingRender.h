@@ -11,6 +11,11 @@
 
 #include "desktop/core/Image.h"
 #include "desktop/core/Render.h"
+#include "desktop/core/Surface.h"
+
+namespace kq::engine {
+class ScreenManager;
+}
 
 namespace kq::bench {
 
@@ -40,5 +45,15 @@ public:
 // Bare cairo: the pictures at the same places and alphas, nothing else. A picture that only
 // moves goes at the whole pixel the fast filter shows it at; any other through its matrix.
 void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures);
+
+// One frame as both benchmarks time it, in ms: the manager's update to `now` and the redraw
+// of `buffer` through `render` (under the manager's lock, as the frame loop holds it), then
+// the floor of the pictures that frame drew, onto `floor`.
+struct FrameTimes {
+    double frame = 0.0;
+    double floor = 0.0;
+};
+FrameTimes timeFrame(engine::ScreenManager& manager, NotingRender& render, const desktop::core::Surface& buffer,
+                     cairo_t* floor, int64_t now);
 
 }  // namespace kq::bench

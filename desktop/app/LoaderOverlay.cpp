@@ -60,6 +60,8 @@ void LoaderOverlay::start(Screens* surface) {
         ld->setProgress(0.0f);
         ld->show();
     }
+    // The bar shows 0 from here: a first report of 0 is no jump to give the painter time for.
+    lastProgress_ = 0.0f;
     if (surface != nullptr) {
         surface->setVobj(ld, lock());
         surface->repaint();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <istream>
 #include <vector>
 
@@ -55,34 +56,33 @@ std::shared_ptr<Image> PngDecoder::decode(std::span<const uint8_t> bytes, const 
                        " image cannot fit in " + std::to_string(bytes.size()) + " bytes");
         return nullptr;
     }
-    // Bytes A, R, G, B per pixel, not premultiplied.
-    image.format = PNG_FORMAT_ARGB;
+    // libpng writes the rows straight into the surface, in the byte order of its native-endian
+    // ARGB words (no second buffer: a fresh buffer's pages are a large part of a decode), and
+    // the pixels are premultiplied in place.
+    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     const int w = static_cast<int>(image.width);
     const int h = static_cast<int>(image.height);
-    std::vector<png_byte> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        fail(name, image.message);
-        return nullptr;
-    }
     Surface surface = Surface::create(w, h);
     if (!surface) {
         return nullptr;
     }
-    const png_byte* p = pixels.data();
+    surface.flush();
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (png_image_finish_read(&image, nullptr, surface.row(0), stride, nullptr) == 0) {
+        fail(name, image.message);
+        return nullptr;
+    }
     for (int y = 0; y < h; ++y) {
         uint32_t* row = surface.row(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            const uint32_t argb = (static_cast<uint32_t>(p[0]) << 24) |
-                                  (static_cast<uint32_t>(p[1]) << 16) |
-                                  (static_cast<uint32_t>(p[2]) << 8) | p[3];
-            row[x] = Surface::premultiply(argb);
+        for (int x = 0; x < w; ++x) {
+            row[x] = Surface::premultiply(row[x]);
         }
     }
     surface.markDirty();
     return std::make_shared<Image>(std::move(surface));
 }
 
-std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& name) {
+std::optional<std::vector<uint8_t>> PngDecoder::read(std::istream& in, const std::string& name) {
     std::vector<uint8_t> bytes;
     char buffer[16384];
     while (in) {
@@ -94,14 +94,19 @@ std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& n
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (bytes.size() > MAX_FILE_BYTES) {
             fail(name, "file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
-            return nullptr;
+            return std::nullopt;
         }
     }
     if (in.bad()) {
         fail(name, "read error");
-        return nullptr;
+        return std::nullopt;
     }
-    return decode(bytes, name);
+    return bytes;
+}
+
+std::shared_ptr<Image> PngDecoder::decode(std::istream& in, const std::string& name) {
+    const auto bytes = read(in, name);
+    return bytes ? decode(*bytes, name) : nullptr;
 }
 
 }  // namespace kq::desktop::core

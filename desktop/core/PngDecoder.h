@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "desktop/core/Image.h"
 
@@ -16,7 +18,7 @@ class PngDecoder {
 public:
     // The largest width or height an image may have.
     static constexpr int MAX_SIZE = 32767;
-    // The most pixels an image may have (64 MB of pixels, held twice while decoding).
+    // The most pixels an image may have (64 MB of pixels, decoded in place).
     static constexpr int64_t MAX_PIXELS = 4096 * 4096;
     // Deflate makes at most about 1032 bytes of one: a header that promises more image data
     // than the file's bytes can unpack to is refused before anything is allocated.
@@ -28,6 +30,9 @@ public:
                                          const std::string& name = "");
     // Reads the stream to its end first.
     static std::shared_ptr<Image> decode(std::istream& in, const std::string& name = "");
+    // The stream's bytes to its end; nothing (and the error line) on a read error or past
+    // MAX_FILE_BYTES.
+    static std::optional<std::vector<uint8_t>> read(std::istream& in, const std::string& name = "");
 };
 
 }  // namespace kq::desktop::core

@@ -1,5 +1,6 @@
 #include "desktop/engine/DataManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -190,16 +191,30 @@ bool DataManager::loadINI(const std::string& name, xml::Attributes& attrs) {
     return true;
 }
 
-std::shared_ptr<kq::core::Image> DataManager::getImage(const std::string& name) {
-    const int64_t number = resID_.fetch_add(1);
+DataManager::ImagePtr DataManager::decodeFile(const std::string& name) const {
     std::string failure;
     Opened opened = open(archive_, dataDir_, name, &failure);
-    std::shared_ptr<core::Image> image;
     if (opened.stream) {
-        image = core::PngDecoder::decode(*opened.stream, name);
-    } else if (!failure.empty()) {
+        return core::PngDecoder::decode(*opened.stream, name);
+    }
+    if (!failure.empty()) {
         Log::error(this, failure);
     }
+    return nullptr;
+}
+
+std::shared_ptr<kq::core::Image> DataManager::getImage(const std::string& name) {
+    const int64_t number = resID_.fetch_add(1);
+    std::optional<std::shared_future<ImagePtr>> pending;
+    {
+        std::lock_guard lock(prefetchMutex_);
+        const auto it = prefetched_.find(name);
+        if (it != prefetched_.end()) {
+            pending = std::move(it->second);
+            prefetched_.erase(it);
+        }
+    }
+    ImagePtr image = pending ? pending->get() : decodeFile(name);
     if (!loadResource(static_cast<int32_t>(number))) {
         return nullptr;
     }
@@ -207,6 +222,43 @@ std::shared_ptr<kq::core::Image> DataManager::getImage(const std::string& name) 
         return nullptr;
     }
     return image;
+}
+
+bool DataManager::prefetchImage(const std::string& name) {
+    constexpr std::string_view png = ".png";
+    if (name.size() <= png.size() ||
+        !std::equal(png.rbegin(), png.rend(), name.rbegin(),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); })) {
+        return false;
+    }
+    bool wanted = false;
+    {
+        std::lock_guard lock(prefetchMutex_);
+        wanted = prefetched_.size() < MAX_PREFETCHED && prefetched_.count(name) == 0;
+    }
+    // The file is read here, so what getImage takes is the file as it is now; the pool only
+    // decodes. A file that cannot be opened is left to getImage (which logs it).
+    Opened opened = open(archive_, dataDir_, name, nullptr);
+    if (!opened.stream) {
+        return false;
+    }
+    if (!wanted) {
+        return true;
+    }
+    auto bytes = std::make_shared<const std::optional<std::vector<uint8_t>>>(core::PngDecoder::read(*opened.stream, name));
+    std::lock_guard lock(prefetchMutex_);
+    if (prefetched_.count(name) == 0) {
+        prefetched_.emplace(name, pool_.submit([bytes, name]() -> ImagePtr {
+            return *bytes ? core::PngDecoder::decode(**bytes, name) : nullptr;
+        }));
+    }
+    return true;
+}
+
+void DataManager::dropPrefetched() {
+    std::unordered_map<std::string, std::shared_future<ImagePtr>> dropped;
+    std::lock_guard lock(prefetchMutex_);
+    dropped.swap(prefetched_);
 }
 
 ::kq::engine::ResourcePtr DataManager::getResource(const std::string& name) {

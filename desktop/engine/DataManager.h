@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
+#include "desktop/engine/ImageDecodePool.h"
 #include "desktop/engine/ResourceArchive.h"
 #include "engine/core/Image.h"
 #include "engine/engine/DataManager.h"
@@ -34,6 +38,8 @@ namespace kq::desktop::engine {
 //
 // Images are PNG files, decoded completely before getImage returns. Every image load takes
 // the next number (from 0); the number exists so that a load can be waited for by number.
+// A PNG file named to prefetchImage is decoded on the decoding pool's threads meanwhile, and
+// the next getImage of that exact name takes it (the file is read once either way).
 class DataManager : public ::kq::engine::DataManager {
 public:
     // The packaged archive, then the working directory.
@@ -54,6 +60,13 @@ public:
     // The decoded image or null (missing, refused or undecodable; a bad file is logged by
     // the decoder). Takes one image number either way.
     std::shared_ptr<kq::core::Image> getImage(const std::string& name) override;
+    // True when `name` is a PNG file the lookup finds: its decoding begins on the pool (unless
+    // already waiting), at most MAX_PREFETCHED at a time. False for any other name.
+    bool prefetchImage(const std::string& name) override;
+    // Forgets the prefetched images no getImage took (their decoding still ends).
+    void dropPrefetched() override;
+    // The most prefetched images waiting to be taken.
+    static constexpr std::size_t MAX_PREFETCHED = 256;
     // The opened resource or null: its stream, its full length and the name exactly as
     // asked. A file that exists but cannot be opened is logged as an error.
     ::kq::engine::ResourcePtr getResource(const std::string& name) override;
@@ -69,10 +82,18 @@ public:
     static std::optional<std::string> filePath(std::string_view dataDir, std::string_view name);
 
 private:
+    using ImagePtr = std::shared_ptr<kq::core::Image>;
+    // The image of the file `name`, decoded here (null, logged, when it cannot be).
+    ImagePtr decodeFile(const std::string& name) const;
+
     const ResourceArchive& archive_;
     const std::string dataDir_;
     // Image numbers handed out so far; 64 bits so that the count never wraps.
     std::atomic<int64_t> resID_{0};
+    std::mutex prefetchMutex_;
+    std::unordered_map<std::string, std::shared_future<ImagePtr>> prefetched_;
+    // Last, so that its threads have ended before anything they read goes.
+    ImageDecodePool pool_{ImageDecodePool::defaultWorkers()};
 };
 
 }  // namespace kq::desktop::engine

@@ -27,6 +27,15 @@ public:
     virtual std::shared_ptr<core::Image> getImage(const std::string& name) = 0;
     // The opened resource of that name, or null.
     virtual std::shared_ptr<Resource> getResource(const std::string& name) = 0;
+    // A hint that getImage(name) follows soon: a service may begin decoding the image now, on
+    // threads of its own, for that call to take. True when the name exists and is being made
+    // ready; false (this default: a service that does not prefetch) says nothing about it.
+    virtual bool prefetchImage(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    // Forgets what was prefetched and not taken (a screen's building has ended).
+    virtual void dropPrefetched() {}
 
     // The one installed service (null until Init).
     static void Init(std::shared_ptr<DataManager> manager);

@@ -1,8 +1,11 @@
 #include "engine/engine/DataRes.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/xml/Attributes.h"
 #include "engine/util/Ascii.h"
 
 namespace kq::engine {
@@ -107,6 +110,58 @@ std::shared_ptr<core::Image> DataRes::tryGetImage(const std::string& name) {
         }
     }
     return manager->getImage(name);
+}
+
+void DataRes::prefetchImage(const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mapMutex_);
+        if (map_.count(name) != 0) {
+            return;
+        }
+    }
+    const auto manager = DataManager::getInstance();
+    if (!manager) {
+        return;
+    }
+    const auto folder = currentLanguageFolder();
+    const auto tryOne = [&](const std::string& candidate) {
+        return (folder && manager->prefetchImage(*folder + "/" + candidate)) || manager->prefetchImage(candidate);
+    };
+    for (const std::string& path : getPaths()) {
+        if (tryOne(path + "/" + name)) {
+            return;
+        }
+    }
+    tryOne(name);
+}
+
+void DataRes::prefetchImages(const xml::Attributes& record) {
+    if (!DataManager::getInstance()) {
+        return;
+    }
+    // In the order the records are written; child records are shared: each is looked at once.
+    std::unordered_set<const xml::Attributes*> seen{&record};
+    const auto childs = record.getChilds();
+    std::deque<xml::AttributesPtr> open(childs.begin(), childs.end());
+    if (const auto src = record.getValue("src")) {
+        prefetchImage(*src);
+    }
+    while (!open.empty() && seen.size() < MAX_PREFETCH_RECORDS) {
+        const xml::AttributesPtr child = std::move(open.front());
+        open.pop_front();
+        if (!child || !seen.insert(child.get()).second) {
+            continue;
+        }
+        if (const auto src = child->getValue("src")) {
+            prefetchImage(*src);
+        }
+        for (auto& next : child->getChilds()) {
+            open.push_back(std::move(next));
+        }
+    }
 }
 
 template <class T, class Try>

@@ -79,6 +79,14 @@ public:
     std::shared_ptr<core::Image> getImage(const std::string& name, bool cache);
     // One candidate, as tryGetResource, through the service's getImage.
     std::shared_ptr<core::Image> tryGetImage(const std::string& name);
+    // Hands the service the image getImage(name) would load (the first candidate of the
+    // search order it finds), when it is not cached: see DataManager::prefetchImage.
+    void prefetchImage(const std::string& name);
+    // The same for every `src` of `record` and of its child records at any depth (at most
+    // MAX_PREFETCH_RECORDS records are looked at), so that the pictures of an object about
+    // to be built decode side by side.
+    void prefetchImages(const xml::Attributes& record);
+    static constexpr std::size_t MAX_PREFETCH_RECORDS = 4096;
 
     // Reference definitions, stored and found by their name upper-cased (ASCII letters), so
     // names match without regard to case.

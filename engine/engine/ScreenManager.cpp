@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/engine/Application.h"
+#include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
 #include "engine/engine/ServiceInstance.h"
 #include "engine/event/Event.h"
@@ -236,6 +237,10 @@ void ScreenManager::switchTo(const ScreenPtr& screen, bool modal, bool loader) {
         Application::GC();
         screen->init(std::make_shared<DataRes>());
         screen->init();
+        // What the building prefetched and did not take is not kept.
+        if (const auto data = DataManager::getInstance()) {
+            data->dropPrefetched();
+        }
         Application::GC();
     }
     // Its init() may have closed it: then it is pushed (the next update drops it) but neither

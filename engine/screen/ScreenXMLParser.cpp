@@ -1,6 +1,9 @@
 #include "engine/screen/ScreenXMLParser.h"
 
+#include <algorithm>
 #include <exception>
+#include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -172,6 +175,8 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
 
 void ScreenXMLParser::build(const Entry& top, const std::string& cls, xml::Attributes& attrs) {
     std::shared_ptr<vo::VObject> object;
+    // The pictures of the element and of its definitions' records decode side by side.
+    res_->prefetchImages(attrs);
     try {
         if (auto* factory = dynamic_cast<xml::IVOFactory*>(top.container.get())) {
             object = factory->create(cls, attrs, res_);
@@ -239,13 +244,35 @@ bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& par
     return true;
 }
 
+xml::InputSource ScreenXMLParser::prefetchNamed(xml::InputSource source) const {
+    if (!source.stream || source.size <= 0 || source.size > MAX_SCANNED_BYTES) return source;
+    std::string text(static_cast<std::size_t>(source.size), '\0');
+    source.stream->read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(source.stream->gcount(), 0)));
+    constexpr std::string_view key = "src=\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+        const std::size_t from = at + key.size();
+        // Only the whole attribute name, after the white space before it.
+        const char before = at == 0 ? '<' : text[at - 1];
+        at = from;
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        const std::size_t to = text.find('"', from);
+        if (to == std::string::npos) break;
+        res_->prefetchImage(text.substr(from, to - from));
+        at = to + 1;
+    }
+    source.size = static_cast<int64_t>(text.size());
+    source.stream = std::make_unique<std::istringstream>(std::move(text));
+    return source;
+}
+
 bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
     bool read = false;
     try {
         if (file && !stack_.empty()) {
             file_ = file->getPath().value_or("");
             // A malformed file is a failed reading, though what was built before the error stays.
-            read = parser_.parse(inputOf(*file), *this);
+            read = parser_.parse(prefetchNamed(inputOf(*file)), *this);
         }
     } catch (const std::exception& e) {
         Log::error(this, e);

@@ -50,6 +50,8 @@ class Screen;
 // object fails to be made or configured is logged and skipped the same way. A malformed file
 // is logged and ends the reading; what was built before stays. Every event of the reading
 // reports the outer file's progress (bytes read / size) to the host, when one is installed.
+// The pictures named in the outer file, and those of each element's records as it is built,
+// are handed to the scope's prefetch first (DataRes::prefetchImages).
 class ScreenXMLParser : public xml::SAXHandler {
 public:
     using DataResPtr = std::shared_ptr<engine::DataRes>;
@@ -102,6 +104,12 @@ private:
         ContainerPtr container;      // set when the entry holds visual objects
     };
 
+    // The pictures the file names itself (every `src="..."`) go to the scope's prefetch before
+    // its reading begins, so that they decode while the files it includes are read; the
+    // source comes back over the same bytes. A file of unknown size or larger than
+    // MAX_SCANNED_BYTES is read as it is.
+    static constexpr int64_t MAX_SCANNED_BYTES = 4 * 1024 * 1024;
+    xml::InputSource prefetchNamed(xml::InputSource source) const;
     bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);
     bool read(const engine::ResourcePtr& file);

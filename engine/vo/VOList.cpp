@@ -8,6 +8,7 @@
 #include "engine/core/Render.h"
 #include "engine/core/Timed.h"
 #include "engine/core/TimerAnimator.h"
+#include "engine/engine/DataRes.h"
 #include "engine/event/DownEvent.h"
 #include "engine/event/FocusEvent.h"
 #include "engine/event/KQEvent.h"
@@ -696,13 +697,21 @@ void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRe
         core::Log::error(this, "child records nested deeper than " + std::to_string(MAX_INIT_DEPTH) +
                                    " lists are not built");
     } else if (a.hasChilds()) {
+        // The outermost list hands the pictures of the whole tree to the scope first, so
+        // that they decode side by side while the children are built one by one.
+        if (initDepth == 1 && res) {
+            res->prefetchImages(a);
+        }
         const bool removeFirst = a.get("init.remove", false);
         const bool addNew = a.get("init.add", true);
         for (const auto& c : a.getChilds()) {
             if (!c) {
                 continue;
             }
-            const std::string idText = c->getValue("id").value_or(c->toString());
+            // A record without an id is named by its text, made only then (it walks the
+            // record's whole subtree).
+            auto id = c->getValue("id");
+            const std::string idText = id ? std::move(*id) : c->toString();
             const VObjectPtr found = getByID(util::Utf16::hash(idText));
             if (found) {
                 if (removeFirst) {

@@ -150,6 +150,17 @@ void Play::init() {
         return;
     }
 
+    // The tree's pictures (step 8) decode while the HUD is built: a tree stands where no game
+    // table is wished.
+    const std::string wished = params()->get("services", "");
+    if (wished.find("mgolf") == std::string::npos && wished.find("darts") == std::string::npos) {
+        if (const auto tree = res_->getRefData("tree")) {
+            if (const auto look = res_->getRefData("tree-" + tree->get("level", "1"))) {
+                res_->prefetchImages(*look);
+            }
+        }
+    }
+
     // 3. The HUD, from the level's definition.
     hud = std::make_shared<vo::Hud>();
     hud->setID("hud");

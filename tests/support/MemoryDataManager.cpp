@@ -53,6 +53,17 @@ std::shared_ptr<core::Image> MemoryDataManager::getImage(const std::string& name
     return it->second;
 }
 
+bool MemoryDataManager::prefetchImage(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    prefetches_.push_back(name);
+    return images_.count(name) != 0;
+}
+
+std::vector<std::string> MemoryDataManager::prefetches() const {
+    std::lock_guard lock(mutex_);
+    return prefetches_;
+}
+
 engine::ResourcePtr MemoryDataManager::getResource(const std::string& name) {
     std::lock_guard lock(mutex_);
     requests_.push_back(name);

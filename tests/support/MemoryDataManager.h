@@ -30,6 +30,10 @@ public:
 
     std::shared_ptr<core::Image> getImage(const std::string& name) override;
     engine::ResourcePtr getResource(const std::string& name) override;
+    // Notes the name; true when an image of that name is there.
+    bool prefetchImage(const std::string& name) override;
+    // Every name asked for through prefetchImage, in order (not among requests()).
+    std::vector<std::string> prefetches() const;
 
 private:
     mutable std::mutex mutex_;
@@ -37,6 +41,7 @@ private:
     std::map<std::string, std::shared_ptr<core::Image>> images_;
     std::map<std::string, int> loads_;
     std::vector<std::string> requests_;
+    std::vector<std::string> prefetches_;
 };
 
 }  // namespace kq::test

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -182,6 +183,33 @@ TEST_F(DataManagerTest, OnlyNumbersHandedOutCanBeWaitedFor) {
     EXPECT_FALSE(manager->loadResource(-1));
     EXPECT_THAT(log.lines('W'), ElementsAre(HasSubstr("img failed to load : 1"),
                                             HasSubstr("img failed to load : -1")));
+}
+
+// A prefetched PNG is decoded on the pool and the next getImage of that name takes it: the
+// file is read once (deleting it afterwards changes nothing for that call); names that are
+// no PNG the lookup finds are refused; dropped prefetches leave getImage to the file.
+TEST_F(DataManagerTest, PrefetchedImagesAreDecodedOnceAndTakenByTheNextLoad) {
+    EXPECT_TRUE(manager->prefetchImage("folder-image.png"));
+    EXPECT_TRUE(manager->prefetchImage("folder-image.png"));  // already waiting: no second decode
+    EXPECT_TRUE(manager->prefetchImage("image.png"));         // the archive's member
+    for (const char* refused : {"missing.png", "shared.txt", "sub", "../image.png", ""}) {
+        EXPECT_FALSE(manager->prefetchImage(refused)) << refused;
+    }
+    std::filesystem::remove(data("folder-image.png"));
+    const auto taken = manager->getImage("folder-image.png");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->getWidth(), 32);
+    EXPECT_EQ(manager->getImage("folder-image.png"), nullptr);  // taken once; the file is gone
+    EXPECT_EQ(manager->getResID(), 2);
+
+    TempFolder::writeFile(data("folder-image.png"), icon);
+    EXPECT_TRUE(manager->prefetchImage("folder-image.png"));
+    manager->dropPrefetched();
+    std::filesystem::remove(data("folder-image.png"));
+    EXPECT_EQ(manager->getImage("folder-image.png"), nullptr);
+    const auto member = manager->getImage("image.png");  // dropped too: decoded here
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->getWidth(), 256);
 }
 
 // ---- the static lookup over the packaged archive and the working directory ----------------

@@ -162,6 +162,46 @@ TEST_F(DataResTest, ImageCacheReuse) {
     EXPECT_EQ(files_->imageLoads("img/logo.png"), 2);
 }
 
+// A record's pictures go to the service as getImage would look them up: each `src` of the
+// record and of its child records at any depth, in the order written, a shared child once,
+// candidates in the search order up to the first the service has, cached names not at all.
+TEST_F(DataResTest, PrefetchAsksForTheCandidatesGetImageWouldLoad) {
+    language("de");
+    DataRes res;
+    res.addPath("a");
+    for (const char* name : {"a/p.png", "de/q.png", "r.png", "c.png"}) {
+        files_->addImage(name, std::make_shared<FakeImage>(1, 1));
+    }
+    ASSERT_NE(res.getImage("c.png"), nullptr);
+    auto record = [](const char* src) {
+        auto r = std::make_shared<xml::Attributes>();
+        if (src != nullptr) {
+            r->set("src", src);
+        }
+        return r;
+    };
+    xml::Attributes top;
+    top.set("src", "p.png");
+    const auto shared = record("q.png");
+    const auto inner = record(nullptr);
+    inner->addChild(record("r.png"));
+    inner->addChild(shared);
+    top.addChild(shared);
+    top.addChild(inner);
+    top.addChild(record("c.png"));
+    top.addChild(record("missing.png"));
+    files_->clearRequests();
+    res.prefetchImages(top);
+    EXPECT_EQ(files_->prefetches(),
+              (Names{"de/a/p.png", "a/p.png",                                          // p.png
+                     "de/a/q.png", "a/q.png", "de/q.png",                              // q.png, once
+                     "de/a/missing.png", "a/missing.png", "de/missing.png", "missing.png",
+                     "de/a/r.png", "a/r.png", "de/r.png", "r.png"}));                  // r.png
+    // A hint only: nothing is loaded, nothing is cached, nothing is logged.
+    EXPECT_TRUE(files_->requests().empty());
+    EXPECT_EQ(log_.text(), "");
+}
+
 TEST_F(DataResTest, Folders) {
     DataRes res("a");
     res.addPath("b");

@@ -18,6 +18,7 @@
 #include "engine/xml/IVOFactory.h"
 #include "engine/xml/VOFactory.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
@@ -314,6 +315,27 @@ TEST_F(ScreenXMLParserTest, IncludesAndReplacements) {
         return l.find("failed to resolve file name: missing.xml") != std::string::npos;
     })) << log_.text();
     EXPECT_TRUE(log_.lines('E').empty()) << log_.text();
+}
+
+// The pictures the file names go to the prefetch before anything is read, so they decode
+// while its includes are read; then each element's pictures as it is built (the included
+// file's too). Only the whole attribute name counts; the reading is the same as without.
+TEST_F(ScreenXMLParserTest, PicturesNamedInTheFileArePrefetchedBeforeItsIncludesAreRead) {
+    for (const char* name : {"a.png", "b.png", "inc.png", "no.png"}) {
+        files_->addImage(name, std::make_shared<test::FakeImage>(1, 1));
+    }
+    files_->addFile("parts/defs.xml", R"(<probe id="inc" src="inc.png"/>)");
+    ASSERT_TRUE(read(R"(<include path="parts/defs.xml"/>
+<probe id="a" src="a.png"/>
+<probe id="x" xsrc="no.png"/>
+<probe id="b"
+  src="b.png"/>)"));
+    EXPECT_EQ(files_->prefetches(), (std::vector<std::string>{"a.png", "b.png", "inc.png", "a.png", "b.png"}));
+    EXPECT_NE(find("inc"), nullptr);
+    EXPECT_NE(find("a"), nullptr);
+    EXPECT_NE(find("x"), nullptr);
+    EXPECT_NE(find("b"), nullptr);
+    EXPECT_TRUE(log_.lines('W').empty()) << log_.text();
 }
 
 TEST_F(ScreenXMLParserTest, UnknownAndFailingElementsAreSkippedWithTheirSubtree) {

@@ -60,14 +60,15 @@ protected:
         }
     }
 
-    // One look at the floor: a hint or an announcement opened over the level is clicked away,
-    // else the quick player clicks.
+    // One look at the floor, as a quick player: waiting clients go where they wish, paying
+    // ones are clicked, bills are picked up (no swaps: the first evenings have none). A hint or
+    // an announcement opened over the level is clicked away first.
     void playOnce(const std::shared_ptr<vo::Scene>& scene) {
         if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
             top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
             return;
         }
-        player.look(scene);
+        player.look(scene, nullptr);
     }
 
     kq::test::LogCapture log;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/event/Events.h"
-#include "engine/event/KQEvent.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
@@ -25,7 +24,6 @@ namespace game::vn::screen {
 namespace {
 
 using ::game::vn::stats::StatsManager;
-using kq::event::KQEvent;
 
 class LevelRunTest : public ::testing::Test {
 protected:
@@ -38,15 +36,6 @@ protected:
                 kq::event::Events::dispatch(env.manager);
             }
         }
-    }
-
-    // One look at the floor: stuck clients change places, then the quick player's clicks.
-    void playOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
-        if (hud->getSwapLevel() > 0) {
-            hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
-            ++player.clicks["swap"];
-        }
-        player.look(scene);
     }
 
     kq::test::LogCapture log;
@@ -84,7 +73,7 @@ TEST_F(LevelRunTest, AFixtureLevelPlaysToItsResults) {
     std::shared_ptr<Finish> results;
     int64_t t = 0;
     for (; t < 120000 && !results; t += 100) {
-        playOnce(scene, hud);
+        player.look(scene, hud);
         frames(100);
         results = std::dynamic_pointer_cast<Finish>(env.manager->top());
     }

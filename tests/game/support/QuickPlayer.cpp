@@ -3,12 +3,23 @@
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
 #include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 
 namespace game::vn::test {
 
-void QuickPlayer::look(const std::shared_ptr<vo::Scene>& scene) {
-    using kq::event::KQEvent;
+using kq::event::KQEvent;
+
+void QuickPlayer::look(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
+    if (!scene) {
+        return;
+    }
+    // Clients stuck at each other's services change places.
+    if (hud && hud->getSwapLevel() > 0) {
+        hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
+        ++clicks["swap"];
+    }
     for (const auto& c : vo::Client::GetClients()) {
         const auto& baloon = c->getBaloon();
         if (!baloon || !baloon->visible() || c->isMoving() || c->deleted()) {
@@ -27,6 +38,7 @@ void QuickPlayer::look(const std::shared_ptr<vo::Scene>& scene) {
         scene->dispatch(std::make_shared<KQEvent>(c, 1));
         scene->dispatch(std::make_shared<KQEvent>(target, 77));
         ++clicks[will];
+        ++services;
     }
     for (int32_t i = 0; i < scene->size(); ++i) {
         const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));

@@ -5,19 +5,26 @@
 #include <memory>
 #include <string>
 
-#include "game/vo/Scene.h"
+namespace game::vn::vo {
+class Hud;
+class Scene;
+}  // namespace game::vn::vo
 
 namespace game::vn::test {
 
-// The scripted player of the level runs: at each look at the floor every waiting client is
-// sent where it wishes to go (when that service has a free place), every paying one is
-// clicked and every bill picked up, as a quick player would. Its clicks are counted by what
-// they were for: "pay", the service's name, "cash bill" or "tips bill".
+// A quick player of a level, for the headless level runs and the level benchmark: each look
+// at the floor lets stuck clients change places (when the HUD's swap is open), sends every
+// waiting client where it wishes to go, clicks every paying one and picks up every bill.
 class QuickPlayer {
 public:
-    void look(const std::shared_ptr<vo::Scene>& scene);
+    // One look at the floor (`hud` may be null: no swaps).
+    void look(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud);
 
+    // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", and the name of
+    // each service a client was sent to.
     std::map<std::string, int32_t> clicks;
+    // Clients sent to a service, all services together.
+    int32_t services = 0;
 };
 
 }  // namespace game::vn::test
