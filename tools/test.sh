@@ -32,11 +32,15 @@ echo "== pictures (redrawn and compared with the committed ones)"
 echo "== build (thread sanitizer)"
 "$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF
 echo "== tests (thread sanitizer)"
-# Each program runs whole, in the folder CTest runs it in; any report fails the run.
+# Each program runs in the folder CTest runs it in; any report fails the run. The packaged
+# levels played to their ends (one thread, minutes of play each under this sanitizer) are left
+# to the plain and sanitizer stages above.
 for program in engine_tests shell_tests game_tests desktop_tests; do
   [ -x "$top/build/tsan/tests/$program" ] || continue
+  filter="*"
+  if [ "$program" = game_tests ]; then filter="-LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"; fi
   (cd "$top/build/tsan/tests" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-      "./$program" --gtest_brief=1) || status=1
+      "./$program" --gtest_brief=1 --gtest_filter="$filter") || status=1
 done
 
 echo "== fuzzing (bounded)"
