@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
         const auto levelStart = Clock::now();
         {
             std::lock_guard lock(manager->lock());
+            // As the map opens a level: the stack is cleared first, so nothing lies under it.
+            manager->clear();
             manager->switchTo(std::make_shared<vn::screen::Play>());
         }
         now += 30;
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
         {
             std::lock_guard lock(manager->lock());
             play = std::make_shared<vn::screen::Play>();
+            manager->clear();
             manager->switchTo(play);
         }
         if (play->isLevelBroken() || !play->getScene()) {
@@ -323,6 +326,15 @@ int main(int argc, char** argv) {
             if (std::getenv("KQ_BENCH_TRACE") && f % 500 == 0) {
                 std::fprintf(stderr, "TRACE f=%d scene=%d play=%d rss=%.1f heap=%.1f frame=%.3f pics=%zu\n", f, scene->size(),
                              play->getVOList()->size(), residentMB(), mallinfo2().uordblks / 1048576.0, t.frame, render.pictures.size());
+            }
+            if (std::getenv("KQ_BENCH_PICTURES") && f == 3000) {
+                for (const Picture& p : render.pictures) {
+                    std::fprintf(stderr, "PIC %s %p %dx%d at %.0f,%.0f+%d,%d dst %dx%d alpha %.2f m %.2f %.2f %.2f %.2f\n",
+                                 p.fill ? "fill" : "image", static_cast<void*>(p.image.get()), p.image.get() ? p.image.width() : 0,
+                                 p.image.get() ? p.image.height() : 0, p.matrix[4], p.matrix[5], p.dx1, p.dy1,
+                                 p.dx2 - p.dx1, p.dy2 - p.dy1, p.alpha, p.matrix[0], p.matrix[1], p.matrix[2],
+                                 p.matrix[3]);
+                }
             }
             if (f >= 10 && !results) {
                 frames.push_back(t.frame);
