@@ -130,6 +130,7 @@ int main() {
     int64_t now = 0;
     std::vector<double> frames;
     std::vector<double> floors;
+    std::vector<double> visibleFloors;
     std::size_t pictures = 0;
     for (int f = 0; f < 240; ++f) {
         const kq::bench::FrameTimes t = kq::bench::timeFrame(*manager, render, buffer, floorCr, now);
@@ -137,6 +138,7 @@ int main() {
         if (f >= 40) {  // the emitter has filled up by then
             frames.push_back(t.frame);
             floors.push_back(t.floor);
+            visibleFloors.push_back(t.visibleFloor);
             pictures = render.pictures.size();
         }
     }
@@ -147,6 +149,10 @@ int main() {
                 objects, frame, 1000.0 * frame / objects);
     std::printf("floor (bare cairo, the same %zu pictures): median %.3f ms; frame/floor %.2f\n",
                 pictures, floor, frame / floor);
+    const double visibleFloor = median(visibleFloors);
+    std::printf("floor of their visible parts (as the program draws decoded pictures): median %.3f ms; "
+                "frame/floor %.2f\n",
+                visibleFloor, frame / visibleFloor);
     manager->clear();
     return 0;
 }

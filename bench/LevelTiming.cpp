@@ -308,6 +308,7 @@ int main(int argc, char** argv) {
         render.pictures.reserve(4096);
         std::vector<double> frames;
         std::vector<double> floors;
+        std::vector<double> visibleFloors;
         std::size_t pictures = 0;
         std::size_t maxPictures = 0;
         int particles = 0;
@@ -339,6 +340,7 @@ int main(int argc, char** argv) {
             if (f >= 10 && !results) {
                 frames.push_back(t.frame);
                 floors.push_back(t.floor);
+                visibleFloors.push_back(t.visibleFloor);
                 pictures += render.pictures.size();
                 maxPictures = std::max(maxPictures, render.pictures.size());
                 particles = std::max(particles, countParticles(play->getVOList()));
@@ -371,6 +373,10 @@ int main(int argc, char** argv) {
                     frames.empty() ? 0.0 : double(pictures) / frames.size(), maxPictures, floor,
                     percentile(floors, 0.99));
         std::printf("frame/floor (medians): %.2f\n", floor > 0 ? frame / floor : 0.0);
+        const double visibleFloor = percentile(visibleFloors, 0.5);
+        std::printf("floor of their visible parts (bare cairo drawing moved decoded pictures as the program does: "
+                    "only their visible bounds, opaque ones copied): median %.3f ms; frame/floor %.2f\n",
+                    visibleFloor, visibleFloor > 0 ? frame / visibleFloor : 0.0);
         std::printf("peak resident memory: %.1f MB (resident: %.1f MB with the start screen, %.1f MB with level 1, "
                     "%.1f MB with level %d loaded, %.1f MB at its results)\n",
                     peakResidentKiB() / 1024.0, menuMB, levelMB, busyMB, n, residentMB());

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "desktop/core/Graphics.h"
+#include "desktop/core/PixelShape.h"
 #include "engine/engine/ScreenManager.h"
 
 namespace kq::bench {
@@ -28,7 +29,7 @@ void NotingRender::fillRect(int x, int y, int w, int h) {
     Render::fillRect(x, y, w, h);
 }
 
-void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
+void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures, bool visibleParts) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
@@ -60,6 +61,29 @@ void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures) {
         const bool whole = p.sx1 == 0 && p.sy1 == 0 && p.sx2 == w && p.sy2 == h;
         const bool moves = p.matrix[0] == 1.0 && p.matrix[1] == 0.0 && p.matrix[2] == 0.0 && p.matrix[3] == 1.0 &&
                            p.dx2 - p.dx1 == p.sx2 - p.sx1 && p.dy2 - p.dy1 == p.sy2 - p.sy1;
+        auto* shape = visibleParts ? p.image.shape() : nullptr;
+        if (moves && shape != nullptr) {
+            const double x = std::ceil(p.matrix[4] + p.dx1 - 0.5) - p.sx1;
+            const double y = std::ceil(p.matrix[5] + p.dy1 - 0.5) - p.sy1;
+            const auto part = shape->visible(p.image, {p.sx1, p.sy1, p.sx2, p.sy2});
+            if (part.empty()) {
+                continue;
+            }
+            cairo_save(cr);
+            cairo_set_source_surface(cr, p.image.get(), x, y);
+            cairo_rectangle(cr, x + part.x1, y + part.y1, part.x2 - part.x1, part.y2 - part.y1);
+            if (p.alpha >= 1.0f) {
+                if (shape->opaque()) {
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                }
+                cairo_fill(cr);
+            } else {
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, p.alpha);
+            }
+            cairo_restore(cr);
+            continue;
+        }
         cairo_save(cr);
         if (moves) {
             const double x = std::ceil(p.matrix[4] + p.dx1 - 0.5);
@@ -104,8 +128,12 @@ FrameTimes timeFrame(engine::ScreenManager& manager, NotingRender& render, const
     const auto t1 = Clock::now();
     drawFloor(floor, render.pictures);
     const auto t2 = Clock::now();
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(),
-            std::chrono::duration<double, std::milli>(t2 - t1).count()};
+    drawFloor(floor, render.pictures, true);
+    const auto t3 = Clock::now();
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    return {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
 }
 
 }  // namespace kq::bench

@@ -44,14 +44,18 @@ public:
 
 // Bare cairo: the pictures at the same places and alphas, nothing else. A picture that only
 // moves goes at the whole pixel the fast filter shows it at; any other through its matrix.
-void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures);
+// With `visibleParts`, such a moved decoded picture is drawn as the program draws it: only
+// the bounds of its visible pixels, and an opaque one copied rather than blended; so the
+// ratio to that floor is what the program's own code costs, pixel work set aside.
+void drawFloor(cairo_t* cr, const std::vector<Picture>& pictures, bool visibleParts = false);
 
 // One frame as both benchmarks time it, in ms: the manager's update to `now` and the redraw
 // of `buffer` through `render` (under the manager's lock, as the frame loop holds it), then
-// the floor of the pictures that frame drew, onto `floor`.
+// the floors of the pictures that frame drew (whole, then their visible parts), onto `floor`.
 struct FrameTimes {
     double frame = 0.0;
     double floor = 0.0;
+    double visibleFloor = 0.0;
 };
 FrameTimes timeFrame(engine::ScreenManager& manager, NotingRender& render, const desktop::core::Surface& buffer,
                      cairo_t* floor, int64_t now);

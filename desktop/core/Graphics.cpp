@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/core/PixelShape.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/geom/Polygon.h"
@@ -121,6 +122,8 @@ Graphics::Graphics(Surface target) : target_(std::move(target)) {
         kq::core::Log::error("Graphics", "no surface to draw on");
         return;
     }
+    // Drawn into from now on: what was known of its decoded pixels no longer holds.
+    target_.forgetShape();
     cr_ = cairo_create(target_.get());
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         kq::core::Log::error("Graphics", std::string("can't draw on the surface: ") +
@@ -459,7 +462,6 @@ void Graphics::drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy
     if (sxMin >= sxMax || syMin >= syMax) {
         return;
     }
-    cairo_save(cr_);
     const bool unscaled = dx2 - dx1 == sx2 - sx1 && dy2 - dy1 == sy2 - sy1;
     if (unscaled && !hints_.quality && isTranslation(transform_)) {
         // Whole-pixel placement: with an integer offset pixman blends row by row instead of
@@ -467,28 +469,49 @@ void Graphics::drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy
         // picture: a fraction above one half moves it to the next pixel.
         const double x = wholePixel(transform_.getTranslateX() + dx1 - sx1);
         const double y = wholePixel(transform_.getTranslateY() + dy1 - sy1);
+        PixelShape::Box part{static_cast<int>(sxMin), static_cast<int>(syMin), static_cast<int>(sxMax),
+                             static_cast<int>(syMax)};
+        bool opaque = false;
+        // A decoded picture gives only its visible part, and an opaque one is copied: the
+        // same pixels as blending the whole rectangle, for less of pixman's work.
+        if (PixelShape* shape = image.shape()) {
+            part = shape->visible(image, part);
+            if (part.empty()) {
+                return;
+            }
+            opaque = shape->opaque();
+        }
+        cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_set_source_surface(cr_, image.get(), x, y);
-        // A whole image needs no clip: nothing lies outside it.
-        if (sxMin > 0 || syMin > 0 || sxMax < image.width() || syMax < image.height()) {
-            cairo_new_path(cr_);
-            cairo_rectangle(cr_, x + sxMin, y + syMin, sxMax - sxMin, syMax - syMin);
-            cairo_clip(cr_);
-        }
-    } else {
-        cairo_translate(cr_, dx1, dy1);
-        cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
-                    static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
-        cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pattern, filter());
-        cairo_set_source(cr_, pattern);
-        cairo_pattern_destroy(pattern);
         cairo_new_path(cr_);
-        cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
-        cairo_clip(cr_);
+        cairo_rectangle(cr_, x + part.x1, y + part.y1, part.x2 - part.x1, part.y2 - part.y1);
+        if (alpha_ >= 1.0f) {
+            if (opaque) {
+                cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+            }
+            cairo_fill(cr_);
+        } else {
+            cairo_clip(cr_);
+            cairo_paint_with_alpha(cr_, alpha_);
+        }
+        cairo_restore(cr_);
+        checkStatus();
+        return;
     }
+    cairo_save(cr_);
+    cairo_translate(cr_, dx1, dy1);
+    cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
+                static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
+    cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, filter());
+    cairo_set_source(cr_, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
+    cairo_clip(cr_);
     if (alpha_ >= 1.0f) {
         cairo_paint(cr_);
     } else {

@@ -86,6 +86,7 @@ Surface Image::SurfaceOf(const kq::core::Image& image) {
 void Image::setMutable(bool flag) {
     if (flag) {
         ensureArgb();
+        src_.forgetShape();
     }
 }
 

@@ -57,7 +57,8 @@ public:
     void scale(int w, int h, bool smooth) override;
 
     // With true, a surface that is not an ARGB buffer is copied into one, so that its pixels
-    // can be read and written; false does nothing.
+    // can be read and written, and what drawing knew of its decoded pixels is forgotten;
+    // false does nothing.
     void setMutable(bool flag);
     const Surface& getSurface() const { return src_; }
 

@@ -72,13 +72,17 @@ std::shared_ptr<Image> PngDecoder::decode(std::span<const uint8_t> bytes, const 
         fail(name, image.message);
         return nullptr;
     }
+    uint32_t alphas = 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         uint32_t* row = surface.row(y);
         for (int x = 0; x < w; ++x) {
+            alphas &= row[x];
             row[x] = Surface::premultiply(row[x]);
         }
     }
     surface.markDirty();
+    // Drawing leaves out the transparent margins of decoded pictures and copies opaque ones.
+    surface.setShape(alphas == 0xFF000000u);
     return std::make_shared<Image>(std::move(surface));
 }
 

@@ -1,11 +1,22 @@
 #include "desktop/core/Surface.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "desktop/core/PixelShape.h"
 #include "engine/core/Log.h"
 
 namespace kq::desktop::core {
+
+namespace {
+
+// The key of a surface's PixelShape among its user data (cairo compares the address).
+const cairo_user_data_key_t kShapeKey{};
+
+void deleteShape(void* shape) { delete static_cast<PixelShape*>(shape); }
+
+}  // namespace
 
 Surface::Surface(cairo_surface_t* surface) : surface_(surface) {}
 
@@ -85,6 +96,31 @@ void Surface::flush() const {
 void Surface::markDirty() const {
     if (surface_ != nullptr) {
         cairo_surface_mark_dirty(surface_);
+        forgetShape();
+    }
+}
+
+void Surface::setShape(bool opaque) const {
+    if (surface_ == nullptr || !isArgbImage()) {
+        return;
+    }
+    // cairo owns the shape from here and deletes it with the surface or when it is replaced.
+    auto shape = std::make_unique<PixelShape>(opaque);
+    if (cairo_surface_set_user_data(surface_, &kShapeKey, shape.get(), deleteShape) == CAIRO_STATUS_SUCCESS) {
+        shape.release();
+    }
+}
+
+PixelShape* Surface::shape() const {
+    if (surface_ == nullptr) {
+        return nullptr;
+    }
+    return static_cast<PixelShape*>(cairo_surface_get_user_data(surface_, &kShapeKey));
+}
+
+void Surface::forgetShape() const {
+    if (surface_ != nullptr && shape() != nullptr) {
+        cairo_surface_set_user_data(surface_, &kShapeKey, nullptr, nullptr);
     }
 }
 

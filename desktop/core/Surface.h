@@ -6,6 +6,8 @@
 
 namespace kq::desktop::core {
 
+class PixelShape;
+
 // A shared handle to one cairo surface: copies share the surface (cairo's reference count),
 // so images that share pixels share one handle's target. An empty handle stands for no
 // surface. Pixels of image surfaces are cairo's premultiplied native-endian ARGB words; the
@@ -37,8 +39,16 @@ public:
 
     // Direct pixel access of an ARGB image surface: flush() before reading, markDirty()
     // after writing, so cairo's own drawing and direct access see each other's pixels.
+    // markDirty() also forgets the shape below.
     void flush() const;
     void markDirty() const;
+
+    // The shape of pixels as a decoder left them (see PixelShape), kept with the surface
+    // itself so that every handle sees it; null when none was set or the pixels may have
+    // changed since. Whoever may write into the pixels forgets it first.
+    void setShape(bool opaque) const;
+    PixelShape* shape() const;
+    void forgetShape() const;
     uint32_t* row(int y) const;
 
     static uint32_t premultiply(uint32_t argb);
