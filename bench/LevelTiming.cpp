@@ -5,7 +5,8 @@
 //    resources, fonts, audio, loading screen, start screen), then the first update and redraw
 //    of the 1024x768 back buffer;
 //  - level 1: from the switch to its play screen (as the level map makes it) to its first
-//    drawn frame;
+//    drawn frame, and the same less the time the host slept holding its loading screen's
+//    full bar (the load itself);
 //  - the busiest level (the most wishable services, then the most clients at the start, then
 //    the quickest spawning), in the club the levels before it have built, played to its
 //    results on a fake clock of 30 ms frames by a
@@ -44,6 +45,7 @@
 #include "tools/datacheck/DataCheck.h"
 
 #include "desktop/app/Application.h"
+#include "desktop/app/Clock.h"
 #include "desktop/app/DisplayDevice.h"
 #include "desktop/app/Screens.h"
 #include "desktop/core/Graphics.h"
@@ -101,6 +103,23 @@ private:
     kq::desktop::app::Window* fullScreen_ = nullptr;
 };
 
+
+// The system clock, noting how long the host has slept: its loading screen holds the full
+// bar for a while after a load, which is no part of the load.
+class NotingClock : public kq::desktop::app::Clock {
+public:
+    int64_t now() override { return system().now(); }
+    bool sleep(int64_t ms) override {
+        const auto from = std::chrono::steady_clock::now();
+        const bool slept = system().sleep(ms);
+        slept_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+        return slept;
+    }
+    double slept() const { return slept_; }
+
+private:
+    double slept_ = 0.0;
+};
 
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) {
@@ -231,6 +250,8 @@ int main(int argc, char** argv) {
     using kq::desktop::app::Application;
     Application::Platform platform;
     platform.device = std::make_shared<HeadlessDisplay>();
+    NotingClock clock;
+    platform.clock = &clock;
     auto services = Application::defaultServices();
     if (std::getenv("KQ_BENCH_SILENT")) {
         services.initAudio = nullptr;
@@ -260,6 +281,7 @@ int main(int argc, char** argv) {
         auto storage = kq::engine::Storage::getInstance();
         storage->write("play", "level", "1");
         const auto levelStart = Clock::now();
+        const double sleptBefore = clock.slept();
         {
             std::lock_guard lock(manager->lock());
             // As the map opens a level: the stack is cleared first, so nothing lies under it.
@@ -269,6 +291,7 @@ int main(int argc, char** argv) {
         now += 30;
         appFrame(*app, *manager, now);
         const auto levelDrawn = Clock::now();
+        const double levelSlept = clock.slept() - sleptBefore;
         const bool levelOk = std::dynamic_pointer_cast<vn::screen::Play>(manager->top()) != nullptr;
         const double levelMB = residentMB();
 
@@ -353,9 +376,10 @@ int main(int argc, char** argv) {
         const double floor = percentile(floors, 0.5);
         std::printf("start to the first frame of the start screen (%s): %.1f ms\n", startScreen.c_str(),
                     msBetween(start, menuDrawn));
-        std::printf("level 1: switch to its first frame: %.1f ms, of which the host shows the loading screen's "
-                    "full bar for 100 ms%s\n",
-                    msBetween(levelStart, levelDrawn), levelOk ? "" : " (the level did not open)");
+        std::printf("level 1: loaded in %.1f ms (the switch to its first frame, %.1f ms, less the %.1f ms the host "
+                    "slept showing the loading screen's full bar)%s\n",
+                    msBetween(levelStart, levelDrawn) - levelSlept, msBetween(levelStart, levelDrawn), levelSlept,
+                    levelOk ? "" : " (the level did not open)");
         std::printf("level %d (%d wishable services, %d clients at the start, spawn every %d ms or more): "
                     "%zu frames of 30 ms to its results%s (score %d, grade %d); up to %d clients and %d particles at once; "
                     "%d clients came, %d left unserved; %d services assigned, %d payments, %d bills picked up "
