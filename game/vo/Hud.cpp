@@ -215,7 +215,9 @@ void Hud::launchEffect() {
 
 void Hud::setTargetLabel(int32_t target, const std::string& textId) {
     setGoal(target);
-    if (voGoalLabel) {
+    // Every point past the master target sets the label again: the same name is no new
+    // text, and its picture is not drawn again.
+    if (voGoalLabel && voGoalLabel->getName() != textId) {
         voGoalLabel->setName(textId);
     }
 }
