@@ -534,11 +534,10 @@ void VOList::update(int64_t dt) {
             removeChildAt(i, child);
             continue;
         }
-        if (auto* task = dynamic_cast<core::Updatable*>(child.get())) {
+        if (auto* task = child->asUpdatable()) {
             task->update(dt);
         }
-        if (auto* timed = dynamic_cast<core::Timed*>(child.get());
-            timed != nullptr && timed->finished() && timed->autokill()) {
+        if (auto* timed = child->asTimed(); timed != nullptr && timed->finished() && timed->autokill()) {
             const int32_t at = nextIndex(child.get(), i, 0);
             removeChildAt(at, child);
             i = std::max(0, at);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Render.h"
+#include "engine/core/Timed.h"
+#include "engine/core/Updatable.h"
 #include "engine/event/Event.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Utf16.h"
@@ -105,6 +107,26 @@ const ZPoint& VObject::getAbsPos() { return getPos(nullptr); }
 const ZPoint& VObject::getAbsPos(const core::Object* until) { return getPos(until); }
 const geom::Rectangle& VObject::getAbsRect(const core::Object* until) { return getRect(until); }
 const ZPoint& VObject::getAbsTopLeft(const core::Object* until) { return getTopLeft(until); }
+
+void VObject::findInterfaces() {
+    updatable.store(dynamic_cast<core::Updatable*>(this), std::memory_order_relaxed);
+    timed.store(dynamic_cast<core::Timed*>(this), std::memory_order_relaxed);
+    interfacesKnown.store(true, std::memory_order_release);
+}
+
+core::Updatable* VObject::asUpdatable() {
+    if (!interfacesKnown.load(std::memory_order_acquire)) {
+        findInterfaces();
+    }
+    return updatable.load(std::memory_order_relaxed);
+}
+
+core::Timed* VObject::asTimed() {
+    if (!interfacesKnown.load(std::memory_order_acquire)) {
+        findInterfaces();
+    }
+    return timed.load(std::memory_order_relaxed);
+}
 
 core::ObjectPtr VObject::getScreen() const {
     core::ObjectPtr p = parent.lock();

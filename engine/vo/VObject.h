@@ -21,6 +21,11 @@ namespace kq::event {
 class Event;
 }
 
+namespace kq::core {
+class Timed;
+class Updatable;
+}  // namespace kq::core
+
 namespace kq::vo {
 
 // A node of the scene graph: a ZRect with opacity, visibility, a numeric id, a lazily rebuilt
@@ -149,6 +154,12 @@ public:
     const geom::Point2D::Float& getShear() const { return shearXY; }
     int32_t getPrepStates() const { return prepStates; }
 
+    // What a list's update asks of every child each frame, found once: a node's type does not
+    // change once it is built, and each cross-cast walks the class tree. Not for use while
+    // the node is being constructed.
+    core::Updatable* asUpdatable();
+    core::Timed* asTimed();
+
 protected:
     float alpha = 1.0f;
     core::ObjectWeak parent;
@@ -169,7 +180,12 @@ protected:
     bool transformInvalidate = false;
 
 private:
+    void findInterfaces();
+
     static std::atomic<uint32_t> cntID;
+    std::atomic<bool> interfacesKnown{false};
+    std::atomic<core::Updatable*> updatable{nullptr};
+    std::atomic<core::Timed*> timed{nullptr};
 };
 
 using VObjectPtr = std::shared_ptr<VObject>;

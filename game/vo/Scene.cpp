@@ -1204,11 +1204,15 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
 }
 
 void Scene::onPostDraw(kq::core::Render& render) {
+    // Found among the scene's services, not by a search of the whole tree every frame.
     for (const char* name : {"darts", "mgolf"}) {
-        auto s = std::dynamic_pointer_cast<Service>(getByName(name));
-        if (!s) {
+        const int32_t id = kq::util::Utf16::hash(name);
+        const auto found = std::find_if(services.begin(), services.end(),
+                                        [id](const ServicePtr& service) { return service && service->getID() == id; });
+        if (found == services.end()) {
             continue;
         }
+        const ServicePtr& s = *found;
         for (int32_t j = 0; j < s->size(); ++j) {
             const VObjectPtr part = s->get(j);
             if (auto client = std::dynamic_pointer_cast<Client>(part)) {
