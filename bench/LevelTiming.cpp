@@ -21,7 +21,8 @@
 // Usage: level_timing [data folder] [level number] [most frames]; the folder defaults to the
 // source tree's data/, the level to the busiest one. The user folder is a temporary one,
 // removed at the end. KQ_BENCH_SILENT=1 runs without the audio back end (to see what sound
-// costs); KQ_BENCH_TRACE=1 prints every 500th frame's size of the scene and memory.
+// costs); KQ_BENCH_TRACE=1 prints every 500th frame's size of the scene and memory;
+// KQ_BENCH_PICTURES=1 lists the 3000th frame's pictures and KQ_BENCH_SHOT=<file.png> saves it.
 
 #include <cairo.h>
 #include <malloc.h>
@@ -350,6 +351,9 @@ int main(int argc, char** argv) {
             if (std::getenv("KQ_BENCH_TRACE") && f % 500 == 0) {
                 std::fprintf(stderr, "TRACE f=%d scene=%d play=%d rss=%.1f heap=%.1f frame=%.3f pics=%zu\n", f, scene->size(),
                              play->getVOList()->size(), residentMB(), mallinfo2().uordblks / 1048576.0, t.frame, render.pictures.size());
+            }
+            if (const char* shot = std::getenv("KQ_BENCH_SHOT"); shot != nullptr && f == 3000) {
+                cairo_surface_write_to_png(buffer.get(), shot);
             }
             if (std::getenv("KQ_BENCH_PICTURES") && f == 3000) {
                 for (const Picture& p : render.pictures) {

@@ -672,6 +672,11 @@ void DataCheck::Run::checkHud() {
     const int32_t n = params ? params->get("progression.length", int32_t{1}) : 1;
     for (int32_t i = 1; i < n; ++i) checkKey("hud.sign" + std::to_string(i), "the chain bonus sign");
     needPart("hud-sign", "text", "the chain bonus sign's text");
+    // The HUD finds its sign on the screen by that name, to replace it and to send it away.
+    if (const auto sign = kq::xml::VOFactory::Create("hud-sign", res);
+        sign && sign->getID() != kq::util::Utf16::hash("hud-sign")) {
+        problem("the chain bonus sign HUD-SIGN is not made with the id \"hud-sign\" the HUD finds it by");
+    }
     needPart("fly-sign", "text", "the flying money sign");
     needPart("cash-sign", "value", "the cash amount");
     needPart("tips-sign", "value", "the tips amount");
