@@ -54,6 +54,7 @@
 #include "desktop/core/Render.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Application.h"
+#include "engine/engine/AudioPlayer.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/screen/Screen.h"
@@ -80,6 +81,9 @@ using Clock = std::chrono::steady_clock;
 using kq::desktop::core::Surface;
 namespace fs = std::filesystem;
 namespace vn = game::vn;
+
+// Where the first music track of an evening ends, in ms of the evening.
+constexpr int kFirstTrackEnd = 64000;
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -341,6 +345,13 @@ int main(int argc, char** argv) {
         std::shared_ptr<vn::screen::Finish> results;
         int f = 0;
         for (; f < frameLimit && !results; ++f) {
+            // The fake clock runs faster than the music, which plays in real time: the music
+            // is moved on where its first track (64-77 s) ends in a real evening, so that the
+            // evening's later tracks (MIDI, through the synthesizer) play here too.
+            if (f == kFirstTrackEnd / 30 && play->player()) {
+                std::lock_guard lock(manager->lock());
+                play->player()->nextTrack();
+            }
             if (f % 3 == 0) {
                 std::lock_guard lock(manager->lock());
                 player.look(scene, hud);
