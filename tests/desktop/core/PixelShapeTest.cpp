@@ -1,7 +1,6 @@
 #include "desktop/core/PixelShape.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "desktop/core/Surface.h"
 #include "engine/geom/AffineTransform.h"
 #include "engine/geom/Rectangle.h"
+#include "tests/desktop/support/PngBytes.h"
 
 namespace kq::desktop::core {
 namespace {
@@ -135,25 +135,7 @@ TEST(PixelShapeTest, VisibleBoundsOfARectangle) {
 }
 
 TEST(PixelShapeTest, DecodedPicturesSayWhetherTheyAreOpaqueAndWritesForgetIt) {
-    const auto png = [](const std::vector<uint32_t>& argb, int w, int h) {
-        std::vector<png_byte> bytes;
-        for (uint32_t p : argb) {
-            for (int shift : {24, 16, 8, 0}) {
-                bytes.push_back(static_cast<png_byte>(p >> shift));
-            }
-        }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(w);
-        image.height = static_cast<png_uint_32>(h);
-        image.format = PNG_FORMAT_ARGB;
-        png_alloc_size_t size = 0;
-        EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr), 0);
-        std::vector<uint8_t> out(size);
-        EXPECT_NE(png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr), 0);
-        out.resize(size);
-        return out;
-    };
+    const auto png = kq::test::pngBytes;
     const auto opaque = PngDecoder::decode(png({0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFF808080}, 2, 2), "opaque");
     const auto seeThrough = PngDecoder::decode(png({0xFF102030, 0xFEFFFFFF, 0xFF000000, 0xFF808080}, 2, 2), "alpha");
     ASSERT_TRUE(opaque && seeThrough);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop/support/PngBytes.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,27 +19,8 @@ namespace {
 
 using testing::HasSubstr;
 
-// A PNG of the given ARGB pixels, written with libpng's simplified API.
 std::vector<uint8_t> encode(const std::vector<uint32_t>& argb, int w, int h) {
-    std::vector<png_byte> bytes;
-    for (uint32_t p : argb) {
-        bytes.push_back(static_cast<png_byte>(p >> 24));
-        bytes.push_back(static_cast<png_byte>(p >> 16));
-        bytes.push_back(static_cast<png_byte>(p >> 8));
-        bytes.push_back(static_cast<png_byte>(p));
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_ARGB;
-    png_alloc_size_t size = 0;
-    EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr), 0);
-    std::vector<uint8_t> out(size);
-    EXPECT_NE(png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr),
-              0);
-    out.resize(size);
-    return out;
+    return kq::test::pngBytes(argb, w, h);
 }
 
 const std::vector<uint32_t> kPixels = {0xFFFF0000, 0x80FF0000, 0x00000000,
