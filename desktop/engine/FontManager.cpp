@@ -16,9 +16,9 @@ FontManager::SystemFontPtr FontManager::getSystemFont(const xml::Attributes& rec
                                                       const kq::engine::DataResPtr& scope) {
     // The cache is made after the font is configured, so its cells have the font's height.
     if (record.get("forced", false)) {
-        return std::make_shared<font::SystemFontBmpWrapper>(record, scope);
+        return std::make_shared<font::SystemFontBmpWrapper>(record, scope, files_);
     }
-    return std::make_shared<font::SystemFont>(record, scope);
+    return std::make_shared<font::SystemFont>(record, scope, files_);
 }
 
 std::shared_ptr<FontManager> FontManager::install() {

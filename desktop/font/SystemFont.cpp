@@ -45,37 +45,6 @@ std::string unitsToUtf8(std::u16string_view chars, int count) {
     return Utf16::toUtf8(part.substr(0, nul));
 }
 
-// The stream's bytes; `size` (the resource's length, -1 when unknown) sizes the buffer once,
-// so a font file is not copied over and over as a growing buffer fills byte by byte.
-// Far above any font file the program ships.
-constexpr int64_t MAX_FONT_BYTES = 64 * 1024 * 1024;
-
-std::vector<uint8_t> readAll(std::istream& in, int64_t size) {
-    const auto tooLarge = [] {
-        return kq::core::Exception("font file larger than " + std::to_string(MAX_FONT_BYTES) + " bytes");
-    };
-    if (size > MAX_FONT_BYTES) {
-        throw tooLarge();
-    }
-    std::vector<uint8_t> bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        if (!in) {
-            return bytes;
-        }
-    }
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-        if (static_cast<int64_t>(bytes.size()) > MAX_FONT_BYTES) {
-            throw tooLarge();
-        }
-    }
-    return bytes;
-}
-
 }  // namespace
 
 // --- RenderContext ---------------------------------------------------------------------
@@ -142,7 +111,9 @@ void SystemFont::RenderContext::textPath(cairo_t* cr, std::string_view text, dou
 
 // --- SystemFont ------------------------------------------------------------------------
 
-SystemFont::SystemFont(const xml::Attributes& attrs, const kq::engine::DataResPtr& res) {
+SystemFont::SystemFont(const xml::Attributes& attrs, const kq::engine::DataResPtr& res,
+                       std::shared_ptr<FontFiles> files)
+    : files_(std::move(files)) {
     hints.quality = true;
     init(attrs, res);
 }
@@ -170,16 +141,9 @@ void SystemFont::setupMetrics(bool antialias) {
 void SystemFont::init(const xml::Attributes& attrs, const kq::engine::DataResPtr& res) {
     // 1. The platform font.
     if (const auto file = attrs.getValue("file")) {
-        auto resource = res ? res->getResource(*file) : nullptr;
-        std::istream* in = resource ? resource->getStream() : nullptr;
-        if (in == nullptr) {
-            kq::core::Log::error(this, "font file " + *file + " not found");
-        } else {
-            try {
-                src = NativeFont::fromData(readAll(*in, resource->getSize()));
-            } catch (const kq::core::Exception& e) {
-                kq::core::Log::error(this, e);
-            }
+        NativeFont read = files_ ? files_->get(*file, res, this) : FontFiles::read(*file, res, this);
+        if (read.isValid()) {
+            src = std::move(read);
         }
     } else {
         NativeFont decoded = NativeFont::decode(attrs.get("name", std::string()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/core/Graphics.h"
+#include "desktop/font/FontFiles.h"
 #include "desktop/font/NativeFont.h"
 #include "engine/engine/DataRes.h"
 #include "engine/font/SystemFont.h"
@@ -23,7 +24,8 @@ namespace kq::desktop::font {
 // A vector font of the platform, drawn glyph by glyph on every call, optionally with an
 // outline border, a drop shadow and a gradient or picture fill. Configured by the attributes
 // of a "sysfont" element:
-//   file / name      a TrueType resource of the scope (wins) / a fontconfig font name
+//   file / name      a TrueType resource of the scope (wins; its typeface taken from the
+//                    font files given, else read for this font alone) / a fontconfig font name
 //   spacingx         extra pixels after each character in cached drawing
 //   size, bold       point size (pixels; default the current one), synthetic bold
 //   antialias        antialiased measuring and outlines (default true)
@@ -64,7 +66,8 @@ public:
     // A paint: a colour, or a texture repeated from the glyph box's top-left corner.
     using Paint = core::Graphics::Paint;
 
-    SystemFont(const xml::Attributes& attrs, const kq::engine::DataResPtr& res);
+    SystemFont(const xml::Attributes& attrs, const kq::engine::DataResPtr& res,
+               std::shared_ptr<FontFiles> files = nullptr);
     // A font over a platform font, with nothing applied. Unlike a bare platform font it gets
     // its measuring context and line metrics at once, so it measures and caches at its real
     // height.
@@ -138,6 +141,7 @@ private:
     void drawText(core::Graphics& context, int x, int y, const std::string& utf8);
     double advance(std::string_view utf8) const;
 
+    std::shared_ptr<FontFiles> files_;
     NativeFont src;
     Paint paint;
     std::optional<uint32_t> bpaint;

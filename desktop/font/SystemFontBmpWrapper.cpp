@@ -8,8 +8,9 @@
 namespace kq::desktop::font {
 
 SystemFontBmpWrapper::SystemFontBmpWrapper(const xml::Attributes& attrs,
-                                           const kq::engine::DataResPtr& res)
-    : font(std::make_shared<DesktopSystemFont>(attrs, res)),
+                                           const kq::engine::DataResPtr& res,
+                                           std::shared_ptr<FontFiles> files)
+    : font(std::make_shared<DesktopSystemFont>(attrs, res, std::move(files))),
       bchunk(std::make_unique<BitmapChunk>(font)) {}
 
 SystemFontBmpWrapper::SystemFontBmpWrapper(NativeFont platformFont)

@@ -18,7 +18,8 @@ using DesktopSystemFont = SystemFont;
 // advances by the cells (see BitmapChunk), so it can differ from getWidth of a whole text.
 class SystemFontBmpWrapper : public kq::font::SystemFont {
 public:
-    SystemFontBmpWrapper(const xml::Attributes& attrs, const kq::engine::DataResPtr& res);
+    SystemFontBmpWrapper(const xml::Attributes& attrs, const kq::engine::DataResPtr& res,
+                         std::shared_ptr<FontFiles> files = nullptr);
     explicit SystemFontBmpWrapper(NativeFont platformFont);
 
     void draw(kq::core::Render& render, int x, int y, char32_t ch) override;

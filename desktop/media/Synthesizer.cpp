@@ -79,7 +79,8 @@ void Synthesizer::open() {
                 settings_ = nullptr;
                 throw LineUnavailableException("synthesizer could not be made");
             }
-            soundFont_ = fluid_synth_sfload(synth_, font.c_str(), 1);
+            // No preset is selected on the channels now: each gets one when it is first used.
+            soundFont_ = fluid_synth_sfload(synth_, font.c_str(), 0);
             if (soundFont_ == FLUID_FAILED) {
                 soundFont_ = -1;
                 core::Log::warning(this, "sound font " + font + " could not be loaded");
@@ -100,7 +101,9 @@ void Synthesizer::close() {
         mixer = mixer_.lock();
         if (synth_ != nullptr) {
             fluid_synth_all_sounds_off(synth_, -1);
+            // The reset selects the default program on every channel: they are emptied again.
             fluid_synth_system_reset(synth_);
+            unselectInstruments();
         }
     }
     if (mixer) mixer->detach(this);
@@ -126,16 +129,40 @@ void Synthesizer::send(uint8_t status, uint8_t data1, uint8_t data2) {
             if (data2 == 0) {
                 fluid_synth_noteoff(synth_, channel, data1);
             } else {
+                selectDefaultInstrument(channel);
                 fluid_synth_noteon(synth_, channel, data1, data2);
             }
             break;
         case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
         case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-        case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
+        case 0xC0:
+            selected_.set(static_cast<std::size_t>(channel));
+            fluid_synth_program_change(synth_, channel, data1);
+            break;
         case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
         case 0xE0: fluid_synth_pitch_bend(synth_, channel, (data2 << 7) | data1); break;
         default: break;
     }
+}
+
+void Synthesizer::selectDefaultInstrument(int channel) {
+    const auto bit = static_cast<std::size_t>(channel);
+    if (selected_.test(bit)) return;
+    selected_.set(bit);
+    // Program 0 of the channel's bank: the bank select it was sent, else bank 0, or the drum
+    // bank on the drum channel.
+    if (fluid_synth_get_channel_preset(synth_, channel) == nullptr) fluid_synth_program_change(synth_, channel, 0);
+}
+
+void Synthesizer::unselectInstruments() {
+    for (int channel = 0; channel < getChannelCount(); ++channel) fluid_synth_unset_program(synth_, channel);
+    selected_.reset();
+}
+
+bool Synthesizer::hasInstrument(int32_t channel) const {
+    std::lock_guard guard(mutex_);
+    if (synth_ == nullptr || !attached_ || channel < 0 || channel >= getChannelCount()) return false;
+    return fluid_synth_get_channel_preset(synth_, channel) != nullptr;
 }
 
 int32_t Synthesizer::getController(int32_t channel, int32_t controller) const {

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,11 @@ class Sequencer;
 // The General MIDI synthesizer: FluidSynth with the system's GM sound font, rendered inside
 // our mixer like any line (no audio driver of its own). It is also the clock of the
 // sequencers that play on it: before each slice of samples it lets them send what is due.
+//
+// A channel holds no instrument (and none of the font's samples are loaded for it) until it is
+// used: a program change selects one, and the first note on a channel that had none selects
+// program 0 of the channel's bank (the standard drum kit on the drum channel, 9 counted from 0),
+// as a General MIDI device starts. The GM font's samples are large; the packaged music uses a few channels only.
 class Synthesizer : public Mixer::Source, public std::enable_shared_from_this<Synthesizer> {
 public:
     static constexpr const char* SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -47,6 +53,8 @@ public:
     void post(std::function<void()> event);
     // The number of voices sounding.
     int32_t getActiveVoices() const;
+    // Whether an instrument is selected on the channel (false when not open).
+    bool hasInstrument(int32_t channel) const;
 
     void addSequencer(const std::shared_ptr<Sequencer>& sequencer);
     void removeSequencer(const Sequencer* sequencer);
@@ -55,11 +63,19 @@ public:
 
 private:
     Synthesizer() = default;
+    // Under mutex_: before a note on a channel without an instrument, the default one.
+    void selectDefaultInstrument(int channel);
+    // Under mutex_: every channel back to no instrument (its samples are released).
+    void unselectInstruments();
 
     mutable std::mutex mutex_;  // the FluidSynth objects and the mixer
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFont_ = -1;
+    // The channels on which an instrument was asked for (by a program change or a first note)
+    // since the last reset: a channel whose program is missing from the font is not asked again
+    // at every note.
+    std::bitset<16> selected_;
     std::weak_ptr<Mixer> mixer_;
     bool attached_ = false;
 

@@ -1,8 +1,11 @@
 #include "game/srv/Concert.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/engine/DataRes.h"
 #include "engine/util/Numbers.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/xml/Attributes.h"
@@ -14,6 +17,32 @@
 
 namespace game::vn::srv {
 
+namespace {
+
+// The style (index into Concert::style) that the part `id` belongs to; -1 for the parts all
+// styles share.
+int32_t styleOf(std::string_view id) {
+    for (int32_t i = 0; i < static_cast<int32_t>(Concert::style.size()); ++i) {
+        const std::string s(Concert::style[static_cast<std::size_t>(i)]);
+        if (id == "stage-" + s || id == "anim-" + s + "1" || id == "anim-" + s + "2" || id == "anim-" + s + "3") return i;
+    }
+    return -1;
+}
+
+// The child records of `a` that are shared or belong to the style `shown`, with its values.
+kq::xml::Attributes withStyle(const kq::xml::Attributes& a, int32_t shown) {
+    kq::xml::Attributes kept;
+    kept.putAll(a.values());
+    for (const auto& child : a.getChilds()) {
+        const auto id = child ? child->getValue("id") : std::nullopt;
+        const int32_t of = id ? styleOf(*id) : -1;
+        if (of == -1 || of == shown) kept.addChild(child);
+    }
+    return kept;
+}
+
+}  // namespace
+
 int32_t Concert::styleIndex() {
     const int32_t i = kq::util::Numbers::toInt(stats::StatsManager::getValue("stats", "cur_style")) - 1;
     // No style chosen shows the first one.
@@ -24,6 +53,14 @@ void Concert::set_style() {
     const int32_t current = styleIndex();
     if (current < 0 || current >= static_cast<int32_t>(style.size())) {
         kq::core::Log::warning(this, "no music style " + std::to_string(current + 1) + "; the stage shows none");
+    } else if (const auto record = res ? res->getRefData(name() + "-" + std::to_string(level)) : nullptr) {
+        // A style chosen after the building: its parts are built now, as the building would.
+        kq::xml::Attributes missing;
+        for (const auto& child : record->getChilds()) {
+            const auto id = child ? child->getValue("id") : std::nullopt;
+            if (id && styleOf(*id) == current && !kit::child(*this, *id)) missing.addChild(child);
+        }
+        if (missing.hasChilds()) vo::Service::init(missing, res);
     }
     for (int32_t i = 0; i < static_cast<int32_t>(style.size()); ++i) {
         const std::string s(style[static_cast<std::size_t>(i)]);
@@ -34,7 +71,9 @@ void Concert::set_style() {
 }
 
 void Concert::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& scope) {
-    vo::Service::init(a, scope);
+    // Only the shown style's parts are built, so only their pictures are decoded: the band
+    // sheets of the nine animations are large, and the style changes between levels only.
+    vo::Service::init(withStyle(a, styleIndex()), scope);
     set_style();
 }
 

@@ -11,7 +11,8 @@ namespace game::vn::srv {
 
 // The concert stage: shows the stage and the animations of the music style picked for the
 // level (the statistic "cur_style"), and lets clicks on the darts balloon through on levels
-// where the darts stand behind the stage.
+// where the darts stand behind the stage. The parts of the other styles are not built (nor
+// their pictures loaded) until their style is shown.
 class Concert : public vo::Service {
 public:
     // Style number = index + 1.
@@ -20,7 +21,8 @@ public:
     Concert() = default;
     ~Concert() override = default;
 
-    // Shows the parts of the current style, hides those of the others.
+    // Shows the parts of the current style (building those missing from the definition
+    // name-level), hides those of the others.
     virtual void set_style();
     // The shown style index (0..2).
     static int32_t styleIndex();

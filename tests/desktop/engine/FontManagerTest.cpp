@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "desktop/font/SystemFont.h"
 #include "desktop/font/SystemFontBmpWrapper.h"
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
+#include "tests/support/MemoryDataManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace kq::desktop::engine {
 namespace {
@@ -25,6 +28,29 @@ TEST(DesktopFontManagerTest, ForcedFontsAreCached) {
     // The cache is made for the configured font.
     EXPECT_EQ(cached->getChunk().getCellHeight(), plain->getHeight());
     EXPECT_EQ(cached->getChunk().getImageHeight(), plain->getHeight());
+}
+
+TEST(DesktopFontManagerTest, ItsFontsShareTheTypefaceOfAFile) {
+    const auto data = test::MemoryDataManager::install();
+    data->addFile("face.ttf", test::TempFolder::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const auto scope = std::make_shared<kq::engine::DataRes>();
+    FontManager manager;
+    xml::Attributes a;
+    a.set("file", "face.ttf");
+    std::vector<FontManager::SystemFontPtr> fonts;
+    for (const char* forced : {"false", "true"}) {
+        for (const char* size : {"12", "30"}) {
+            a.set("size", size);
+            a.set("forced", forced);
+            fonts.push_back(manager.getSystemFont(a, scope));
+        }
+    }
+    EXPECT_EQ(manager.files().size(), 1u);
+    const auto plain = std::dynamic_pointer_cast<font::SystemFont>(fonts[0]);
+    const auto cached = std::dynamic_pointer_cast<font::SystemFontBmpWrapper>(fonts[3]);
+    ASSERT_TRUE(plain && cached);
+    EXPECT_EQ(plain->getPlatformFont().face(), cached->getFont()->getPlatformFont().face());
+    kq::engine::DataManager::Reset();
 }
 
 TEST(DesktopFontManagerTest, TheSystemFontIsCachedAtItsRealHeight) {

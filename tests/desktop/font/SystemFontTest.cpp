@@ -243,6 +243,33 @@ TEST_F(SystemFontTest, UnreadableFileKeepsAUsableFont) {
     }
 }
 
+TEST_F(SystemFontTest, FontsOfOneFileShareItsTypeface) {
+    test::LogCapture log;
+    const auto files = std::make_shared<FontFiles>();
+    const auto of = [&](const std::string& file, const std::string& size, bool bold) {
+        xml::Attributes a;
+        a.set("file", file);
+        a.set("size", size);
+        a.set("bold", bold);
+        return std::make_shared<SystemFont>(a, res, files);
+    };
+    const auto a = of("DejaVuSans.ttf", "20", false);
+    const auto b = of("DejaVuSans.ttf", "30", false);
+    const auto bold = of("DejaVuSans.ttf", "20", true);
+    // Read once: the same face at every size, and the font measures as one read alone.
+    EXPECT_EQ(files->size(), 1u);
+    EXPECT_EQ(a->getPlatformFont().face(), b->getPlatformFont().face());
+    EXPECT_NE(a->getPlatformFont().face(), bold->getPlatformFont().face());
+    EXPECT_EQ(a->getHeight(), kHeight20);
+    EXPECT_EQ(a->getWidth("HH"), make()->getWidth("HH"));
+    EXPECT_NE(make()->getPlatformFont().face(), a->getPlatformFont().face()) << "a font without the files reads its own";
+    // A file that is no font is not kept: each font made from it says so.
+    of("broken.ttf", "20", false);
+    of("broken.ttf", "20", false);
+    EXPECT_EQ(files->size(), 1u);
+    EXPECT_EQ(log.lines('E').size(), 2u) << log.text();
+}
+
 TEST_F(SystemFontTest, InstalledFontsByName) {
     xml::Attributes a;
     a.set("name", "DejaVu Sans Mono-15");

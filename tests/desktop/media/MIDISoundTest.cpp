@@ -53,9 +53,12 @@ TEST(SequenceTest, RejectsWhatIsNotMidi) {
 class MIDISoundTest : public ::testing::Test {
 protected:
     std::shared_ptr<MIDISound> make(const std::vector<std::pair<int, int>>& notes) {
+        return makeFrom(TestAudio::midi(notes));
+    }
+    std::shared_ptr<MIDISound> makeFrom(const std::string& file) {
         auto sequencer = Sequencer::create();
         sequencer->open(Synthesizer::getDefault());
-        sequencer->setSequence(read(TestAudio::midi(notes)));
+        sequencer->setSequence(read(file));
         auto sound = MIDISound::create(sequencer);
         sound->setListener(reports_);
         return sound;
@@ -78,6 +81,29 @@ TEST_F(MIDISoundTest, PlaysToItsEndAndReportsStartAndStop) {
     EXPECT_FALSE(sound->isPlaying());
     EXPECT_NE(log.text().find("finished"), std::string::npos);
     EXPECT_GT(OfflineAudio::peak(out), 0.01f);
+}
+
+TEST_F(MIDISoundTest, AChannelTakesAnInstrumentOnlyWhenItIsUsed) {
+    // (channel, program change or -1): without a program change the first note selects
+    // program 0 of the channel's bank, the drum kit on channel 9.
+    const std::pair<int, int> cases[] = {{0, -1}, {9, -1}, {2, 40}};
+    const auto synth = Synthesizer::getDefault();
+    for (const auto& [channel, program] : cases) {
+        SCOPED_TRACE(channel);
+        // Closing empties every channel again.
+        synth->close();
+        const auto sound = makeFrom(TestAudio::midi({{38, 240}}, channel, program));
+        for (int c = 0; c < 16; ++c) EXPECT_FALSE(synth->hasInstrument(c)) << c;
+        ASSERT_TRUE(sound->start());
+        std::vector<float> out;
+        audio_.pullUntil([&] { return stopped(); }, 44100 * 2, &out);
+        EXPECT_TRUE(stopped());
+        EXPECT_GT(OfflineAudio::peak(out), 0.01f);
+        // The other channels load none of the font's samples.
+        for (int c = 0; c < 16; ++c) EXPECT_EQ(synth->hasInstrument(c), c == channel) << c;
+        sound->release();
+        reports_ = std::make_shared<ReportLog>();
+    }
 }
 
 TEST_F(MIDISoundTest, VolumeIsChannelVolumeOnAllChannels) {

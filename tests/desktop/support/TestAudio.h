@@ -33,6 +33,8 @@ struct TestAudio {
     // A one-track MIDI file (480 ticks per quarter, 120 beats per minute): each note is
     // (key, ticks held), played one after another on channel 0 at velocity 100.
     static std::string midi(const std::vector<std::pair<int, int>>& notes);
+    // The same on `channel`, after a program change to `program` unless it is -1.
+    static std::string midi(const std::vector<std::pair<int, int>>& notes, int channel, int program);
     // The committed half-second Ogg Vorbis tone (44100 Hz, stereo).
     static std::string oggTone();
 };
@@ -136,17 +138,23 @@ inline std::string TestAudio::wave(int32_t rate, int32_t channels, int32_t bits,
 }
 
 inline std::string TestAudio::midi(const std::vector<std::pair<int, int>>& notes) {
+    return midi(notes, 0, 0);  // program 0, piano
+}
+
+inline std::string TestAudio::midi(const std::vector<std::pair<int, int>>& notes, int channel, int program) {
     std::string track;
-    audio_detail::putVar(track, 0);
-    track += "\xC0";  // program 0, piano
-    track += '\0';
+    if (program >= 0) {
+        audio_detail::putVar(track, 0);
+        track += static_cast<char>(0xC0 | channel);
+        track += static_cast<char>(program);
+    }
     for (const auto& [key, ticks] : notes) {
         audio_detail::putVar(track, 0);
-        track += '\x90';
+        track += static_cast<char>(0x90 | channel);
         track += static_cast<char>(key);
         track += static_cast<char>(100);
         audio_detail::putVar(track, static_cast<uint32_t>(ticks));
-        track += '\x80';
+        track += static_cast<char>(0x80 | channel);
         track += static_cast<char>(key);
         track += '\0';
     }

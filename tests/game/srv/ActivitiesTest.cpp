@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/TimerAnimator.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/vo/VOAnimation.h"
 #include "game/srv/AHockey.h"
 #include "game/srv/Cafe.h"
 #include "game/srv/Concert.h"
@@ -15,6 +18,7 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/ServicePoint.h"
 #include "tests/game/srv/ClubFixture.h"
+#include "tests/support/FakeImage.h"
 
 namespace game::vn::srv {
 namespace {
@@ -166,6 +170,51 @@ TEST_F(Activities, TheConcertShowsTheStyleFromTheStatistics) {
             for (const std::string p : {"stage-", "anim-"}) {
                 const std::string id = p == "stage-" ? p + std::string(s) : p + std::string(s) + "2";
                 EXPECT_EQ(shown(concert, id), on) << id;
+            }
+        }
+    }
+}
+
+TEST_F(Activities, TheConcertBuildsAndLoadsOnlyTheShownStylesParts) {
+    // As the packaged stage: the parts come from the definition concert-<level> in an included
+    // file, each a sheet of its own.
+    std::string definition = "<ref.concert-1>";
+    for (const auto s : Concert::style) {
+        const std::string style(s);
+        for (const std::string& id : {"stage-" + style, "anim-" + style + "1", "anim-" + style + "2", "anim-" + style + "3"}) {
+            files->addImage(id + ".png", kq::test::FakeImage::create(40, 10));
+            definition += R"(<animation id=")" + id + R"(" src=")" + id + R"(.png" cols="4" visible="false"/>)";
+        }
+    }
+    files->addFile("concert-1.xml", definition + "</ref.concert-1>");
+    const std::string club = clubText();
+    const auto from = club.find(R"(<concert id="concert")");
+    const auto to = club.find("</concert>") + std::string("</concert>").size();
+    ASSERT_LT(from, to);
+    stats::StatsManager::set("stats", "cur_style", 2.0f);
+    loadClub({{club.substr(from, to - from),
+               R"(<concert id="concert" name="concert" level="1" ax="14" ay="7" grid.w="1" grid.h="1" mask.0="a"/>)"},
+              {"<ref.baloon ", R"(<include path="concert-1.xml"/><ref.baloon )"}});
+    auto concert = get<Concert>("concert");
+    ASSERT_NE(concert, nullptr);
+    const auto asked = [&](const std::string& id) {
+        const auto prefetched = files->prefetches();
+        return files->imageLoads(id + ".png") > 0 ||
+               std::find(prefetched.begin(), prefetched.end(), id + ".png") != prefetched.end();
+    };
+    // (style, built, shown) after each choice: a style chosen later is built then.
+    for (const auto& [curStyle, built, on] : {std::tuple<float, std::string, std::string>{2.0f, "rock", "rock"},
+                                              {3.0f, "rock country", "country"}}) {
+        SCOPED_TRACE(curStyle);
+        stats::StatsManager::set("stats", "cur_style", curStyle);
+        concert->set_style();
+        for (const auto s : Concert::style) {
+            const std::string style(s);
+            const bool isBuilt = built.find(style) != std::string::npos;
+            for (const std::string& id : {"stage-" + style, "anim-" + style + "1", "anim-" + style + "3"}) {
+                EXPECT_EQ(part<kq::vo::VOAnimation>(concert, id) != nullptr, isBuilt) << id;
+                EXPECT_EQ(asked(id), isBuilt) << id;
+                EXPECT_EQ(shown(concert, id), style == on) << id;
             }
         }
     }
