@@ -121,8 +121,11 @@ TEST_F(MIDISoundTest, VolumeIsChannelVolumeOnAllChannels) {
 
 TEST_F(MIDISoundTest, MutedTracksSendNoNotes) {
     const auto sound = make({{60, 240}});
-    // Notes of an earlier test die away first.
+    // Notes of an earlier test die away first, and then their echo in the synthesizer's
+    // effects (a drum's reverb outlasts its voice).
     audio_.pullUntil([] { return Synthesizer::getDefault()->getActiveVoices() == 0; }, 44100 * 30);
+    for (int block = 0; block < 44100 * 10 / 512 && OfflineAudio::peak(audio_.pull(512)) > 1.0e-5f; ++block) {
+    }
     EXPECT_TRUE(sound->setMute(true));
     ASSERT_TRUE(sound->start());
     std::vector<float> out;
