@@ -485,6 +485,18 @@ void Graphics::drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy
         cairo_identity_matrix(cr_);
         cairo_set_source_surface(cr_, image.get(), x, y);
         cairo_new_path(cr_);
+        const bool whole = part.x1 == 0 && part.y1 == 0 && part.x2 == image.width() && part.y2 == image.height();
+        if (whole && !opaque) {
+            // A whole picture needs no shape: nothing lies outside it.
+            if (alpha_ >= 1.0f) {
+                cairo_paint(cr_);
+            } else {
+                cairo_paint_with_alpha(cr_, alpha_);
+            }
+            cairo_restore(cr_);
+            checkStatus();
+            return;
+        }
         cairo_rectangle(cr_, x + part.x1, y + part.y1, part.x2 - part.x1, part.y2 - part.y1);
         if (alpha_ >= 1.0f) {
             if (opaque) {
