@@ -485,45 +485,35 @@ void Graphics::drawImage(const Surface& image, int dx1, int dy1, int dx2, int dy
         cairo_identity_matrix(cr_);
         cairo_set_source_surface(cr_, image.get(), x, y);
         cairo_new_path(cr_);
-        const bool whole = part.x1 == 0 && part.y1 == 0 && part.x2 == image.width() && part.y2 == image.height();
-        if (whole && !opaque) {
-            // A whole picture needs no shape: nothing lies outside it.
+        // A whole see-through picture needs no shape: nothing lies outside it.
+        if (opaque || part.x1 > 0 || part.y1 > 0 || part.x2 < image.width() || part.y2 < image.height()) {
+            cairo_rectangle(cr_, x + part.x1, y + part.y1, part.x2 - part.x1, part.y2 - part.y1);
             if (alpha_ >= 1.0f) {
-                cairo_paint(cr_);
-            } else {
-                cairo_paint_with_alpha(cr_, alpha_);
+                if (opaque) {
+                    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+                }
+                cairo_fill(cr_);
+                cairo_restore(cr_);
+                checkStatus();
+                return;
             }
-            cairo_restore(cr_);
-            checkStatus();
-            return;
-        }
-        cairo_rectangle(cr_, x + part.x1, y + part.y1, part.x2 - part.x1, part.y2 - part.y1);
-        if (alpha_ >= 1.0f) {
-            if (opaque) {
-                cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-            }
-            cairo_fill(cr_);
-        } else {
             cairo_clip(cr_);
-            cairo_paint_with_alpha(cr_, alpha_);
         }
-        cairo_restore(cr_);
-        checkStatus();
-        return;
+    } else {
+        cairo_save(cr_);
+        cairo_translate(cr_, dx1, dy1);
+        cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
+                    static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
+        cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, filter());
+        cairo_set_source(cr_, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
+        cairo_clip(cr_);
     }
-    cairo_save(cr_);
-    cairo_translate(cr_, dx1, dy1);
-    cairo_scale(cr_, static_cast<double>(dx2 - dx1) / (static_cast<double>(sx2) - sx1),
-                static_cast<double>(dy2 - dy1) / (static_cast<double>(sy2) - sy1));
-    cairo_translate(cr_, -static_cast<double>(sx1), -static_cast<double>(sy1));
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, filter());
-    cairo_set_source(cr_, pattern);
-    cairo_pattern_destroy(pattern);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, sxMin, syMin, sxMax - sxMin, syMax - syMin);
-    cairo_clip(cr_);
     if (alpha_ >= 1.0f) {
         cairo_paint(cr_);
     } else {
