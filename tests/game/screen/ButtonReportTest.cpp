@@ -11,32 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine/Application.h"
-#include "engine/engine/AudioPlayer.h"
-#include "engine/engine/CursorManager.h"
-#include "engine/engine/DataManager.h"
-#include "engine/engine/DataRes.h"
-#include "engine/engine/FontManager.h"
-#include "engine/engine/LocaleManager.h"
 #include "engine/engine/ScreenManager.h"
-#include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/IVObject.h"
-#include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VObject.h"
-#include "game/Elements.h"
 #include "game/screen/ButtonReport.h"
 #include "game/screen/Confirmation.h"
 #include "game/screen/Menu.h"
-#include "game/stats/StatsManager.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/FakeFont.h"
+#include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingHost.h"
 
 namespace game::vn::screen {
 namespace {
@@ -55,60 +39,16 @@ public:
     }
 };
 
-class Fonts : public kq::engine::FontManager {
-public:
-    SystemFontPtr getSystemFont() override { return std::make_shared<kq::test::FakeFont>(); }
-    SystemFontPtr getSystemFont(const kq::xml::Attributes&, const kq::engine::DataResPtr&) override {
-        return std::make_shared<kq::test::FakeFont>();
-    }
-};
-
-class ButtonReportTest : public ::testing::Test {
+// The packaged world with those pictures, the profile "Anna" and English; `start` makes the
+// host's debug setting "true" first when asked.
+class ButtonReportTest : public test::PackagedWorld {
 protected:
+    ButtonReportTest() : PackagedWorld("Anna") { data = std::make_shared<OpaqueData>(); }
     void start(bool debug) {
-        kq::event::Events::getList().clear();
-        manager = std::make_shared<kq::engine::ScreenManager>();
-        kq::engine::ScreenManager::Init(manager);
-        kq::engine::ScreenManager::setScreenSize(1024, 768);
-        audio = kq::test::FakeAudioPlayer::install();
-        storage = kq::test::MemoryStorage::install();
-        storage->setProfile("Anna");
         if (debug) {
-            host->params.emplace_back("debug", "true");
+            env.host->params.emplace_back("debug", "true");
         }
-        kq::engine::Application::Init(host);
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
-        kq::screen::ScreenXMLParser::install();
-        registerElements();
-        kq::engine::DataManager::Init(std::make_shared<OpaqueData>());
-        kq::engine::FontManager::Init(std::make_shared<Fonts>());
-        kq::engine::LocaleManager::Init(std::make_shared<kq::engine::DataRes>());
-        ASSERT_TRUE(kq::engine::LocaleManager::load("en")) << log.text();
-        stats::StatsManager::Init();
-        log.clear();
-    }
-    void TearDown() override {
-        Confirmation::Reset();
-        stats::StatsManager::Reset();
-        kq::event::Events::getList().clear();
-        kq::engine::ScreenManager::Reset();
-        kq::engine::Application::Reset();
-        kq::engine::AudioPlayer::Reset();
-        kq::engine::AudioPlayer::ResetState();
-        kq::engine::CursorManager::Reset();
-        kq::engine::LocaleManager::Reset();
-        kq::engine::FontManager::Reset();
-        kq::engine::DataManager::Reset();
-        kq::test::MemoryStorage::uninstall();
-        kq::screen::Screen::setBuilder(nullptr);
-    }
-    void step(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 20) {
-            manager->update(20);
-            while (kq::event::Events::hasItems()) {
-                kq::event::Events::dispatch(manager);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(install("en"));
     }
     // The report's lines, without the log's prefix, in order.
     std::vector<std::string> reported() const {
@@ -150,11 +90,6 @@ protected:
         EXPECT_TRUE(button->hitAlpha(x, y, 128));
     }
 
-    kq::test::LogCapture log;
-    std::shared_ptr<kq::engine::ScreenManager> manager;
-    std::shared_ptr<kq::test::FakeAudioPlayer> audio;
-    std::shared_ptr<kq::test::MemoryStorage> storage;
-    std::shared_ptr<kq::test::RecordingHost> host = std::make_shared<kq::test::RecordingHost>();
 };
 
 int32_t reports(const kq::engine::ScreenManager& manager) {
@@ -166,7 +101,8 @@ int32_t reports(const kq::engine::ScreenManager& manager) {
 }
 
 TEST_F(ButtonReportTest, TheMenusButtonsAreReportedOnceAtRestAndOnlyForTheTopScreen) {
-    start(true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    const auto& manager = env.manager;
     ASSERT_TRUE(ButtonReport::install());
     ASSERT_TRUE(ButtonReport::install());
     EXPECT_EQ(reports(*manager), 1) << "a second start path adds no second report";
@@ -208,22 +144,22 @@ TEST_F(ButtonReportTest, TheMenusButtonsAreReportedOnceAtRestAndOnlyForTheTopScr
     EXPECT_EQ(reported().front().rfind("clickable screen Confirmation ", 0), 0u);
 }
 
-TEST_F(ButtonReportTest, WithoutDebugModeNothingIsAddedOrWritten) {
-    for (const char* setting : {"", "false"}) {
-        SCOPED_TRACE(setting);
-        start(false);
-        if (*setting != '\0') {
-            host->params.emplace_back("debug", setting);
-        }
-        EXPECT_FALSE(ButtonReport::install());
-        EXPECT_EQ(reports(*manager), 0);
-        manager->switchTo(std::make_shared<Menu>(), false, false);
-        step(2000);
-        EXPECT_TRUE(reported().empty()) << ::testing::PrintToString(reported());
-        TearDown();
-        host = std::make_shared<kq::test::RecordingHost>();
+// With no debug setting, or "false".
+class ButtonReportOffTest : public ButtonReportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ButtonReportOffTest, WithoutDebugModeNothingIsAddedOrWritten) {
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    if (*GetParam() != '\0') {
+        env.host->params.emplace_back("debug", GetParam());
     }
+    EXPECT_FALSE(ButtonReport::install());
+    EXPECT_EQ(reports(*env.manager), 0);
+    env.manager->switchTo(std::make_shared<Menu>(), false, false);
+    step(2000);
+    EXPECT_TRUE(reported().empty()) << ::testing::PrintToString(reported());
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, ButtonReportOffTest, ::testing::Values("", "false"));
 
 }  // namespace
 }  // namespace game::vn::screen
