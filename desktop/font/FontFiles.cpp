@@ -44,9 +44,8 @@ std::vector<uint8_t> readAll(std::istream& in, int64_t size) {
 }  // namespace
 
 NativeFont FontFiles::get(const std::string& file, const kq::engine::DataResPtr& scope, const kq::core::Log::Source& who) {
-    const auto resource = scope ? scope->getResource(file) : nullptr;
-    if (!resource || resource->getStream() == nullptr) {
-        kq::core::Log::error(who, "font file " + file + " not found");
+    const auto resource = find(file, scope, who);
+    if (!resource) {
         return {};
     }
     const std::string key = resource->getPath().value_or(file);
@@ -64,12 +63,18 @@ std::size_t FontFiles::size() const {
 }
 
 NativeFont FontFiles::read(const std::string& file, const kq::engine::DataResPtr& scope, const kq::core::Log::Source& who) {
-    const auto resource = scope ? scope->getResource(file) : nullptr;
+    const auto resource = find(file, scope, who);
+    return resource ? read(*resource, who) : NativeFont{};
+}
+
+kq::engine::ResourcePtr FontFiles::find(const std::string& file, const kq::engine::DataResPtr& scope,
+                                                     const kq::core::Log::Source& who) {
+    auto resource = scope ? scope->getResource(file) : nullptr;
     if (!resource || resource->getStream() == nullptr) {
         kq::core::Log::error(who, "font file " + file + " not found");
-        return {};
+        return nullptr;
     }
-    return read(*resource, who);
+    return resource;
 }
 
 NativeFont FontFiles::read(kq::engine::DataManager::Resource& resource, const kq::core::Log::Source& who) {

@@ -30,6 +30,9 @@ public:
     static NativeFont read(const std::string& file, const kq::engine::DataResPtr& scope, const kq::core::Log::Source& who);
 
 private:
+    // The resource `file` of `scope` with its stream open; null (logged) when there is none.
+    static kq::engine::ResourcePtr find(const std::string& file, const kq::engine::DataResPtr& scope,
+                                                     const kq::core::Log::Source& who);
     // The typeface of an opened resource; empty (logged) on failure.
     static NativeFont read(kq::engine::DataManager::Resource& resource, const kq::core::Log::Source& who);
 
