@@ -60,6 +60,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOParticles.h"
+#include "game/Install.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
     NotingClock clock;
     platform.clock = &clock;
     auto services = Application::defaultServices();
+    services.installGame = [] { game::vn::install(); };
     if (std::getenv("KQ_BENCH_SILENT")) {
         services.initAudio = nullptr;
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Draws the images of the resource archive and writes them as PNG files.
 
-    python3 tools/make_resource_images.py [resources folder]
+    /usr/bin/python3 -m tools.make_resource_images [--out DIR] [--check]   (from the root)
 
-Writes sysbtn.png (the button frame sheet: 3 columns by 2 rows, one row per look),
-logo.png (the loading screen's logo) and the window icons icon/icon.png and icon/icon_ru.png.
-Only the standard library is used and nothing depends on the clock, so every run writes the
-same bytes.
+Writes sysbtn.png (the button frame sheet: 3 columns by 2 rows, one row per look) and
+logo.png (the loading screen's logo) below resources/; the window icons there are drawn by
+tools/art/make_pictures.py. Only the standard library is used and nothing depends on the
+clock, so every run writes the same bytes.
 """
 
 import math
@@ -14,6 +14,8 @@ import os
 import struct
 import sys
 import zlib
+
+from tools import gencheck
 
 SUPER = 4  # samples per pixel along each axis
 
@@ -141,35 +143,14 @@ def logo():
 
 # ---- window icons --------------------------------------------------------------------------
 
-def icon(face, accent):
-    size = 32
-
-    def shade(x, y):
-        d = rounded_rect(x, y, 1, 1, size - 1, size - 1, 7)
-        if d > 0:
-            return CLEAR
-        if d > -1.5:
-            return rgb(0xF2E6FF) + (1.0,)
-        colour = mix(face, rgb(0x1A0A28), y / size)
-        if math.hypot(x - 16, y - 16) < 8:
-            colour = accent
-        return colour + (1.0,)
-
-    return size, size, render(size, size, shade)
-
 
 IMAGES = {
     "sysbtn.png": button_sheet,
     "logo.png": logo,
-    # The standard icon and the one of the Russian edition, told apart by colour.
-    "icon/icon.png": lambda: icon(rgb(0x6B2D8F), rgb(0xFFC83D)),
-    "icon/icon_ru.png": lambda: icon(rgb(0x2D5A8F), rgb(0xFF5E7A)),
 }
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+def write(root):
     for name, make in IMAGES.items():
         width, height, rows = make()
         path = os.path.join(root, name)
@@ -179,5 +160,9 @@ def main():
         print(f"{name}: {width}x{height}")
 
 
+def main(argv):
+    return gencheck.run(argv, "make_resource_images", os.path.join(gencheck.ROOT, "resources"), write)
+
+
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -35,7 +35,6 @@
 #include "engine/util/Ascii.h"
 #include "engine/vo/VObject.h"
 #include "engine/xml/VOFactory.h"
-#include "game/Install.h"
 #include "shell/screen/Loading.h"
 
 namespace kq::desktop::app {
@@ -185,10 +184,14 @@ void Application::initalize() {
     const Settings& cfg = settings_.merged();
     // 0. The screen description reader behind Screen::load, the element names it knows, and
     // the game's own kinds and start screens, before any screen file is read.
-    steps.required("install", [] {
+    steps.required("install", [this] {
         kq::screen::ScreenXMLParser::install();
         xml::VOFactory::Init();
-        game::vn::install();
+        if (services_.installGame) {
+            services_.installGame();
+        } else {
+            Log::note("Application", "no game to install: only the engine's kinds and screens exist");
+        }
     });
     // 1. Packaged settings, then the command line over them.
     steps.required("settings", [&] { settings_.readPackaged(services_.readPackagedSettings); });

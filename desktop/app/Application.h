@@ -73,6 +73,9 @@ public:
     // The platform services start-up installs, in one place (see Services.cpp). Each is
     // optional: a missing one is skipped with a note.
     struct Services {
+        // The game's install step: registers its element kinds, task kinds and start screens
+        // before any screen file is read. The program's entry sets it; the host knows no game.
+        std::function<void()> installGame;
         // Reads the packaged "config.ini" into the record.
         std::function<void(Settings& cfg)> readPackagedSettings;
         // Installs the resource service (and with it the settings loader's source).
@@ -102,8 +105,9 @@ public:
     Application(Platform platform, Services services);
     ~Application() override;
 
-    // The program entry: arguments without the program name. Returns the exit status.
-    static int main(const std::vector<std::string>& arguments);
+    // The program entry: arguments without the program name, the real platform and the given
+    // services (usually defaultServices() with the game's install step). Returns the exit status.
+    static int main(const std::vector<std::string>& arguments, Services services);
     // The same with a given platform and services (tests). The window-event thread, when
     // given, must be running.
     static int main(const std::vector<std::string>& arguments, Platform platform, Services services);

@@ -2,12 +2,15 @@
 #include <vector>
 
 #include "desktop/app/Application.h"
+#include "game/Install.h"
 
-// The game registers its screens and kinds at its install point, which start-up calls.
+// The program: the desktop host with the club game installed at its install step.
 int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return kq::desktop::app::Application::main(arguments);
+    auto services = kq::desktop::app::Application::defaultServices();
+    services.installGame = [] { game::vn::install(); };
+    return kq::desktop::app::Application::main(arguments, services);
 }

@@ -1,6 +1,7 @@
 // The platform services the program installs at start-up, in one place: each desktop
 // service is one entry here.
 
+#include <utility>
 #include <vector>
 
 #include "desktop/app/Application.h"
@@ -41,7 +42,7 @@ Application::Services Application::defaultServices() {
     return s;
 }
 
-int Application::main(const std::vector<std::string>& arguments) {
+int Application::main(const std::vector<std::string>& arguments, Services services) {
     EventThread events;
     auto device = std::make_shared<SdlDisplayDevice>(events);
     const bool video = events.start(
@@ -75,7 +76,7 @@ int Application::main(const std::vector<std::string>& arguments) {
     Platform platform;
     platform.device = device;
     platform.events = video ? &events : nullptr;
-    const int status = main(arguments, platform, defaultServices());
+    const int status = main(arguments, platform, std::move(services));
     events.stop();
     return status;
 }

@@ -8,14 +8,18 @@ brings its tune back with small changes. Every note ends by the last bar line an
 chord leads back to the first, so a track loops without a seam. General MIDI instruments
 only, chosen among those the FluidR3 General MIDI sound font renders well.
 
-Run: /usr/bin/python3 tools/audio/make_music.py [output folder]
-     /usr/bin/python3 tools/audio/make_music.py --repeat N --only NAME OUTPUT.mid
+Run (from the repository's root):
+     /usr/bin/python3 -m tools.audio.make_music [--out DIR] [--check]
+     /usr/bin/python3 -m tools.audio.make_music --repeat N --only NAME OUTPUT.mid
        (the track NAME played N times in a row, for rendering a seamless loop)
+     /usr/bin/python3 -m tools.audio.make_music --seconds NAME   (one pass's length)
 """
 
 import os
 import sys
-import xorshift
+
+from tools import gencheck
+from tools.audio import xorshift
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -514,17 +518,7 @@ def table_files():
     return files
 
 
-def main(argv):
-    if len(argv) >= 1 and argv[0] == "--repeat":
-        repeat, name, out = int(argv[1]), argv[3], argv[4]
-        plan, parts, length = build(name)
-        write_midi(out, name, tempo_us(plan["tempo"]), parts, length, repeat, plan.get("level", 0.0))
-        return
-    if len(argv) >= 1 and argv[0] == "--seconds":
-        print("%.6f" % seconds(argv[1]))
-        return
-    out_dir = argv[0] if argv else os.path.join(ROOT, "data", "music")
-    os.makedirs(out_dir, exist_ok=True)
+def write(out_dir):
     wanted = set(table_files())
     if wanted != set(TRACKS):
         sys.exit("make_music: sounds.txt and the tracks disagree: %s" % sorted(wanted ^ set(TRACKS)))
@@ -535,5 +529,23 @@ def main(argv):
         print("%-10s %3d bars at %3d bpm: %6.2f s" % (name + ".mid", length // BAR, plan["tempo"], seconds(name)))
 
 
+def main(argv):
+    if argv[:1] == ["--repeat"]:
+        if len(argv) != 5 or argv[2] != "--only" or not argv[1].isdigit():
+            sys.exit("usage: make_music --repeat N --only NAME OUTPUT.mid")
+        repeat, name, out = int(argv[1]), argv[3], argv[4]
+        if name not in TRACKS:
+            sys.exit("make_music: no track %r" % name)
+        plan, parts, length = build(name)
+        write_midi(out, name, tempo_us(plan["tempo"]), parts, length, repeat, plan.get("level", 0.0))
+        return 0
+    if argv[:1] == ["--seconds"]:
+        if len(argv) != 2 or argv[1] not in TRACKS:
+            sys.exit("usage: make_music --seconds NAME (a track of the table)")
+        print("%.6f" % seconds(argv[1]))
+        return 0
+    return gencheck.run(argv, "make_music", os.path.join(ROOT, "data", "music"), write)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

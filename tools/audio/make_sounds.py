@@ -8,7 +8,7 @@ loudness (the loudest 50 ms window at LOUDNESS_DB) and a limiter keeps every pea
 PEAK_DB (loudness: K-weighted, as loudness meters weigh it). The files to make are the "sounds/" rows of tools/audio/sounds.txt; the run fails
 when that table and the generators below disagree.
 
-Run: /usr/bin/python3 tools/audio/make_sounds.py [output folder]
+Run (from the repository's root): /usr/bin/python3 -m tools.audio.make_sounds [--out DIR] [--check]
 """
 
 import math
@@ -16,7 +16,9 @@ import os
 import struct
 import sys
 import wave
-import xorshift
+
+from tools import gencheck
+from tools.audio import xorshift
 
 RATE = 44100
 LOUDNESS_DB = -16.0  # K-weighted level of the loudest 100 ms window of every sound
@@ -604,9 +606,7 @@ def table_files():
     return files
 
 
-def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data", "sounds")
-    os.makedirs(out_dir, exist_ok=True)
+def write(out_dir):
     effects = make_effects()
     wanted = table_files()
     made = {name + ".wav" for name in effects}
@@ -623,5 +623,9 @@ def main():
             name + ".wav", round(len(samples) * 1000 / RATE), 20 * math.log10(peak), 20 * math.log10(loudness(samples))))
 
 
+def main(argv):
+    return gencheck.run(argv, "make_sounds", os.path.join(ROOT, "data", "sounds"), write)
+
+
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -9,12 +9,24 @@
 # serial number (oggenc picks a random one otherwise).
 #
 # Needs: fluidsynth, fluid-soundfont-gm, sox, vorbis-tools (tools/packages.txt).
-# Run:   bash tools/audio/render_music.sh [track ...]   (default: every ".ogg" row of the table)
+# Run:   bash tools/audio/render_music.sh [--out DIR] [--check] [track ...]
+#        (default: every ".ogg" row of the table into data/music; --check renders into a
+#        temporary folder and fails on any byte that differs from the output folder's file)
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 out="$root/data/music"
+check=0
+names=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --out) [ $# -ge 2 ] || { echo "render_music: --out needs a folder" >&2; exit 2; }; out="$2"; shift 2 ;;
+        --check) check=1; shift ;;
+        -*) echo "usage: render_music.sh [--out DIR] [--check] [track ...]" >&2; exit 2 ;;
+        *) names+=("$1"); shift ;;
+    esac
+done
 font=/usr/share/sounds/sf2/FluidR3_GM.sf2
 python=/usr/bin/python3
 rate=44100
@@ -27,22 +39,24 @@ for tool in fluidsynth sox oggenc; do
 done
 [ -f "$font" ] || { echo "render_music: no sound font at $font (package fluid-soundfont-gm)" >&2; exit 1; }
 
-if [ $# -gt 0 ]; then
-    tracks=("$@")
+if [ ${#names[@]} -gt 0 ]; then
+    tracks=("${names[@]}")
 else
     mapfile -t tracks < <(awk '$1 !~ /^#/ && $2 ~ /^music\/.*\.ogg$/ { sub(/^music\//, "", $2); sub(/\.ogg$/, "", $2); print $2 }' "$here/sounds.txt")
 fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+committed="$out"
+if [ "$check" = 1 ]; then out="$work/out"; fi
 mkdir -p "$out"
 
 for name in "${tracks[@]}"; do
     [[ "$name" =~ ^[a-z0-9]+$ ]] || { echo "render_music: bad track name '$name'" >&2; exit 1; }
     # The stream's serial number follows from the track's name alone.
     serial="$(printf '%s' "$name" | cksum | cut -d' ' -f1)"
-    "$python" "$here/make_music.py" --repeat 2 --only "$name" "$work/$name.x2.mid"
-    seconds="$("$python" "$here/make_music.py" --seconds "$name")"
+    (cd "$root" && "$python" -m tools.audio.make_music --repeat 2 --only "$name" "$work/$name.x2.mid")
+    seconds="$(cd "$root" && "$python" -m tools.audio.make_music --seconds "$name")"
     frames="$(awk -v s="$seconds" -v r="$rate" 'BEGIN { printf "%d", s * r + 0.5 }')"
     # FluidSynth renders as fast as it can; its chorus and reverb hold no random state.
     fluidsynth -ni -q -r "$rate" -g 0.5 -o synth.cpu-cores=1 -F "$work/$name.raw.wav" "$font" "$work/$name.x2.mid" >/dev/null
@@ -58,3 +72,13 @@ for name in "${tracks[@]}"; do
     oggenc -Q -q "$quality" -s "$serial" -o "$out/$name.ogg" "$work/$name.wav"
     printf '%-10s %8.2f s  %s\n' "$name.ogg" "$seconds" "$(sox "$work/$name.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { p=$4 } /^RMS lev dB/ { r=$4 } END { print "peak " p " dBFS, RMS " r " dBFS" }')"
 done
+
+if [ "$check" = 1 ]; then
+    bad=0
+    for name in "${tracks[@]}"; do
+        cmp -s "$out/$name.ogg" "$committed/$name.ogg" || {
+            echo "render_music --check: $committed/$name.ogg differs from what the renderer makes" >&2; bad=1; }
+    done
+    [ "$bad" = 0 ] || exit 1
+    echo "render_music --check: the committed tracks are what the renderer makes"
+fi

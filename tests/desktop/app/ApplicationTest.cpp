@@ -17,6 +17,7 @@
 #include "engine/event/Events.h"
 #include "engine/event/KeyEvent.h"
 #include "engine/screen/ScreenTypes.h"
+#include "game/Install.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/LogCapture.h"
@@ -61,6 +62,7 @@ protected:
     }
     Application::Services services() {
         Application::Services s;
+        s.installGame = [] { game::vn::install(); };
         s.readPackagedSettings = [this](Application::Settings& cfg) {
             for (const auto& [k, v] : packaged) {
                 cfg.set(k, v);

@@ -47,8 +47,14 @@ TEST_F(ScreensTest, FitsTheGameIntoEachTargetShape) {
         EXPECT_EQ(screens->getDY(), c.dy);
         EXPECT_NEAR(screens->xform().getScaleX(), c.sx, 1e-4);
         EXPECT_NEAR(screens->xform().getScaleY(), c.sy, 1e-4);
-        EXPECT_GE(screens->getDX(), 0);
-        EXPECT_GE(screens->getDY(), 0);
+        // The 800 x 600 game area, scaled, lies inside the target and is centred in it (the
+        // offsets are whole pixels).
+        const double drawnW = 800 * screens->xform().getScaleX();
+        const double drawnH = 600 * screens->xform().getScaleY();
+        EXPECT_LE(screens->getDX() + drawnW, c.w + 0.5);
+        EXPECT_LE(screens->getDY() + drawnH, c.h + 0.5);
+        EXPECT_NEAR(2 * screens->getDX() + drawnW, c.w, 2.0);
+        EXPECT_NEAR(2 * screens->getDY() + drawnH, c.h, 2.0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "desktop/app/Application.h"
+#include "game/Install.h"
 #include "tests/desktop/run/PatternScreen.h"
 
 // The program as shipped, with the test start screen registered as well.
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return kq::desktop::app::Application::main(arguments);
+    auto services = kq::desktop::app::Application::defaultServices();
+    services.installGame = [] { game::vn::install(); };
+    return kq::desktop::app::Application::main(arguments, services);
 }

@@ -376,12 +376,14 @@ TEST_F(LogTest, StreamsCanBeReplacedWhileThreadsWrite) {
     // must stay alive until the write in flight on it ends (the sanitizer build sees it).
     constexpr int WRITERS = 4;
     std::atomic<bool> stop{false};
+    std::atomic<int64_t> written{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < WRITERS; ++t) {
-        writers.emplace_back([&stop] {
+        writers.emplace_back([&stop, &written] {
             while (!stop.load()) {
                 Log::note("Writer", "a line that is long enough to take a little while");
                 Log::error(std::runtime_error("swap"));
+                ++written;
             }
         });
     }
@@ -392,11 +394,18 @@ TEST_F(LogTest, StreamsCanBeReplacedWhileThreadsWrite) {
         Log::setOptions(i % 2 == 0 ? "NE" : "N");
         Log::setStream(Log::ERROR, i % 3 == 0 ? last : nullptr);
     }
+    // Every writer's next rounds go to the last stream, so it holds lines to check.
+    const int64_t before = written.load();
+    while (written.load() < before + 2 * WRITERS) {
+        std::this_thread::yield();
+    }
     stop.store(true);
     for (std::thread& writer : writers) {
         writer.join();
     }
-    for (const std::string& line : splitLines(last->str())) {
+    const auto lines = splitLines(last->str());
+    EXPECT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
         EXPECT_TRUE(line == "[N] : Writer : a line that is long enough to take a little while" ||
                     line == "[E] : runtime_error : swap" || line == "std::runtime_error: swap")
             << line;

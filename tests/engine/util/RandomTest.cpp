@@ -44,8 +44,23 @@ TEST(RandomTest, RangesAreKept) {
     EXPECT_EQ(r.nextInt(1), 0);
     EXPECT_EQ(r.nextInt(0), 0);
     EXPECT_EQ(r.nextInt(-3), 0);
-    const int32_t big = r.nextInt(0x7FFFFFFF);
-    EXPECT_GE(big, 0);
+}
+
+TEST(RandomTest, LargeBoundsAreKeptAndCoveredEvenly) {
+    // Bounds near the int range: every draw below the bound, and each quarter of the range
+    // reached (a generator that used only the low bits, or wrapped negative, would miss some).
+    Random r(11);
+    for (const int32_t bound : {0x7FFFFFFF, 0x60000000, 0x40000001}) {
+        SCOPED_TRACE(bound);
+        std::set<int32_t> quarters;
+        for (int i = 0; i < 4000; ++i) {
+            const int32_t v = r.nextInt(bound);
+            ASSERT_GE(v, 0);
+            ASSERT_LT(v, bound);
+            quarters.insert(static_cast<int32_t>(static_cast<int64_t>(v) * 4 / bound));
+        }
+        EXPECT_EQ(quarters, (std::set<int32_t>{0, 1, 2, 3}));
+    }
 }
 
 }  // namespace

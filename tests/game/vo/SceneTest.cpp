@@ -292,19 +292,26 @@ struct PayCase {
 
 TEST_F(SceneTest, ThePaymentIsTheCeilingOfTheSinglePrecisionProduct) {
     withoutStartingClients();
-    const std::vector<PayCase> cases = {{10, 0.1f, 0.5f, 11}, {10, 0.1f, 0.0f, 10}, {7, 0.15f, 1.0f, 9},
-                                        {10, 0.1f, -1.0f, 9}, {1, 0.1f, 0.2f, 2},   {100, 0.25f, 0.6f, 115}};
+    // cost * (joy * tips + 1) in single precision, rounded up; joy is held within -1..1 (the
+    // last rows set it outside).
+    const std::vector<PayCase> cases = {
+        {10, 0.1f, 0.5f, 11},  {10, 0.1f, 0.0f, 10},  {7, 0.15f, 1.0f, 9},  {10, 0.1f, -1.0f, 9},
+        {1, 0.1f, 0.2f, 2},    {100, 0.25f, 0.6f, 115}, {40, 0.0f, 1.0f, 40}, {50, 0.3f, 0.5f, 58},
+        {0, 0.5f, 1.0f, 0},    {30, 0.2f, 2.0f, 36},  {25, 0.1f, -2.0f, 23},
+    };
+    const auto templ = screen->getDataRes()->getRefData("M1");
+    ASSERT_NE(templ, nullptr);
     for (const auto& c : cases) {
-        auto client = makeClient();
+        // The client as the scene makes it, from the template with the row's tips rate.
+        kq::xml::Attributes record(*templ);
+        record.set("tips", c.tips);
+        auto client = std::make_shared<Client>();
+        scene->add(client);
+        client->init(record, screen->getDataRes());
+        ASSERT_FLOAT_EQ(client->getTips(), c.tips);
         client->setServed(c.cost, 0.0f);
         client->setJoy(c.joy);
-        ASSERT_FLOAT_EQ(client->getTips(), 0.1f);
-        // The templates all tip 0.1; the formula itself is checked with the case's tips.
-        const float product = static_cast<float>(c.cost) * (c.joy * c.tips + 1.0f);
-        EXPECT_EQ(static_cast<int32_t>(std::ceil(product)), c.amount) << c.cost << " " << c.joy;
-        if (c.tips == 0.1f) {
-            EXPECT_EQ(Scene::payment(*client), c.amount) << c.cost << " " << c.joy;
-        }
+        EXPECT_EQ(Scene::payment(*client), c.amount) << c.cost << " " << c.tips << " " << c.joy;
     }
 }
 

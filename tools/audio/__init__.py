@@ -1,0 +1,1 @@
+"""Sound and music generators (synthesised effects, MIDI tracks)."""
