@@ -16,6 +16,7 @@
 #include "engine/vo/effect/Fade.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "game/MusicStyles.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Menu.h"
 #include "game/screen/Pause.h"
@@ -62,8 +63,6 @@ int32_t currentStyle() {
 }
 
 }  // namespace
-
-const std::array<std::string, 3> Play::styles{"pop", "rock", "country"};
 
 // ---- confirm objects ----
 
@@ -272,7 +271,7 @@ void Play::prepareMusic() {
     if (!player) {
         return;
     }
-    const std::string& s = styles[static_cast<size_t>(std::max(0, currentStyle() - 1))];
+    const std::string s = MusicStyles::name(std::max(1, currentStyle()));
     for (int32_t i = 1; i <= 3; ++i) {
         const std::string track = params()->get("music.game." + s + "0" + std::to_string(i), "");
         // A style without that many tracks plays the ones it has.
@@ -503,7 +502,7 @@ void Play::toughChargeStats(int32_t grade, const Results& r) {
     bump("total-score", static_cast<float>(r[7]));
     if (grade > 0 && concertEnabled) {
         if (const int32_t style = currentStyle(); style > 0) {
-            bump("levels_completed_" + styles[static_cast<size_t>(style - 1)], 1.0f);
+            bump("levels_completed_" + MusicStyles::name(style), 1.0f);
         }
     }
     bump("clients-lost", static_cast<float>(r[1]));

@@ -36,8 +36,6 @@ public:
     static constexpr int32_t EVENT_LEVEL_SIGN = 3005;
     static constexpr int32_t EVENT_LEVEL_LOADED = 3006;
     static constexpr int32_t RESULTS = 8;
-    // Music styles 1, 2, 3.
-    static const std::array<std::string, 3> styles;
 
     using Results = std::array<int32_t, RESULTS>;
 

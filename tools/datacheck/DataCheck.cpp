@@ -43,6 +43,7 @@
 #include "engine/xml/SAXParser.h"
 #include "engine/xml/VOFactory.h"
 #include "game/Elements.h"
+#include "game/MusicStyles.h"
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
 #include "game/srv/AHockey.h"
@@ -117,7 +118,6 @@ constexpr std::array<const char*, 21> kLevelDefinitions{
     "joy-sign", "click-anim", "effect-2s", "effect-1s",  "play-sign", "hud-sign",    "trail_fx",
     "gear-alarm1", "gear-alarm2", "gear-alarm3", "sfx_blue", "prt_blue", "sfx_green", "prt_green"};
 constexpr std::array<const char*, 5> kWalks{"RU", "LU", "RD", "LD", "W"};
-constexpr std::array<const char*, 3> kStyles{"pop", "rock", "country"};
 constexpr int32_t kMaxServiceLevel = 9;
 constexpr int32_t kTipsboyX = 16;
 constexpr int32_t kTipsboyY = 5;
@@ -459,7 +459,7 @@ void DataCheck::Run::checkKinds(const std::shared_ptr<Service>& s, int32_t level
             i += (i + 1 < points.size() && points[i]->getState() == points[i + 1]->getState()) ? 2 : 1;
         }
     } else if (std::dynamic_pointer_cast<Concert>(s)) {
-        for (const char* st : kStyles) {
+        for (const auto st : game::vn::MusicStyles::NAMES) {
             const std::string sn(st);
             for (const std::string& id : {"stage-" + sn, "anim-" + sn + "1", "anim-" + sn + "2", "anim-" + sn + "3"}) {
                 needChild(id, "the " + sn + " stage");
@@ -684,9 +684,10 @@ void DataCheck::Run::checkHud() {
 
 void DataCheck::Run::checkSounds() {
     for (const char* snd : kCodeSounds) checkSound(snd, "played by the club");
-    for (const char* st : kStyles) {
+    for (const auto style : game::vn::MusicStyles::NAMES) {
+        const std::string st(style);
         for (int32_t i = 1; i <= 3; ++i) {
-            checkSound("music.game." + std::string(st) + "0" + std::to_string(i), "music of the " + std::string(st) + " style");
+            checkSound("music.game." + st + "0" + std::to_string(i), "music of the " + st + " style");
         }
     }
     if (!params) return;
