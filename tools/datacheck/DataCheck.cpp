@@ -43,6 +43,7 @@
 #include "engine/xml/SAXParser.h"
 #include "engine/xml/VOFactory.h"
 #include "game/Elements.h"
+#include "game/ClubSounds.h"
 #include "game/MusicStyles.h"
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
@@ -101,17 +102,6 @@ public:
     bool found = false;
 };
 
-// The sounds the club's code plays by parameter name, whatever the level holds.
-constexpr std::array<const char*, 37> kCodeSounds{
-    "sound.BalloonHover",  "sound.BalloonClick", "sound.ButtonClick",   "sound.M.ok1",        "sound.M.ok2",
-    "sound.M.ok3",         "sound.M.Fail1",      "sound.M.Fail2",       "sound.M.No",         "sound.M.TimeOut",
-    "sound.W.ok1",         "sound.W.ok2",        "sound.W.ok3",         "sound.W.Fail1",      "sound.W.Fail2",
-    "sound.W.No",          "sound.W.TimeOut",    "sound.Payment",       "sound.Money",        "sound.CashierStart",
-    "sound.PresentSound",  "sound.Goal",         "sound.Expert",        "sound.Master",       "sound.ClickerOk",
-    "sound.ClickerFullOk", "sound.ClickerFail",  "sound.SwapSound",     "sound.SwapSound2",   "sound.Clock",
-    "sound.BreakBell",     "sound.TimeOut",      "sound.LineOut1",      "sound.LineOut2",     "sound.RightItem",
-    "sound.WrongItem",     "sound.Shaker"};
-constexpr std::array<const char*, 3> kBarSounds{"sound.RightCocktail", "sound.WrongCocktail", "sound.CocktailReady"};
 // Definitions every level needs: made by the scene, the clients, the HUD and the play screen.
 constexpr std::array<const char*, 21> kLevelDefinitions{
     "hud",      "baloon",    "cash",     "cash-sign",   "tips",      "tips-sign",   "fly-sign",
@@ -564,7 +554,7 @@ void DataCheck::Run::checkService(const std::shared_ptr<Service>& s, std::vector
             }
         }
         if (std::dynamic_pointer_cast<game::vn::srv::Bar>(s)) {
-            for (const char* snd : kBarSounds) checkSound(snd, "the bar");
+            for (const auto snd : game::vn::ClubSounds::BAR) checkSound(std::string(snd), "the bar");
         }
         checkKinds(s, n, *d);
     }
@@ -683,13 +673,9 @@ void DataCheck::Run::checkHud() {
 }
 
 void DataCheck::Run::checkSounds() {
-    for (const char* snd : kCodeSounds) checkSound(snd, "played by the club");
-    for (const auto style : game::vn::MusicStyles::NAMES) {
-        const std::string st(style);
-        for (int32_t i = 1; i <= 3; ++i) {
-            checkSound("music.game." + st + "0" + std::to_string(i), "music of the " + st + " style");
-        }
-    }
+    for (const auto snd : game::vn::ClubSounds::LEVEL) checkSound(std::string(snd), "played by the club");
+    for (const auto& snd : game::vn::ClubSounds::voices()) checkSound(snd, "a client's voice");
+    for (const auto& track : game::vn::ClubSounds::gameMusic()) checkSound(track, "music of a style");
     if (!params) return;
     // Every sound or music the file names exists.
     for (const auto& [key, value] : params->values()) {
