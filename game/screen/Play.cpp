@@ -122,6 +122,17 @@ std::string Play::missingParts() const {
     return kq::util::StringUtil::combine(missing, ", ");
 }
 
+void Play::abandon(const std::string& why) {
+    Log::error(this, "level " + xmlFileName.value_or("?") + " cannot be played" + why);
+    levelBroken = true;
+    // Nothing of the level may run (its first clients come 100 ms after it was built).
+    if (scene) {
+        scene->release();
+        scene->deleteVO();
+    }
+    vo::Client::Clear();
+}
+
 void Play::init() {
     // 1, 2. The level file builds the scene.
     level = Storage::get("play", "level", level);
@@ -138,14 +149,7 @@ void Play::init() {
         }
     }
     if (const std::string missing = missingParts(); !missing.empty()) {
-        Log::error(this, "level " + *xmlFileName + " cannot be played, missing: " + missing);
-        levelBroken = true;
-        // Nothing of the level may run (its first clients come 100 ms after it was built).
-        if (scene) {
-            scene->release();
-            scene->deleteVO();
-        }
-        vo::Client::Clear();
+        abandon(", missing: " + missing);
         return;
     }
 
@@ -169,11 +173,7 @@ void Play::init() {
     try {
         scene->finishBuilding();
     } catch (const std::exception& e) {
-        Log::error(this, "level " + *xmlFileName + " cannot be played: " + e.what());
-        levelBroken = true;
-        scene->release();
-        scene->deleteVO();
-        vo::Client::Clear();
+        abandon(std::string(": ") + e.what());
         return;
     }
 

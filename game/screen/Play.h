@@ -105,6 +105,9 @@ private:
     void levelSign();
     // What the level lacks, joined by ", "; empty when it can be played.
     std::string missingParts() const;
+    // Logs why the level cannot be played ("level F cannot be played" + why) and takes down
+    // what was built of it; the play screen then goes back to the map.
+    void abandon(const std::string& why);
     void prepareTree();
     void prepareMusic();
     void leave();
