@@ -16,6 +16,7 @@
 #include "engine/vo/effect/Fade.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "game/MusicStyles.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Menu.h"
 #include "game/screen/Pause.h"
@@ -62,8 +63,6 @@ int32_t currentStyle() {
 }
 
 }  // namespace
-
-const std::array<std::string, 3> Play::styles{"pop", "rock", "country"};
 
 // ---- confirm objects ----
 
@@ -123,6 +122,17 @@ std::string Play::missingParts() const {
     return kq::util::StringUtil::combine(missing, ", ");
 }
 
+void Play::abandon(const std::string& why) {
+    Log::error(this, "level " + xmlFileName.value_or("?") + " cannot be played" + why);
+    levelBroken = true;
+    // Nothing of the level may run (its first clients come 100 ms after it was built).
+    if (scene) {
+        scene->release();
+        scene->deleteVO();
+    }
+    vo::Client::Clear();
+}
+
 void Play::init() {
     // 1, 2. The level file builds the scene.
     level = Storage::get("play", "level", level);
@@ -139,14 +149,7 @@ void Play::init() {
         }
     }
     if (const std::string missing = missingParts(); !missing.empty()) {
-        Log::error(this, "level " + *xmlFileName + " cannot be played, missing: " + missing);
-        levelBroken = true;
-        // Nothing of the level may run (its first clients come 100 ms after it was built).
-        if (scene) {
-            scene->release();
-            scene->deleteVO();
-        }
-        vo::Client::Clear();
+        abandon(", missing: " + missing);
         return;
     }
 
@@ -170,11 +173,7 @@ void Play::init() {
     try {
         scene->finishBuilding();
     } catch (const std::exception& e) {
-        Log::error(this, "level " + *xmlFileName + " cannot be played: " + e.what());
-        levelBroken = true;
-        scene->release();
-        scene->deleteVO();
-        vo::Client::Clear();
+        abandon(std::string(": ") + e.what());
         return;
     }
 
@@ -272,7 +271,7 @@ void Play::prepareMusic() {
     if (!player) {
         return;
     }
-    const std::string& s = styles[static_cast<size_t>(std::max(0, currentStyle() - 1))];
+    const std::string s = MusicStyles::name(std::max(1, currentStyle()));
     for (int32_t i = 1; i <= 3; ++i) {
         const std::string track = params()->get("music.game." + s + "0" + std::to_string(i), "");
         // A style without that many tracks plays the ones it has.
@@ -503,7 +502,7 @@ void Play::toughChargeStats(int32_t grade, const Results& r) {
     bump("total-score", static_cast<float>(r[7]));
     if (grade > 0 && concertEnabled) {
         if (const int32_t style = currentStyle(); style > 0) {
-            bump("levels_completed_" + styles[static_cast<size_t>(style - 1)], 1.0f);
+            bump("levels_completed_" + MusicStyles::name(style), 1.0f);
         }
     }
     bump("clients-lost", static_cast<float>(r[1]));

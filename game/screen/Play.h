@@ -36,8 +36,6 @@ public:
     static constexpr int32_t EVENT_LEVEL_SIGN = 3005;
     static constexpr int32_t EVENT_LEVEL_LOADED = 3006;
     static constexpr int32_t RESULTS = 8;
-    // Music styles 1, 2, 3.
-    static const std::array<std::string, 3> styles;
 
     using Results = std::array<int32_t, RESULTS>;
 
@@ -107,6 +105,9 @@ private:
     void levelSign();
     // What the level lacks, joined by ", "; empty when it can be played.
     std::string missingParts() const;
+    // Logs why the level cannot be played ("level F cannot be played" + why) and takes down
+    // what was built of it; the play screen then goes back to the map.
+    void abandon(const std::string& why);
     void prepareTree();
     void prepareMusic();
     void leave();

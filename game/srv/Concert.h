@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/MusicStyles.h"
 #include "game/vo/Service.h"
 
 namespace game::vn::srv {
@@ -16,7 +17,7 @@ namespace game::vn::srv {
 class Concert : public vo::Service {
 public:
     // Style number = index + 1.
-    static constexpr std::array<std::string_view, 3> style{"pop", "rock", "country"};
+    static constexpr const auto& style = MusicStyles::NAMES;
 
     Concert() = default;
     ~Concert() override = default;

@@ -43,6 +43,8 @@
 #include "engine/xml/SAXParser.h"
 #include "engine/xml/VOFactory.h"
 #include "game/Elements.h"
+#include "game/ClubSounds.h"
+#include "game/MusicStyles.h"
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
 #include "game/srv/AHockey.h"
@@ -100,24 +102,12 @@ public:
     bool found = false;
 };
 
-// The sounds the club's code plays by parameter name, whatever the level holds.
-constexpr std::array<const char*, 37> kCodeSounds{
-    "sound.BalloonHover",  "sound.BalloonClick", "sound.ButtonClick",   "sound.M.ok1",        "sound.M.ok2",
-    "sound.M.ok3",         "sound.M.Fail1",      "sound.M.Fail2",       "sound.M.No",         "sound.M.TimeOut",
-    "sound.W.ok1",         "sound.W.ok2",        "sound.W.ok3",         "sound.W.Fail1",      "sound.W.Fail2",
-    "sound.W.No",          "sound.W.TimeOut",    "sound.Payment",       "sound.Money",        "sound.CashierStart",
-    "sound.PresentSound",  "sound.Goal",         "sound.Expert",        "sound.Master",       "sound.ClickerOk",
-    "sound.ClickerFullOk", "sound.ClickerFail",  "sound.SwapSound",     "sound.SwapSound2",   "sound.Clock",
-    "sound.BreakBell",     "sound.TimeOut",      "sound.LineOut1",      "sound.LineOut2",     "sound.RightItem",
-    "sound.WrongItem",     "sound.Shaker"};
-constexpr std::array<const char*, 3> kBarSounds{"sound.RightCocktail", "sound.WrongCocktail", "sound.CocktailReady"};
 // Definitions every level needs: made by the scene, the clients, the HUD and the play screen.
 constexpr std::array<const char*, 21> kLevelDefinitions{
     "hud",      "baloon",    "cash",     "cash-sign",   "tips",      "tips-sign",   "fly-sign",
     "joy-sign", "click-anim", "effect-2s", "effect-1s",  "play-sign", "hud-sign",    "trail_fx",
     "gear-alarm1", "gear-alarm2", "gear-alarm3", "sfx_blue", "prt_blue", "sfx_green", "prt_green"};
 constexpr std::array<const char*, 5> kWalks{"RU", "LU", "RD", "LD", "W"};
-constexpr std::array<const char*, 3> kStyles{"pop", "rock", "country"};
 constexpr int32_t kMaxServiceLevel = 9;
 constexpr int32_t kTipsboyX = 16;
 constexpr int32_t kTipsboyY = 5;
@@ -459,7 +449,7 @@ void DataCheck::Run::checkKinds(const std::shared_ptr<Service>& s, int32_t level
             i += (i + 1 < points.size() && points[i]->getState() == points[i + 1]->getState()) ? 2 : 1;
         }
     } else if (std::dynamic_pointer_cast<Concert>(s)) {
-        for (const char* st : kStyles) {
+        for (const auto st : game::vn::MusicStyles::NAMES) {
             const std::string sn(st);
             for (const std::string& id : {"stage-" + sn, "anim-" + sn + "1", "anim-" + sn + "2", "anim-" + sn + "3"}) {
                 needChild(id, "the " + sn + " stage");
@@ -564,7 +554,7 @@ void DataCheck::Run::checkService(const std::shared_ptr<Service>& s, std::vector
             }
         }
         if (std::dynamic_pointer_cast<game::vn::srv::Bar>(s)) {
-            for (const char* snd : kBarSounds) checkSound(snd, "the bar");
+            for (const auto snd : game::vn::ClubSounds::BAR) checkSound(std::string(snd), "the bar");
         }
         checkKinds(s, n, *d);
     }
@@ -683,12 +673,9 @@ void DataCheck::Run::checkHud() {
 }
 
 void DataCheck::Run::checkSounds() {
-    for (const char* snd : kCodeSounds) checkSound(snd, "played by the club");
-    for (const char* st : kStyles) {
-        for (int32_t i = 1; i <= 3; ++i) {
-            checkSound("music.game." + std::string(st) + "0" + std::to_string(i), "music of the " + std::string(st) + " style");
-        }
-    }
+    for (const auto snd : game::vn::ClubSounds::LEVEL) checkSound(std::string(snd), "played by the club");
+    for (const auto& snd : game::vn::ClubSounds::voices()) checkSound(snd, "a client's voice");
+    for (const auto& track : game::vn::ClubSounds::gameMusic()) checkSound(track, "music of a style");
     if (!params) return;
     // Every sound or music the file names exists.
     for (const auto& [key, value] : params->values()) {

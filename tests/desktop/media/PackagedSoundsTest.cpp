@@ -25,6 +25,7 @@
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
 #include "engine/event/Events.h"
+#include "game/ClubSounds.h"
 #include "tests/desktop/support/TestAudio.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryDataManager.h"
@@ -129,27 +130,8 @@ protected:
 
 TEST_F(PackagedSoundsTest, TableNamesEverySoundTheGamePlaysAndEveryFile) {
     const auto table = readTable();
-    // The names the club's screens play (client voices for both letters, a click per service).
-    std::vector<std::string> played = {
-        "sound.btnClick", "sound.btnHover", "sound.ButtonClick", "sound.BalloonClick", "sound.BalloonHover",
-        "sound.Payment", "sound.Money", "sound.CashierStart", "sound.PresentSound", "sound.Goal",
-        "sound.Expert", "sound.Master", "sound.ClickerOk", "sound.ClickerFullOk", "sound.ClickerFail",
-        "sound.SwapSound", "sound.SwapSound2", "sound.Clock", "sound.BreakBell", "sound.TimeOut",
-        "sound.LineOut1", "sound.LineOut2", "sound.RightItem", "sound.WrongItem", "sound.RightCocktail",
-        "sound.WrongCocktail", "sound.Shaker", "sound.CocktailReady", "sound.GameWon", "sound.GameLoose",
-        "sound.ScoreApplause", "sound.ScoreLoose", "sound.styleRelax", "sound.styleRock", "sound.styleCountry",
-        "sound.TrophyUnlock", "music.menuBG"};
-    for (const char* letter : {"M", "W"}) {
-        for (const char* voice : {"ok1", "ok2", "ok3", "Fail1", "Fail2", "No", "TimeOut"}) {
-            played.push_back(std::string("sound.") + letter + "." + voice);
-        }
-    }
-    for (const char* service : {"line", "cashdesk", "rent", "bar", "mgolf", "ahockey", "darts", "cafe", "concert"}) {
-        played.push_back(std::string("sound.") + service + ".click");
-    }
-    for (const char* style : {"pop", "rock", "country"}) {
-        for (const char* i : {"01", "02", "03"}) played.push_back(std::string("music.game.") + style + i);
-    }
+    // Every name the club's code plays (game/ClubSounds.h).
+    const std::vector<std::string> played = game::vn::ClubSounds::all();
     for (const auto& name : played) EXPECT_TRUE(table.count(name)) << "not in the table: " << name;
 
     // Each file named is packaged; each packaged file is named, or is the MIDI source of a
