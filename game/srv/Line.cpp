@@ -1,5 +1,10 @@
 #include "game/srv/Line.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/geom/Rectangle.h"
+
 #include "engine/core/Log.h"
 #include "engine/engine/AudioPlayer.h"
 #include "engine/event/KQEvent.h"
@@ -142,6 +147,44 @@ void Line::update(int64_t dt) {
         taken->popClient();
     }
     vo::Service::update(dt);
+    layoutBalloons();
+}
+
+void Line::layoutBalloons() {
+    auto& points = getPoints();
+    const int32_t n = points.size();
+    std::vector<kq::geom::Rectangle> placed;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto point = points.get(i);
+        const ClientPtr client = point ? point->getClient() : nullptr;
+        // A client still walking here from the spawn is not the queue's yet.
+        if (!client || client->getService().get() != this) {
+            continue;
+        }
+        const auto& balloon = client->getBaloon();
+        if (!balloon || (!balloon->visible() && !client->isBalloonCrowded())) {
+            continue;
+        }
+        const kq::geom::Point base = getBalloonPos();
+        bool room = false;
+        for (int32_t row = 0; row < BALLOON_ROWS && !room; ++row) {
+            const int32_t lift = Numbers::wrapMul(row, Numbers::wrapAdd(balloon->getHeight(), BALLOON_GAP));
+            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapSub(base.y, lift)));
+            client->updateBaloonPos();
+            const kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
+            room = r.y >= 0 && std::none_of(placed.begin(), placed.end(), [&](const kq::geom::Rectangle& other) {
+                       return other.intersects(r);
+                   });
+            if (room) {
+                placed.push_back(r);
+            }
+        }
+        if (!room) {
+            client->setBaloonPos(base);
+            client->updateBaloonPos();
+        }
+        client->setBalloonCrowded(!room);
+    }
 }
 
 void Line::releaseServiceCallback(const ClientPtr& client) {
