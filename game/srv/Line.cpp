@@ -1,6 +1,7 @@
 #include "game/srv/Line.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/geom/Rectangle.h"
@@ -153,7 +154,11 @@ void Line::update(int64_t dt) {
 void Line::layoutBalloons() {
     auto& points = getPoints();
     const int32_t n = points.size();
+    const kq::geom::Point base = getBalloonPos();
     std::vector<kq::geom::Rectangle> placed;
+    // The rows are level on the screen, the lowest where the head's balloon is: the queue
+    // climbs or falls a little from place to place, and rows that followed it would meet.
+    std::optional<int32_t> lowest;
     for (int32_t i = 0; i < n; ++i) {
         const auto point = points.get(i);
         const ClientPtr client = point ? point->getClient() : nullptr;
@@ -165,22 +170,24 @@ void Line::layoutBalloons() {
         if (!balloon || (!balloon->visible() && !client->isBalloonCrowded())) {
             continue;
         }
-        const kq::geom::Point base = getBalloonPos();
+        client->setBaloonPos(base);
+        client->updateBaloonPos();
+        kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
+        const int32_t atBase = r.y;
+        if (!lowest) {
+            lowest = atBase;
+        }
+        const int32_t step = Numbers::wrapAdd(r.height, BALLOON_GAP);
         bool room = false;
         for (int32_t row = 0; row < BALLOON_ROWS && !room; ++row) {
-            const int32_t lift = Numbers::wrapMul(row, Numbers::wrapAdd(balloon->getHeight(), BALLOON_GAP));
-            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapSub(base.y, lift)));
-            client->updateBaloonPos();
-            const kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
+            r.y = Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step));
             room = r.y >= 0 && std::none_of(placed.begin(), placed.end(), [&](const kq::geom::Rectangle& other) {
                        return other.intersects(r);
                    });
-            if (room) {
-                placed.push_back(r);
-            }
         }
-        if (!room) {
-            client->setBaloonPos(base);
+        if (room) {
+            placed.push_back(r);
+            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
             client->updateBaloonPos();
         }
         client->setBalloonCrowded(!room);

@@ -39,9 +39,9 @@ public:
     // Moves the clients forward, then the list's update, then lays out the balloons.
     void update(int64_t dt) override;
     // Every waiting client's balloon where it can be read and clicked: from the head back,
-    // each at the queue's balloon place or up to BALLOON_ROWS - 1 balloon heights above it,
-    // the lowest that covers no balloon laid out before it and stays on the screen; one
-    // without such a place is hidden until it has one.
+    // each in the lowest of BALLOON_ROWS rows, level on the screen from the head's balloon
+    // up, where it covers no balloon laid out before it and stays on the screen; one without
+    // such a place is hidden until it has one.
     void layoutBalloons();
 
     static constexpr int32_t BALLOON_ROWS = 3;

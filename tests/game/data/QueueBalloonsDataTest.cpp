@@ -113,7 +113,7 @@ TEST_P(QueueBalloons, SixWaitingGuestsShowTheirWishesApartAndEachClickPicksItsGu
             EXPECT_TRUE(c->isBalloonCrowded()) << "a wish is hidden only for want of room";
         }
     }
-    EXPECT_GE(shown.size(), 4u) << "the head and most of those behind show their wishes";
+    EXPECT_EQ(shown.size(), 6u) << "three rows hold six wishes of a queue that steps sideways";
     ASSERT_EQ(shown.front().first, guests.front()) << "the head's wish is always shown";
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto& r = shown[i].second;
