@@ -80,14 +80,16 @@ xml::Attributes merged(const xml::Attributes& own, const std::string& name,
     return out;
 }
 
-// The box a node gives its texts (its "aw" x "ah" at its place), if it has one; inside a
-// nine-part frame, the coloured frame (5 px and its edge) is no room for text.
+// The box a node gives its texts (its "aw" x "ah" at its place), if it has one. Inside a
+// nine-part panel only the cream is room for text: the panel pictures draw the frame from 4 px
+// inside their left and top edges, 6 px thick, and leave 6 px right and 8 px below for the
+// shadow.
 std::optional<Box> boxOf(const std::string& name, const xml::Attributes& a) {
     if (!a.hasValue("aw") || !a.hasValue("ah")) return std::nullopt;
     Box box{a.get("ax", 0.0f), a.get("ay", 0.0f), a.get("aw", 0.0f), a.get("ah", 0.0f)};
     if (util::Ascii::equalsIgnoreCase(name, "tiledframe") || util::Ascii::equalsIgnoreCase(a.get("class", ""), "tiledframe")) {
-        constexpr float kFrame = 6.0f;
-        box = Box{box.x + kFrame, box.y + kFrame, box.w - 2 * kFrame, box.h - 2 * kFrame};
+        constexpr float kLeft = 10.0f, kTop = 10.0f, kRight = 12.0f, kBottom = 14.0f;
+        box = Box{box.x + kLeft, box.y + kTop, box.w - kLeft - kRight, box.h - kTop - kBottom};
     }
     return box;
 }
