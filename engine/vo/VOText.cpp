@@ -17,14 +17,32 @@ using util::Numbers;
 
 namespace {
 
-// A word ends after each of these, which stays with its word.
+// A word ends after each of these, which stays with its word, and after the spaces that follow
+// it, which stay with it too: a wrapped line never starts with the space it was broken at.
 constexpr std::string_view kWordEnds = " ,.;:!?-";
+// Inside a number these separate digit groups ("30 000", "1,000,000", "2.5"): between two
+// digits they end no word, so a number is never split across lines.
+constexpr std::string_view kDigitSeparators = " ,.";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool endsWord(const std::string& line, std::size_t i) {
+    if (kWordEnds.find(line[i]) == std::string_view::npos) {
+        return false;
+    }
+    const bool inNumber = kDigitSeparators.find(line[i]) != std::string_view::npos && i > 0 &&
+                          i + 1 < line.size() && isDigit(line[i - 1]) && isDigit(line[i + 1]);
+    return !inNumber;
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (kWordEnds.find(line[i]) != std::string_view::npos) {
+        if (endsWord(line, i)) {
+            while (i + 1 < line.size() && line[i + 1] == ' ') {
+                ++i;
+            }
             words.push_back(line.substr(start, i + 1 - start));
             start = i + 1;
         }
@@ -33,6 +51,14 @@ std::vector<std::string> splitWords(const std::string& line) {
         words.push_back(line.substr(start));
     }
     return words;
+}
+
+// The line without the spaces it ends with: a line broken at a space neither measures nor
+// draws it, so centred lines sit in the middle.
+std::string trimEnd(std::string text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
 }
 
 }  // namespace
@@ -70,12 +96,16 @@ int32_t VOText::addLine(const std::string& line) {
     // long word inside the text stands alone on its line, uncut.
     std::string cur;
     for (const std::string& word : splitWords(line)) {
-        if (!cur.empty() && font->getWidth(cur + word) > wrapWidth) {
-            add(cur, font->getWidth(cur));
+        // Spaces alone (a piece's indent) never make a line of their own.
+        std::string done = trimEnd(cur);
+        if (!done.empty() && font->getWidth(trimEnd(cur + word)) > wrapWidth) {
+            const int32_t width = font->getWidth(done);
+            add(std::move(done), width);
             cur.clear();
         }
         cur += word;
     }
+    cur = trimEnd(std::move(cur));
     if (cur.empty()) {
         return widest;
     }

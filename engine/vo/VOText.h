@@ -10,8 +10,9 @@
 namespace kq::vo {
 
 // Several lines of text: the text is split at line feeds, and each piece wider than the wrap
-// width is broken into lines at word ends (after any of " ,.;:!?-"). The lines are drawn
-// every frame, each placed by the object's horizontal alignment; no image cache is used.
+// width is broken into lines at word ends (after any of " ,.;:!?-" and the spaces that follow,
+// but never inside a number: "30 000", "1,000,000"); a wrapped line neither starts nor ends
+// with the spaces it was broken at. The lines are drawn every frame, each placed by the object's horizontal alignment; no image cache is used.
 //
 // Widths count UTF-16 code units; pieces are cut between whole characters.
 class VOText : public VOString {

@@ -1,5 +1,11 @@
 #include "game/srv/Line.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/geom/Rectangle.h"
+
 #include "engine/core/Log.h"
 #include "engine/engine/AudioPlayer.h"
 #include "engine/event/KQEvent.h"
@@ -142,6 +148,50 @@ void Line::update(int64_t dt) {
         taken->popClient();
     }
     vo::Service::update(dt);
+    layoutBalloons();
+}
+
+void Line::layoutBalloons() {
+    auto& points = getPoints();
+    const int32_t n = points.size();
+    const kq::geom::Point base = getBalloonPos();
+    std::vector<kq::geom::Rectangle> placed;
+    // The rows are level on the screen, the lowest where the head's balloon is: the queue
+    // climbs or falls a little from place to place, and rows that followed it would meet.
+    std::optional<int32_t> lowest;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto point = points.get(i);
+        const ClientPtr client = point ? point->getClient() : nullptr;
+        // A client still walking here from the spawn is not the queue's yet.
+        if (!client || client->getService().get() != this) {
+            continue;
+        }
+        const auto& balloon = client->getBaloon();
+        if (!balloon || (!balloon->visible() && !client->isBalloonCrowded())) {
+            continue;
+        }
+        client->setBaloonPos(base);
+        client->updateBaloonPos();
+        kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
+        const int32_t atBase = r.y;
+        if (!lowest) {
+            lowest = atBase;
+        }
+        const int32_t step = Numbers::wrapAdd(r.height, BALLOON_GAP);
+        bool room = false;
+        for (int32_t row = 0; row < BALLOON_ROWS && !room; ++row) {
+            r.y = Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step));
+            room = r.y >= 0 && std::none_of(placed.begin(), placed.end(), [&](const kq::geom::Rectangle& other) {
+                       return other.intersects(r);
+                   });
+        }
+        if (room) {
+            placed.push_back(r);
+            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
+            client->updateBaloonPos();
+        }
+        client->setBalloonCrowded(!room);
+    }
 }
 
 void Line::releaseServiceCallback(const ClientPtr& client) {

@@ -36,8 +36,17 @@ public:
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;
     bool process(const std::shared_ptr<game::ClientEvent>& e) override;
     using vo::Service::process;
-    // Moves the clients forward, then the list's update.
+    // Moves the clients forward, then the list's update, then lays out the balloons.
     void update(int64_t dt) override;
+    // Every waiting client's balloon where it can be read and clicked: from the head back,
+    // each in the lowest of BALLOON_ROWS rows, level on the screen from the head's balloon
+    // up, where it covers no balloon laid out before it and stays on the screen; one without
+    // such a place is hidden until it has one.
+    void layoutBalloons();
+
+    static constexpr int32_t BALLOON_ROWS = 3;
+    // Pixels between two balloons one above the other.
+    static constexpr int32_t BALLOON_GAP = 4;
     // The joy of the clients still waiting, then the entrance fee.
     void releaseServiceCallback(const std::shared_ptr<vo::Client>& client) override;
 

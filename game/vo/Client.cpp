@@ -238,7 +238,20 @@ std::shared_ptr<Service> Client::getService() const { return std::dynamic_pointe
 const std::string& Client::getWill() const { return will; }
 
 void Client::hideBaloon() {
+    balloonCrowded = false;
     if (balloon) balloon->hide();
+}
+
+void Client::setBalloonCrowded(bool crowded) {
+    if (!balloon || crowded == balloonCrowded) return;
+    if (crowded) {
+        // Only a balloon on show gives way; one hidden by the client stays the client's.
+        if (!balloon->visible()) return;
+        balloon->hide();
+    } else {
+        balloon->show();
+    }
+    balloonCrowded = crowded;
 }
 
 bool Client::isMoving() const { return mover && mover->isMoving(); }
@@ -553,6 +566,7 @@ void Client::showBaloon(const std::string& ref) {
     if (!next) return;
     if (balloon) remove(balloon);
     balloon = std::move(next);
+    balloonCrowded = false;
     if (auto* button = dynamic_cast<kq::ivo::VListButton*>(balloon.get()); button && button->getEvent()) {
         button->getEvent()->setSource(weak_from_this());
     }

@@ -103,6 +103,10 @@ public:
     // The current wish: a service name, "pay", or empty (none).
     virtual const std::string& getWill() const;
     virtual void hideBaloon();
+    // A crowded balloon (one that has no free room beside the others, as in a long queue)
+    // is hidden until it has room again; a balloon the client itself hides stays hidden.
+    void setBalloonCrowded(bool crowded);
+    bool isBalloonCrowded() const { return balloonCrowded; }
     virtual void incJoy(float d);
     // n joy steps.
     virtual void incJoy(int32_t n);
@@ -216,6 +220,8 @@ protected:
     int32_t srvCount = 0;
     bool animate_joy = false;
     bool loath_pay = false;
+    // Hidden for want of room, to be shown again when there is room.
+    bool balloonCrowded = false;
     // Template values kept for a second init.
     int32_t time_ = 4000;
     int32_t cols_ = 10;

@@ -133,16 +133,16 @@ TEST_F(VOLocaleTest, LocaleTextLaysOutNewParametersAtOnce) {
         "localetext", record({{"name", "story"}, {"wrap", "0.125"}}), nullptr));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getHeight(), 40) << "the entry is fetched at the first size query";
-    EXPECT_EQ(t->getLineTexts(), (Lines{"one two ", "three four"}));
+    EXPECT_EQ(t->getLineTexts(), (Lines{"one two", "three four"}));
 
     t->setName(VOString::Text("count"));
     t->setParams({"seven"});
-    EXPECT_EQ(t->getLineTexts(), (Lines{"seven ", "apples"})) << "laid out without a query";
+    EXPECT_EQ(t->getLineTexts(), (Lines{"seven", "apples"})) << "laid out without a query";
 
     LocaleManager::setLocale(de_, false);
     test::RecordingRender render;
     t->draw(render, 0, 0);
-    EXPECT_EQ(t->getLineTexts(), (Lines{"seven ", "Aepfel"}));
+    EXPECT_EQ(t->getLineTexts(), (Lines{"seven", "Aepfel"}));
     EXPECT_EQ(fontName(*t), "de1");
 }
 

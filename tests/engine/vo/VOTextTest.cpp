@@ -47,14 +47,24 @@ TEST_F(VOTextTest, WrappingTable) {
     };
     const std::vector<Case> cases = {
         {"fits whole", "short one", {"short one"}, 90},
-        {"greedy fill", "hello world foo", {"hello ", "world foo"}, 90},
+        {"greedy fill", "hello world foo", {"hello", "world foo"}, 90},
         {"every word end breaks", "one-two-three-four", {"one-two-", "three-four"}, 100},
         {"one long word is cut", "abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}, 100},
-        {"a long word inside stays whole", "hi abcdefghijklmno yo", {"hi ", "abcdefghijklmno ", "yo"}, 160},
-        {"starting with a long word", "abcdefghijkl x", {"abcdefghijkl ", "x"}, 130},
+        {"a long word inside stays whole", "hi abcdefghijklmno yo", {"hi", "abcdefghijklmno", "yo"}, 150},
+        {"starting with a long word", "abcdefghijkl x", {"abcdefghijkl", "x"}, 120},
         {"a long last word is cut", "abcdefghijkl", {"abcdefghij", "kl"}, 100},
         {"line feeds give pieces, an empty one too", "ab\n\ncd", {"ab", "", "cd"}, 20},
-        {"each piece wraps by itself", "hello world foo\nab", {"hello ", "world foo", "ab"}, 90},
+        {"each piece wraps by itself", "hello world foo\nab", {"hello", "world foo", "ab"}, 90},
+        // Lines broken at a space carry it at neither end, however many spaces there are.
+        {"no space starts or ends a wrapped line", "1. Queue. Guests  wait", {"1. Queue.", "Guests", "wait"}, 90},
+        {"a space after a stop moves with it", "abcdefghi. xy", {"abcdefghi.", "xy"}, 100},
+        {"an indent stays on the first line", "   abcdefghijk", {"   abcdefg", "hijk"}, 100},
+        // A number with its group separators is one word; the break comes before or after it.
+        {"digits grouped by spaces stay together", "Click 30 000 times", {"Click", "30 000", "times"}, 60},
+        {"digits grouped by commas stay together", "Score 1,000,000!", {"Score", "1,000,000!"}, 100},
+        {"a decimal point stays in its number", "abcdef 12.5", {"abcdef", "12.5"}, 60},
+        {"a comma after a number still breaks", "10,000, then 5", {"10,000,", "then 5"}, 70},
+        {"a separator before a letter still breaks", "ab 1,bcdefghij", {"ab 1,", "bcdefghij"}, 90},
         {"whitespace is kept", "  a\n b ", {"  a", " b "}, 30},
         {"astral characters are cut whole", smile + smile + smile + smile + smile + smile,
          {smile + smile + smile + smile + smile, smile}, 100},
@@ -95,7 +105,7 @@ TEST_F(VOTextTest, DrawsEachLineByTheAlignmentAndTheSpacing) {
     test::RecordingRender render;
     t.draw(render, 5, 7);
     EXPECT_EQ(render.lines("drawString"),
-              (Lines{"drawString hello  15 0", "drawString world foo 0 30"}));
+              (Lines{"drawString hello 20 0", "drawString world foo 0 30"}));
     EXPECT_EQ(render.lines("translate"), Lines{"translate 5 7"});
     EXPECT_EQ(render.faults(), 0);
     EXPECT_EQ(render.depth(), 0u);

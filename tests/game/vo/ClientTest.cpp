@@ -320,6 +320,36 @@ TEST_F(Wishes, AFixedSeedRepeatsTheDraws) {
     EXPECT_EQ(first, second);
 }
 
+// A balloon hidden for want of room comes back when there is room; one the client hid
+// itself (served, leaving) stays hidden whatever the room.
+TEST_F(Wishes, ACrowdedBalloonReturnsOnlyIfTheClientShowedIt) {
+    floor.service("bar", 0, 0, "A");
+    struct Case {
+        const char* label;
+        bool hiddenByClient;  // before the crowding
+        bool hiddenByClientWhileCrowded;
+        bool visibleAfterRoom;
+    };
+    const std::vector<Case> cases = {
+        {"shown, crowded, room again", false, false, true},
+        {"hidden by the client first", true, false, false},
+        {"hidden by the client while crowded", false, true, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
+        auto c = floor.client(0, 3);
+        c->showBaloon();
+        ASSERT_TRUE(c->getBaloon());
+        if (k.hiddenByClient) c->hideBaloon();
+        c->setBalloonCrowded(true);
+        EXPECT_FALSE(c->getBaloon()->visible());
+        if (k.hiddenByClientWhileCrowded) c->hideBaloon();
+        c->setBalloonCrowded(false);
+        EXPECT_EQ(c->getBaloon()->visible(), k.visibleAfterRoom);
+        EXPECT_FALSE(c->isBalloonCrowded());
+    }
+}
+
 TEST_F(Wishes, TheBalloonShowsTheWishAndCountsIt) {
     floor.files->addImage("wills.png", std::make_shared<kq::test::FakeImage>(20, 10, "wills"));
     floor.res->getRefData("baloon")->getChilds()[0]->set("src", "wills.png");

@@ -1,0 +1,144 @@
+// Every localised text of the packaged screens measured against its box in both languages,
+// with the packaged font files through the real FreeType/cairo fonts: the fake fonts do not
+// measure as the real ones do, and a Russian text is often a third longer than its English.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/engine/FontManager.h"
+#include "engine/engine/DataManager.h"
+#include "engine/engine/DataRes.h"
+#include "engine/engine/FontManager.h"
+#include "engine/engine/LocaleManager.h"
+#include "engine/vo/ScreenSize.h"
+#include "tests/desktop/support/TextFit.h"
+#include "tests/support/FolderDataManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MemoryDataManager.h"
+
+namespace kq::desktop::font {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data folder, then what the program carries inside (the font files).
+class PackagedFiles : public kq::engine::DataManager {
+public:
+    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override { return data->getImage(name); }
+    kq::engine::ResourcePtr getResource(const std::string& name) override {
+        auto found = data->getResource(name);
+        return found ? found : inside->getResource(name);
+    }
+    std::shared_ptr<test::FolderDataManager> data =
+        std::make_shared<test::FolderDataManager>(test::FolderDataManager::packagedData());
+    std::shared_ptr<test::FolderDataManager> inside =
+        std::make_shared<test::FolderDataManager>(test::FolderDataManager::packagedData().parent_path() / "resources");
+};
+
+class TextFitFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vo::ScreenSize::set(1024, 768);
+        kq::engine::FontManager::Init(std::make_shared<desktop::engine::FontManager>());
+        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
+    }
+    void TearDown() override {
+        kq::engine::LocaleManager::Reset();
+        kq::engine::FontManager::Reset();
+        kq::engine::DataManager::Reset();
+        vo::ScreenSize::set(0, 0);
+    }
+    void language(const std::string& id) {
+        kq::engine::LocaleManager::Init(std::make_shared<kq::engine::DataRes>());
+        ASSERT_EQ(kq::engine::LocaleManager::load("en").value_or(""), "en") << log.text();
+        kq::engine::LocaleManager::setLocale(id, false);
+        ASSERT_TRUE(kq::engine::LocaleManager::locale());
+    }
+    test::LogCapture log;
+};
+
+// The checker itself over a small screen: a 200 x 60 panel, and a 180 x 56 button of a
+// definition, each holding one text; the fonts are the packaged ones.
+TEST_F(TextFitFixture, ReportsTheTextsThatLeaveTheirBoxesAndOnlyThose) {
+    const auto files = test::MemoryDataManager::install();
+    const std::string font = test::FolderDataManager::packagedData().parent_path().string() + "/resources/fonts/heavy.ttf";
+    files->addFile("fonts/body.xml", R"(<sysfont file="heavy.ttf" size="20"/>)");
+    std::ifstream in(font, std::ios::binary);
+    files->addFile("heavy.ttf", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    files->addFile("locale/xx.xml", R"(<locales><load path="locale/xx/language"/></locales>)");
+    struct Case {
+        const char* label;
+        const char* screen;
+        int overflows;
+    };
+    const std::vector<Case> cases = {
+        {"a short name in its panel", R"(<panel ax="10" ay="10" aw="200" ah="60"/><localestring name="short" ax="110" ay="40" align.x="0.5" align.y="0.5"/>)", 0},
+        {"a long name out of its panel", R"(<panel ax="10" ay="10" aw="200" ah="60"/><localestring name="long" ax="110" ay="40" align.x="0.5" align.y="0.5"/>)", 1},
+        {"a long name scaled down to fit", R"(<panel ax="10" ay="10" aw="200" ah="60"/><localestring name="long" ax="110" ay="40" align.x="0.5" align.y="0.5" scale="0.3"/>)", 0},
+        {"a wrapped text taller than its panel", R"(<panel ax="0" ay="0" aw="300" ah="40"/><localetext name="story" ax="4" ay="4" wrap="0.25"/>)", 1},
+        {"a wrapped text in a tall panel", R"(<panel ax="0" ay="0" aw="300" ah="400"/><localetext name="story" ax="4" ay="4" wrap="0.25"/>)", 0},
+        {"a button's label by its definition", R"(<ref.btn class="listbutton"><stateimage aw="180" ah="56"/></ref.btn><ref.lbl class="localestring" ax="90" ay="28" align.x="0.5" align.y="0.5"/><btn ax="5" ay="5"><lbl name="long"/></btn>)", 1},
+        {"a text off the right of the screen", R"(<localestring name="short" ax="1000" ay="10"/>)", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        files->addFile("locale/xx/language.xml",
+                       R"(<language><locale id="xx" name="X" font="body" path="locale/xx"/>)"
+                       R"(<string id="short" font="body" value="Bar"/>)"
+                       R"(<string id="long" font="body" value="A rather long trophy name here"/>)"
+                       R"(<string id="story" font="body" value="one two three four five six seven eight nine ten eleven twelve"/>)"
+                       R"(</language>)");
+        files->addFile("screen/x.xml", c.screen);
+        kq::engine::LocaleManager::Init(std::make_shared<kq::engine::DataRes>());
+        ASSERT_EQ(kq::engine::LocaleManager::load("xx").value_or(""), "xx") << log.text();
+        kq::engine::LocaleManager::setLocale("xx", false);
+        const auto found = test::TextFit::check("screen/x.xml");
+        std::string all;
+        for (const auto& o : found) all += o.text() + "\n";
+        EXPECT_EQ(static_cast<int>(found.size()), c.overflows) << all;
+        EXPECT_EQ(test::TextFit::measured("screen/x.xml"), 1);
+        for (const auto& o : found) {
+            EXPECT_EQ(o.file, "screen/x.xml");
+            EXPECT_EQ(o.language, "xx");
+            EXPECT_GT(o.pixels, 1);
+        }
+        kq::engine::LocaleManager::Reset();
+    }
+}
+
+class PackagedTextFit : public TextFitFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PackagedTextFit, EveryLocalisedTextFitsItsBox) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    const fs::path root = test::FolderDataManager::packagedData();
+    std::vector<std::string> screens;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "screen")) {
+        const std::string name = entry.path().filename().string();
+        // The levels only include the common club files, which are read by themselves.
+        if (entry.is_regular_file() && entry.path().extension() == ".xml" && name.rfind("level.", 0) != 0) {
+            screens.push_back(fs::relative(entry.path(), root).generic_string());
+        }
+    }
+    std::sort(screens.begin(), screens.end());
+    std::string report;
+    int32_t measured = 0;
+    for (const auto& screen : screens) {
+        for (const auto& o : test::TextFit::check(screen)) report += o.text() + "\n";
+        measured += test::TextFit::measured(screen);
+    }
+    EXPECT_GT(measured, 100) << "the screens' texts were found";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PackagedTextFit, ::testing::Values("en", "ru"));
+
+}  // namespace
+}  // namespace kq::desktop::font

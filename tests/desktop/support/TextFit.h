@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xml/Attributes.h"
+
+namespace kq::test {
+
+// Measures the localised texts a screen file places against their boxes, in one language,
+// with the fonts the engine's font service gives (the real ones in the desktop tests).
+//
+// A text is a "localestring" or "localetext" element, or an element whose definition
+// ("ref.<name>", in the file or a file it includes) has such a class, with a locale key in
+// "name". Its box is the smallest rectangle of the same parent that holds the text's anchor
+// point: a sibling with "aw" and "ah" (a panel, a frame, a spot), or the picture of the
+// parent's own definition (a button's "aw" x "ah"); a top-level text without one has the
+// screen. The text is laid out as the engine lays it out (font of its entry, wrap, scale and
+// alignment); parameters "#n" count as five digits. Texts without a box are not measured.
+class TextFit {
+public:
+    struct Overflow {
+        std::string file;
+        std::string element;
+        std::string key;
+        std::string language;
+        int32_t pixels = 0;
+        std::string text() const;
+    };
+
+    // Every text of `file` (a screen file the data service finds) in the current language
+    // that leaves its box by more than `tolerance` pixels.
+    static std::vector<Overflow> check(const std::string& file, int32_t tolerance = 1);
+    // Texts of `file` that were measured (for a check that it found some).
+    static int32_t measured(const std::string& file);
+
+private:
+    struct Node {
+        std::string name;
+        xml::Attributes attributes;
+        std::vector<std::shared_ptr<Node>> children;
+    };
+    using NodePtr = std::shared_ptr<Node>;
+
+    static NodePtr read(const std::string& file);
+    static void walk(const std::string& file, const NodePtr& parent, const std::map<std::string, NodePtr>& refs,
+                     bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count);
+};
+
+}  // namespace kq::test

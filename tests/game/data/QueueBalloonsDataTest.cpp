@@ -1,0 +1,145 @@
+// A long queue on a packaged level, headless: the play screen loads the level from the data
+// folder (pictures as blank images of their size), six guests stand in the queue with their
+// wishes, and every balloon on show has its own place: none covers another, and a click on a
+// balloon's middle, sent through the screen as the pointer sends it, picks that guest.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine/CursorManager.h"
+#include "engine/engine/FontManager.h"
+#include "engine/event/Events.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/geom/Rectangle.h"
+#include "game/screen/Play.h"
+#include "game/srv/Line.h"
+#include "game/vo/Client.h"
+#include "game/vo/Scene.h"
+#include "game/vo/ServicePoint.h"
+#include "tests/game/GameEnvironment.h"
+#include "tests/support/FakeFont.h"
+#include "tests/support/FolderDataManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingCursors.h"
+#include "tools/datacheck/DataCheck.h"
+
+namespace game::vn::screen {
+namespace {
+
+using kq::event::MouseEvent;
+
+class OneFont : public kq::engine::FontManager {
+public:
+    SystemFontPtr getSystemFont() override { return font; }
+    SystemFontPtr getSystemFont(const kq::xml::Attributes&, const kq::engine::DataResPtr&) override { return font; }
+    std::shared_ptr<kq::test::FakeFont> font = std::make_shared<kq::test::FakeFont>(10, 20, "any");
+};
+
+class QueueBalloons : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        env.initStats();
+        kq::test::FolderDataManager::install(kq::test::FolderDataManager::packagedData());
+        kq::engine::FontManager::Init(std::make_shared<OneFont>());
+        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
+        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
+        kq::engine::CursorManager::Init(std::make_shared<kq::engine::DataRes>("cursors"));
+    }
+    void TearDown() override {
+        kq::engine::CursorManager::Reset();
+        kq::engine::FontManager::Reset();
+    }
+    void frames(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            env.manager->update(20);
+            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+        }
+    }
+    void pointer(int32_t id, int32_t x, int32_t y) {
+        const auto top = env.manager->top();
+        top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+    }
+
+    kq::test::LogCapture log;
+    test::GameEnvironment env;
+};
+
+TEST_P(QueueBalloons, SixWaitingGuestsShowTheirWishesApartAndEachClickPicksItsGuest) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    env.storage->put("play", "level", std::to_string(level));
+    for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(kq::test::FolderDataManager::packagedData(), level)) {
+        env.storage->put("upgrades", kind, std::to_string(owned));
+    }
+    auto play = std::make_shared<Play>();
+    env.manager->switchTo(play, false, false);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->stopSpawner();
+    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->getPoints().size(), 6) << "a queue of six places at least";
+    // The level's own starting guests (seated once it starts) are sent home; six new ones fill
+    // the queue from its head.
+    frames(300);
+    line->releaseAllClients();
+    frames(200);
+    std::vector<vo::ClientPtr> guests;
+    for (int i = 0; i < 6; ++i) {
+        auto c = std::make_shared<vo::Client>();
+        scene->add(c);
+        const auto def = play->getDataRes()->getRefData(i % 2 == 0 ? "M1" : "W1");
+        ASSERT_NE(def, nullptr);
+        c->init(*def, play->getDataRes());
+        ASSERT_TRUE(line->assinClientAtStartLevel(c)) << i;
+        line->startServing(c);
+        guests.push_back(c);
+    }
+    // The queue's service gives every guest a wish.
+    frames(2500);
+
+    std::vector<std::pair<vo::ClientPtr, kq::geom::Rectangle>> shown;
+    for (const auto& c : guests) {
+        ASSERT_EQ(c->getService(), line) << "still waiting";
+        const auto& b = c->getBaloon();
+        ASSERT_NE(b, nullptr) << "every guest has a wish";
+        if (b->visible()) {
+            shown.emplace_back(c, b->getAbsRect(nullptr));
+        } else {
+            EXPECT_TRUE(c->isBalloonCrowded()) << "a wish is hidden only for want of room";
+        }
+    }
+    EXPECT_EQ(shown.size(), 6u) << "three rows hold six wishes of a queue that steps sideways";
+    ASSERT_EQ(shown.front().first, guests.front()) << "the head's wish is always shown";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& r = shown[i].second;
+        EXPECT_GE(r.y, 0) << "on the screen";
+        EXPECT_GT(r.width, 20);
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const auto& o = shown[j].second;
+            EXPECT_FALSE(r.intersects(o)) << "balloons " << i << " and " << j << ": " << r.x << "," << r.y << " "
+                                          << r.width << "x" << r.height << " over " << o.x << "," << o.y;
+        }
+    }
+    // From the tail forward, so that each click picks a guest other than the last one picked.
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const auto& r = it->second;
+        const int32_t x = r.x + r.width / 2;
+        const int32_t y = r.y + r.height / 2;
+        pointer(MouseEvent::MOUSE_MOVED, x, y);
+        pointer(MouseEvent::MOUSE_PRESSED, x, y);
+        pointer(MouseEvent::MOUSE_RELEASED, x, y);
+        EXPECT_EQ(scene->getFocusClient(), it->first) << "the click at " << x << "," << y;
+        frames(400);
+    }
+}
+
+// A queue of six places and one of eight, on two floors.
+INSTANTIATE_TEST_SUITE_P(LongQueues, QueueBalloons, ::testing::Values(25, 47));
+
+}  // namespace
+}  // namespace game::vn::screen
