@@ -217,6 +217,12 @@ std::shared_ptr<kq::vo::VObject> Hud::createFromRef(const std::string& ref) {
 void Hud::launchEffect() {
     if (auto fxObject = createFromRef("effect-1s")) {
         add(fxObject);
+        // The sparkle plays its period once, then goes: a looping one would stay for the night.
+        int64_t period = 1000;
+        if (const auto d = res ? res->getRefData("effect-1s") : nullptr) {
+            period = std::max<int64_t>(d->get("time", int64_t{1000}), 1);
+        }
+        animate(1, period, AnimatedList{std::make_shared<fx::Killer>(fxObject)});
     }
 }
 

@@ -399,7 +399,9 @@ def shared_parts():
         '<slider id="cocktail-waiting" ax="-8" ay="60" src="images/services/bar/timebar.png" cols="2" value="1.0"/>'))
     out.append('<ref.click-anim class="animation" ax="-12" ay="-78" src="images/ui/game/balloon-click.png" cols="4" time="100"/>')
     out.append('<ref.effect-2s class="animation" ax="-32" ay="-72" src="images/ui/game/effect-2s.png" cols="8" time="2000"/>')
-    out.append('<ref.effect-1s class="animation" z="30" ax="78" ay="-16" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
+    # The HUD's sparkle at a new target: beside the target panel, clear of its numbers and of
+    # the chain meter below; the HUD runs it once.
+    out.append('<ref.effect-1s class="animation" z="30" ax="262" ay="-34" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
     out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
     out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
     out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
@@ -416,8 +418,12 @@ def shared_parts():
            picture("score.panel", "ui/hud/score-panel.png", 560, 6),
            '<int id="score.value" ax="620" ay="26" font="hud-score"/>',
            '<slider id="progress.bar" ax="16" ay="88" src="images/ui/hud/progress-bar.png" cols="2" value="0.0"/>',
+           # The chain meter and its bonus badge say what they are.
+           '<localestring id="progress.label" ax="28" ay="102" align.y="0.5" font="hud-label" name="hud.chain"/>',
            picture("tips.plate", "ui/hud/progress-tips.png", 584, 102),
-           '<int id="progress.tips" ax="572" ay="92" font="hud-label"/>',
+           # The bonus amount centred on its badge, so every width stays inside it.
+           '<int id="progress.tips" ax="584" ay="102" align.x="0.5" align.y="0.5" font="hud-label"/>',
+           '<localestring id="tips.label" ax="584" ay="136" align.x="0.5" align.y="0.5" font="hud-label" name="hud.bonus"/>',
            '<list id="chain">%s</list>' % layered(picture("gained", "ui/hud/chain-gained.png", 640, 102, {"visible": "false"}),
                                                   picture("failed", "ui/hud/chain-failed.png", 640, 102, {"visible": "false"})),
            picture("clock", "ui/hud/clock.png", 958, 58),
@@ -584,12 +590,15 @@ def level_file(row):
     return "\n".join(out) + "\n", p
 
 
-# The HUD's texts: the target's label at each grade and the sign of the n-th chain bonus.
+# The HUD's texts: the target's label at each grade, the chain meter's and its badge's labels
+# and the sign of the n-th chain bonus.
 HUD_TEXTS = {
     "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
+           "hud.chain": "Chain: take payments without a wrong click", "hud.bonus": "chain bonus",
            "hud.sign1": "Chain bonus!", "hud.sign2": "Double chain!", "hud.sign3": "Triple chain!",
            "hud.sign4": "Super chain!", "hud.sign5": "Mega chain!"},
     "ru": {"hud.goal": "Цель", "hud.expert": "Эксперт", "hud.master": "Мастер",
+           "hud.chain": "Цепочка: принимайте оплату без ошибок", "hud.bonus": "бонус цепочки",
            "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
            "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
 }

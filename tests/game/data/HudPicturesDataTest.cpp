@@ -6,16 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/geom/AffineTransform.h"
 #include "engine/geom/Rectangle.h"
+#include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VObject.h"
 #include "game/screen/Play.h"
 #include "game/vo/Hud.h"
 #include "tests/game/support/PackagedWorld.h"
+#include "tests/support/FolderDataManager.h"
 #include "tests/support/RecordingRender.h"
 
 namespace game::vn::screen {
@@ -137,6 +143,90 @@ TEST_F(HudPictures, TheClockHandTurnsAboutTheFaceCentre) {
                 }
             }
         }
+    }
+}
+
+// A new target's sparkle plays beside the target panel, over none of the HUD's numbers, and is
+// gone once its period has run.
+TEST_F(HudPictures, TheTargetSparkleLeavesTheNumbersReadable) {
+    struct Case {
+        const char* what;
+        int32_t score;
+    };
+    const Case cases[] = {{"goal", hud->getGoalScore()}, {"expert", hud->getExpertScore()}, {"master", hud->getMasterScore()}};
+    int32_t shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<kq::vo::VObject*> before;
+        for (int32_t i = 0; i < hud->size(); ++i) before.insert(hud->get(i).get());
+        hud->incScore1(c.score - shown);
+        shown = c.score;
+        std::vector<std::shared_ptr<kq::vo::VObject>> added;
+        for (int32_t i = 0; i < hud->size(); ++i) {
+            if (!before.count(hud->get(i).get())) added.push_back(hud->get(i));
+        }
+        ASSERT_EQ(added.size(), 1u) << "one sparkle";
+        const auto sparkle = added.front()->getRect(nullptr);
+        EXPECT_GT(sparkle.width, 0);
+        for (const char* part : {"goal.value", "goal.label", "score.value", "progress.bar", "progress.tips", "progress.label"}) {
+            const auto o = hud->getByName(part);
+            ASSERT_NE(o, nullptr) << part;
+            EXPECT_FALSE(sparkle.intersects(o->getRect(nullptr))) << part;
+        }
+        for (int t = 0; t < 1200; t += 20) hud->update(20);
+        for (int32_t i = 0; i < hud->size(); ++i) {
+            EXPECT_NE(hud->get(i), added.front()) << "the sparkle stays after its period";
+        }
+    }
+}
+
+// The chain bonus amount stays inside its badge from one to five digits.
+TEST_F(HudPictures, TheBonusAmountStaysInsideItsBadge) {
+    const auto badge = hud->getByName("tips.plate");
+    const auto amount = hud->getByName("progress.tips");
+    ASSERT_TRUE(badge && amount);
+    const auto box = badge->getRect(nullptr);
+    for (const int32_t value : {7, 42, 350, 1200, 99999}) {
+        SCOPED_TRACE(value);
+        hud->setTips(value);
+        step(20);
+        const auto r = amount->getRect(nullptr);
+        EXPECT_GT(r.width, 0);
+        EXPECT_GE(r.x, box.x);
+        EXPECT_GE(r.y, box.y);
+        EXPECT_LE(r.x + r.width, box.x + box.width) << "number " << r.x << ".." << r.x + r.width << " badge " << box.x << ".." << box.x + box.width;
+        EXPECT_LE(r.y + r.height, box.y + box.height);
+    }
+}
+
+// The chain meter and its badge carry their labels, in both languages, at a readable size.
+TEST_F(HudPictures, TheChainMeterAndItsBadgeAreLabelled) {
+    const auto root = kq::test::FolderDataManager::packagedData();
+    for (const auto& [id, near] : {std::pair<const char*, const char*>{"progress.label", "progress.bar"}, {"tips.label", "tips.plate"}}) {
+        SCOPED_TRACE(id);
+        const auto label = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(hud->getByName(id));
+        ASSERT_NE(label, nullptr);
+        const std::string key = label->getName().value_or("");
+        for (const char* lang : {"en", "ru"}) {
+            std::ifstream in(root / "locale" / lang / "levels.xml");
+            std::ostringstream text;
+            text << in.rdbuf();
+            const std::regex entry("<string id=\"" + key + "\" value=\"([^\"]+)\" font=\"([^\"]+)\"");
+            std::smatch m;
+            const std::string all = text.str();
+            ASSERT_TRUE(std::regex_search(all, m, entry)) << key << " in " << lang;
+            std::ifstream font(root / "fonts" / (m[2].str() + ".xml"));
+            std::ostringstream fontText;
+            fontText << font.rdbuf();
+            std::smatch size;
+            const std::string f = fontText.str();
+            ASSERT_TRUE(std::regex_search(f, size, std::regex("size=\"([0-9]+)\""))) << m[2];
+            EXPECT_GE(std::stoi(size[1]), 13) << "font " << m[2];
+        }
+        // Beside or on what it names.
+        const auto a = label->getRect(nullptr);
+        const auto b = hud->getByName(near)->getRect(nullptr);
+        EXPECT_LT(std::abs((a.y + a.height / 2) - (b.y + b.height / 2)), b.height + a.height) << "near " << near;
     }
 }
 
