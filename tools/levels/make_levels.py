@@ -421,8 +421,9 @@ def shared_parts():
            # The chain meter and its bonus badge say what they are.
            '<localestring id="progress.label" ax="28" ay="102" align.y="0.5" font="hud-label" name="hud.chain"/>',
            picture("tips.plate", "ui/hud/progress-tips.png", 584, 102),
-           # The bonus amount centred on its badge, so every width stays inside it.
-           '<int id="progress.tips" ax="584" ay="102" align.x="0.5" align.y="0.5" font="hud-label"/>',
+           # The bonus amount centred on its badge right of the badge's coin, so every width
+           # stays inside it.
+           '<int id="progress.tips" ax="598" ay="102" align.x="0.5" align.y="0.5" font="hud-label"/>',
            '<localestring id="tips.label" ax="584" ay="136" align.x="0.5" align.y="0.5" font="hud-label" name="hud.bonus"/>',
            '<list id="chain">%s</list>' % layered(picture("gained", "ui/hud/chain-gained.png", 640, 102, {"visible": "false"}),
                                                   picture("failed", "ui/hud/chain-failed.png", 640, 102, {"visible": "false"})),
@@ -594,11 +595,11 @@ def level_file(row):
 # and the sign of the n-th chain bonus.
 HUD_TEXTS = {
     "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
-           "hud.chain": "Chain: take payments without a wrong click", "hud.bonus": "chain bonus",
+           "hud.chain": "Chain: no mistakes", "hud.bonus": "chain bonus",
            "hud.sign1": "Chain bonus!", "hud.sign2": "Double chain!", "hud.sign3": "Triple chain!",
            "hud.sign4": "Super chain!", "hud.sign5": "Mega chain!"},
     "ru": {"hud.goal": "Цель", "hud.expert": "Эксперт", "hud.master": "Мастер",
-           "hud.chain": "Цепочка: принимайте оплату без ошибок", "hud.bonus": "бонус цепочки",
+           "hud.chain": "Цепочка без ошибок", "hud.bonus": "бонус цепочки",
            "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
            "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
 }

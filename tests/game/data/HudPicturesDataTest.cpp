@@ -227,6 +227,10 @@ TEST_F(HudPictures, TheChainMeterAndItsBadgeAreLabelled) {
         const auto a = label->getRect(nullptr);
         const auto b = hud->getByName(near)->getRect(nullptr);
         EXPECT_LT(std::abs((a.y + a.height / 2) - (b.y + b.height / 2)), b.height + a.height) << "near " << near;
+        if (std::string(id) == "progress.label") {
+            EXPECT_GE(a.x, b.x);
+            EXPECT_LE(a.x + a.width, b.x + b.width) << "inside the meter";
+        }
     }
 }
 
