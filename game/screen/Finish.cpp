@@ -74,6 +74,15 @@ void Finish::init() {
             ok->enable();
         } else {
             ok->setVisible(false);
+            // The two ways left share the row the three stood in, centred under it.
+            const auto menu = getByName("finish.menu");
+            const auto map = getByName("finish.map");
+            if (menu && map) {
+                const int32_t pitch = map->x - menu->x;
+                const int32_t centre = (menu->x + ok->x + ok->getWidth()) / 2;
+                menu->setX(centre - (pitch + map->getWidth()) / 2);
+                map->setX(menu->x + pitch);
+            }
         }
     }
     if (won && n < 55 && O == n) {

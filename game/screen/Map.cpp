@@ -58,6 +58,11 @@ void Map::showGrade(int32_t level, int32_t grade) {
     if (!button) {
         return;
     }
+    // The mountain's and the ship's buttons come locked: an opened one loses its lock, which
+    // would show through the grade's see-through parts.
+    if (const auto lock = button->getByName("lock")) {
+        button->remove(lock);
+    }
     if (const auto picture = kq::xml::VOFactory::Create(gradePicture(grade), res_)) {
         button->add(picture);
     }

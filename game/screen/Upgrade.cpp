@@ -172,6 +172,30 @@ std::vector<std::string> Upgrade::queueNames() const {
     return names;
 }
 
+void Upgrade::centreOffers(int32_t shown) {
+    const auto first = getByName("upgrade.1");
+    const auto second = getByName("upgrade.2");
+    const auto last = getByName("upgrade.3");
+    if (!first || !second || !last) {
+        return;
+    }
+    // The cards keep their pitch; the row of those shown is centred on the panel the three fill.
+    const int32_t pitch = second->x - first->x;
+    const int32_t width = first->getWidth();
+    const int32_t centre = (first->x + last->x + last->getWidth()) / 2;
+    const int32_t start = centre - ((shown - 1) * pitch + width) / 2;
+    const int32_t shift = start - first->x;
+    for (int32_t i = 1; i <= shown; ++i) {
+        if (const auto card = getByName("upgrade." + std::to_string(i))) {
+            card->setX(start + (i - 1) * pitch);
+        }
+    }
+    // The recommendation's tag rides on the first card.
+    if (const auto tag = getByName("recommended")) {
+        tag->setX(tag->x + shift);
+    }
+}
+
 void Upgrade::init() {
     XMLScreen::init();
     const int32_t n = std::min<int32_t>(static_cast<int32_t>(qUpgrades.size()), 3);
@@ -219,6 +243,9 @@ void Upgrade::init() {
     }
     if (next <= 2 || rec.empty()) {
         FrontEnd::setVisible(*this, "recommended", false);
+    }
+    if (next > 1 && next < 4 && !(isOnly && only >= 0)) {
+        centreOffers(next - 1);
     }
     for (int32_t k = next; k <= 3; ++k) {
         if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("upgrade." + std::to_string(k)))) {

@@ -51,6 +51,8 @@ private:
     void loadQueue();
     void sortQueue();
     void take(const kq::game::stats::ValuePtr& entry);
+    // Fewer than three offers: the `shown` first cards centred where the three stand.
+    void centreOffers(int32_t shown);
 
     std::vector<kq::game::stats::ValuePtr> qUpgrades;
     int32_t checked = 0;

@@ -195,9 +195,10 @@ void StatsManager::showHint(const std::shared_ptr<kq::game::stats::Trigger>& tri
     const auto top = manager ? manager->top() : nullptr;
     getTutorialHint();
     const auto& hint = registry().tutorialHint;
-    if (!top || !hint || !hint->closed() || top == hint) {
-        // No screen to show it over, or a hint still shown (or closed but still the top, in
-        // the frame it closes: opening it over itself would recurse): the trigger is armed
+    // The end-of-game picture is shown alone: a hint due with it waits until it is clicked away.
+    if (!top || !hint || !hint->closed() || top == hint || std::dynamic_pointer_cast<screen::FinishGame>(top)) {
+        // No screen to show it over, the end-of-game picture, or a hint still shown (or closed
+        // but still the top, in the frame it closes: opening it over itself would recurse): the trigger is armed
         // again and fires at a later cycle, so no tutorial is lost.
         trigger->value = 0.0f;
         return;

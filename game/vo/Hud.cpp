@@ -161,7 +161,14 @@ void Hud::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::D
     const int64_t levelMs = static_cast<int64_t>(levelTime) * 1000;
     AnimatedList clock;
     if (const auto arrow = getByName("arrow")) {
-        clock.push_back(std::make_shared<fx::Rotate>(arrow, static_cast<float>(2.0 * std::numbers::pi)));
+        // The hand turns about the point it is placed at (the face's centre): its picture is
+        // drawn shifted by the alignment offset, so that point lies at minus the offset inside
+        // the picture, given to the turn as a fraction of the picture's size.
+        const float w = static_cast<float>(std::max(arrow->getWidth(), 1));
+        const float h = static_cast<float>(std::max(arrow->getHeight(), 1));
+        const float fx = static_cast<float>(-arrow->getAlignDX()) / w;
+        const float fy = static_cast<float>(-arrow->getAlignDY()) / h;
+        clock.push_back(std::make_shared<fx::Rotate>(arrow, static_cast<float>(2.0 * std::numbers::pi), fx, fy));
     }
     animate(std::max<int64_t>(levelMs, 1), event(EVENT_TIME_OVER), clock);
     if (levelTime > 2) {
@@ -210,6 +217,12 @@ std::shared_ptr<kq::vo::VObject> Hud::createFromRef(const std::string& ref) {
 void Hud::launchEffect() {
     if (auto fxObject = createFromRef("effect-1s")) {
         add(fxObject);
+        // The sparkle plays its period once, then goes: a looping one would stay for the night.
+        int64_t period = 1000;
+        if (const auto d = res ? res->getRefData("effect-1s") : nullptr) {
+            period = std::max<int64_t>(d->get("time", int64_t{1000}), 1);
+        }
+        animate(1, period, AnimatedList{std::make_shared<fx::Killer>(fxObject)});
     }
 }
 

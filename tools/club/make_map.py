@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """Writes data/screen/map/map.xml: the level map with one button per level placed on the pads
 of data/images/ui/map/level-positions.txt (run from the repository root)."""
+import argparse
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-POSITIONS = ROOT / "data/images/ui/map/level-positions.txt"
-OUT = ROOT / "data/screen/map/map.xml"
+ARGS = argparse.ArgumentParser(description=__doc__)
+ARGS.add_argument("--positions", type=pathlib.Path, default=ROOT / "data/images/ui/map/level-positions.txt",
+                  help="the pad centres, one level a line")
+ARGS.add_argument("--out", type=pathlib.Path, default=ROOT / "data/screen/map/map.xml")
+OPTIONS = ARGS.parse_args()
+POSITIONS = OPTIONS.positions
+OUT = OPTIONS.out
 BASIC, LEVELS, ALL = 46, 54, 57
 
 positions = {}
@@ -17,6 +23,49 @@ for line in POSITIONS.read_text().splitlines():
 missing = [n for n in range(1, ALL + 1) if n not in positions]
 if missing:
     raise SystemExit(f"no pad position for levels {missing}")
+
+# A level button is as wide as its pad; its number is drawn on the pad's centre. The arrow to
+# the next level stands on the pad's top, pointing down at it.
+BUTTON_W, PAD_TOP = 60, 30
+NUMBER_HALF_W, NUMBER_HALF_H = 14, 12
+ARROW_W, ARROW_H, ARROW_TIP = 44, 56, 2
+
+
+# The info buttons over the map (x, y, w, h): no pad may lie under one.
+INFO_BUTTONS = {"map.ship-info": (20, 20, 64, 56), "map.mountain-info": (716, 40, 64, 56)}
+
+
+def layout_faults(pads):
+    """Pads closer than a button's width, pads whose number the arrow over another covers, and
+    pads under an info button."""
+    faults = []
+    levels = sorted(pads)
+    for name, (x, y, w, h) in INFO_BUTTONS.items():
+        for a in levels:
+            ax, ay = pads[a]
+            if ax - BUTTON_W // 2 < x + w and x < ax + BUTTON_W // 2 and ay - PAD_TOP < y + h and y < ay + PAD_TOP + 4:
+                faults.append(f"level pad {a} lies under the info button {name}")
+    for i, a in enumerate(levels):
+        ax, ay = pads[a]
+        for b in levels[i + 1:]:
+            bx, by = pads[b]
+            if (ax - bx) ** 2 + (ay - by) ** 2 < BUTTON_W ** 2:
+                faults.append(f"level pads {a} and {b} overlap: centres ({ax}, {ay}) and ({bx}, {by}) "
+                              f"are less than a button's width ({BUTTON_W} px) apart")
+    for a in levels:
+        ax, ay = pads[a]
+        top, bottom = ay - PAD_TOP - ARROW_H + ARROW_TIP, ay - PAD_TOP + ARROW_TIP
+        for b in levels:
+            bx, by = pads[b]
+            if b != a and abs(ax - bx) < ARROW_W // 2 + NUMBER_HALF_W and \
+                    by - NUMBER_HALF_H < bottom and by + NUMBER_HALF_H > top:
+                faults.append(f"the arrow over level pad {a} covers the number of level pad {b}")
+    return faults
+
+
+faults = layout_faults(positions)
+if faults:
+    raise SystemExit("\n".join(faults))
 
 head = f"""<?xml version="1.0" encoding="UTF-8"?>
 <!-- Made by tools/club/make_map.py; do not edit. The level map: one button per level
@@ -34,7 +83,7 @@ head = f"""<?xml version="1.0" encoding="UTF-8"?>
 <ref.gold.pad src="images/ui/map/grade-gold.png"/>
 <ref.locked.pad src="images/ui/map/grade-locked.png"/>
 <!-- Off the screen until the map puts it over the next level to play. -->
-<ref.maparrow class="image" src="images/ui/map/maparrow.png" align.ax="-22" align.ay="-54" ax="-100" ay="-100" z="60"/>
+<ref.maparrow class="image" src="images/ui/map/maparrow.png" align.ax="-{ARROW_W // 2}" align.ay="-{ARROW_H - ARROW_TIP}" ax="-100" ay="-100" z="60"/>
 <!-- The map puts the waves at (222, 455), (212, 465) and (722, 455) each cycle; their drawing
      offsets carry them into the sea in front of the island. -->
 <image id="wave1" src="images/ui/map/wave1.png" ax="222" ay="455" align.ax="58" align.ay="245" z="2" alpha="0"/>
@@ -52,7 +101,7 @@ for n in range(1, ALL + 1):
         f'<listbutton id="level.{n}" eventid="{1000 + n}" state.eventid="{2000 + n}" ax="{x}" ay="{y - 30}" z="10">'
         f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/>'
         # The mountain and the ship look locked until the map gives them their grade.
-        + ('<image src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
+        + ('<image id="lock" src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
         + '</listbutton>')
 
 # The rows of the ship's conditions (y of each) and of the record panel's three figures.
@@ -83,8 +132,8 @@ INFO_BUTTON = ('<stateimage src="images/ui/menu/button.png" cols="3" rows="4" st
 
 tail = f"""
 <!-- The ship's and the mountain's info buttons and panels. -->
-<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="226" ay="70" z="20">{INFO_BUTTON}</listbutton>
-<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="716" ay="40" z="20">{INFO_BUTTON}</listbutton>
+<listbutton id="map.ship-info" eventid="89" state.eventid="89" ax="{INFO_BUTTONS['map.ship-info'][0]}" ay="{INFO_BUTTONS['map.ship-info'][1]}" z="20">{INFO_BUTTON}</listbutton>
+<listbutton id="map.mountain-info" eventid="99" state.eventid="99" ax="{INFO_BUTTONS['map.mountain-info'][0]}" ay="{INFO_BUTTONS['map.mountain-info'][1]}" z="20">{INFO_BUTTON}</listbutton>
 <list id="map.special-level-info" ax="40" ay="136" z="70" visible="false">
   <tiledframe src="images/ui/menu/panel-teal.png" cols="3" rows="3" ax="0" ay="0" aw="470" ah="190"/>
   <localestring id="map.special-level" name="map.special-level" ax="235" ay="30" align.x="0.5" align.y="0.5" z="1"/>
@@ -109,4 +158,4 @@ tail = f"""
 
 OUT.parent.mkdir(parents=True, exist_ok=True)
 OUT.write_text(head + "\n".join(buttons) + "\n" + tail)
-print(f"wrote {OUT.relative_to(ROOT)}: {len(buttons)} level buttons")
+print(f"wrote {OUT}: {len(buttons)} level buttons")

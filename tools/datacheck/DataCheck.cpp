@@ -71,6 +71,7 @@
 #include "tests/support/MemoryStorage.h"
 #include "tests/support/RecordingCursors.h"
 #include "tests/support/RecordingHost.h"
+#include "tools/datacheck/PictureLayers.h"
 
 namespace datacheck {
 
@@ -926,6 +927,16 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             run.checkLevel();
         }
         run.checkDefinitions();
+        if (auto r = files_->getResource(name)) {
+            std::ostringstream text;
+            text << r->takeStream()->rdbuf();
+            const PictureLayers layers([this](const std::string& src) -> std::optional<std::pair<int32_t, int32_t>> {
+                const auto image = files_->getImage(src);
+                if (!image) return std::nullopt;
+                return std::make_pair(image->getWidth(), image->getHeight());
+            });
+            for (auto& p : layers.check(name, text.str())) run.problems.push_back(std::move(p));
+        }
     }
     if (run.scene) run.scene->release();
     manager_->remove(run.screen);

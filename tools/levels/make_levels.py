@@ -223,22 +223,24 @@ def drink_machine(lv, h):
     """The bar's drink machine: its picture on the counter, the pane of the four cocktails (a
     radio group raising 1 when one is picked, each entry with its shaker slider) and the button
     that shows a ready drink next to its row."""
+    # Every layer gets its z: the pane's background under the four entries, each entry's
+    # cocktail over its pick area and its shaker over the cocktail.
     entries = []
     for k in range(4):
         entries.append(
-            '<list id="drink%d" ax="11" ay="%d"><checkbox id="pick%d" aw="48" ah="48"/>'
-            '<animation id="cocktail%d" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="%d"/>'
-            '<slider id="shaker" ay="40" src="images/services/bar/timebar.png" cols="2" value="0.0" visible="false"/>'
-            '</list>' % (k + 1, 11 + 48 * k, k + 1, k + 1, k))
+            '<list id="drink%d" ax="11" ay="%d">%s</list>' % (k + 1, 11 + 48 * k, layered(
+                '<checkbox id="pick%d" aw="48" ah="48"/>' % (k + 1),
+                '<animation id="cocktail%d" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="%d"/>' % (k + 1, k),
+                '<slider id="shaker" ay="40" src="images/services/bar/timebar.png" cols="2" value="0.0" visible="false"/>')))
+    pane = layered('<image id="prep-bg" src="images/services/bar/prep-drinks.png"/>', *entries)
+    machine = anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
+        'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z))
     return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="3000" wish-percent="30" coctail-cost="%d" '
-            'waiting-time="20000">%s'
-            '<radio id="prep-drinks" eventid="1" ax="40" ay="-300"><image id="prep-bg" src="images/services/bar/prep-drinks.png"/>%s</radio>'
-            '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
-            '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>'
-            '</drinks>' % (max(0, h - 2), 40 + 10 * lv,
-                           anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
-                               'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z)),
-                           "".join(entries)))
+            'waiting-time="20000">%s</drinks>' % (max(0, h - 2), 40 + 10 * lv, layered(
+                machine,
+                '<radio id="prep-drinks" eventid="1" ax="40" ay="-300">%s</radio>' % pane,
+                '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
+                '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>')))
 
 
 # Where a standing client's wish balloon floats, from the client's feet: beside and above the
@@ -397,7 +399,9 @@ def shared_parts():
         '<slider id="cocktail-waiting" ax="-8" ay="60" src="images/services/bar/timebar.png" cols="2" value="1.0"/>'))
     out.append('<ref.click-anim class="animation" ax="-12" ay="-78" src="images/ui/game/balloon-click.png" cols="4" time="100"/>')
     out.append('<ref.effect-2s class="animation" ax="-32" ay="-72" src="images/ui/game/effect-2s.png" cols="8" time="2000"/>')
-    out.append('<ref.effect-1s class="animation" z="30" ax="78" ay="-16" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
+    # The HUD's sparkle at a new target: beside the target panel, clear of its numbers and of
+    # the chain meter below; the HUD runs it once.
+    out.append('<ref.effect-1s class="animation" z="30" ax="262" ay="-34" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
     out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
     out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
     out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
@@ -414,10 +418,15 @@ def shared_parts():
            picture("score.panel", "ui/hud/score-panel.png", 560, 6),
            '<int id="score.value" ax="620" ay="26" font="hud-score"/>',
            '<slider id="progress.bar" ax="16" ay="88" src="images/ui/hud/progress-bar.png" cols="2" value="0.0"/>',
+           # The chain meter and its bonus badge say what they are.
+           '<localestring id="progress.label" ax="28" ay="102" align.y="0.5" font="hud-label" name="hud.chain"/>',
            picture("tips.plate", "ui/hud/progress-tips.png", 584, 102),
-           '<int id="progress.tips" ax="572" ay="92" font="hud-label"/>',
-           '<list id="chain">%s%s</list>' % (picture("gained", "ui/hud/chain-gained.png", 640, 102, {"visible": "false"}),
-                                              picture("failed", "ui/hud/chain-failed.png", 640, 102, {"visible": "false"})),
+           # The bonus amount centred on its badge right of the badge's coin, so every width
+           # stays inside it.
+           '<int id="progress.tips" ax="598" ay="102" align.x="0.5" align.y="0.5" font="hud-label"/>',
+           '<localestring id="tips.label" ax="584" ay="136" align.x="0.5" align.y="0.5" font="hud-label" name="hud.bonus"/>',
+           '<list id="chain">%s</list>' % layered(picture("gained", "ui/hud/chain-gained.png", 640, 102, {"visible": "false"}),
+                                                  picture("failed", "ui/hud/chain-failed.png", 640, 102, {"visible": "false"})),
            picture("clock", "ui/hud/clock.png", 958, 58),
            # The hand turns about its alignment point, the clock's centre.
            '<image id="arrow" src="images/ui/hud/arrow.png" ax="958" ay="58" align.ax="-54" align.ay="-54"/>',
@@ -441,10 +450,11 @@ def shared_parts():
         out.append('<ref.prt-%s class="framedimage" src="images/ui/game/prt-%s.png" cols="3"/>' % (colour, colour))
         out.append('<ref.prt_%s class="particles" item="prt-%s" capacity="30" ttl="400" time="2250" count="60" '
                    'emmitter.w="4" emmitter.h="4" item.fade="1.0 0.0" item.scale="1.0 0.3"/>' % (colour, colour))
-    lights = ['<ref.stagelight class="list">%s' % anim("truss", "services/concert/stagelight.png", {"ax": 272, "ay": 0, "frame": 1})]
-    for i, (x, y) in enumerate(((320, 48), (380, 52), (455, 57), (562, 57), (647, 52), (705, 48)), 1):
-        lights.append(anim("stage-light%d" % i, "services/concert/stage-light%d.png" % i, {"ax": x, "ay": y}))
-    out.append("".join(lights) + "</ref.stagelight>")
+    # The lamps hang in front of the truss, their beams crossing one another.
+    lights = [anim("stage-light%d" % i, "services/concert/stage-light%d.png" % i, {"ax": x, "ay": y})
+              for i, (x, y) in enumerate(((320, 48), (380, 52), (455, 57), (562, 57), (647, 52), (705, 48)), 1)]
+    truss = anim("truss", "services/concert/stagelight.png", {"ax": 272, "ay": 0, "frame": 1})
+    out.append('<ref.stagelight class="list">%s</ref.stagelight>' % layered(truss, *lights))
     # The cash desk: the present pane of each desk level (buttons raising 1) and the cash machine.
     for lv in range(1, 5):
         items = [picture("pane-bg", "services/cashdesk/present-pane-%d.png" % lv)]
@@ -581,12 +591,15 @@ def level_file(row):
     return "\n".join(out) + "\n", p
 
 
-# The HUD's texts: the target's label at each grade and the sign of the n-th chain bonus.
+# The HUD's texts: the target's label at each grade, the chain meter's and its badge's labels
+# and the sign of the n-th chain bonus.
 HUD_TEXTS = {
     "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
+           "hud.chain": "Chain: no mistakes", "hud.bonus": "chain bonus",
            "hud.sign1": "Chain bonus!", "hud.sign2": "Double chain!", "hud.sign3": "Triple chain!",
            "hud.sign4": "Super chain!", "hud.sign5": "Mega chain!"},
     "ru": {"hud.goal": "Цель", "hud.expert": "Эксперт", "hud.master": "Мастер",
+           "hud.chain": "Цепочка без ошибок", "hud.bonus": "бонус цепочки",
            "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
            "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
 }

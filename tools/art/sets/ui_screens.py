@@ -50,20 +50,19 @@ def blob(ctx, cx, cy, rx, ry, n, seed, wob=0.12):
 
 
 def basic_path():
-    """46 places on a winding road over the island, from the beach at the lower left."""
-    pts = []
-    rows = [(560, 150, 860, 8), (480, 860, 150, 8), (405, 150, 700, 7), (335, 700, 180, 7),
-            (265, 180, 620, 6), (200, 620, 230, 5), (140, 230, 560, 5)]
-    for y, x0, x1, n in rows:
-        for i in range(n):
-            t = i / float(n - 1)
-            pts.append((round(x0 + (x1 - x0) * t), round(y + 10 * math.sin(t * math.pi * 2))))
-    return pts[:46]
+    """46 places on a winding road over the island, from the beach at the lower left. Rows run
+    to and fro on one grid of 90 px, each row half a step off the rows beside it: pads stay a
+    button's width apart and the arrow over a pad (which points down at it) never covers the
+    number of the pad above."""
+    rows = [(560, 180, 90, 8), (486, 765, -90, 8), (414, 180, 90, 7), (344, 675, -90, 7),
+            (276, 180, 90, 6), (210, 675, -90, 5), (144, 270, 90, 5)]
+    return [(x0 + step * i, y) for y, x0, step, n in rows for i in range(n)]
 
 
-MOUNTAIN = [(790, 336), (846, 312), (902, 288), (958, 262), (912, 226), (858, 196), (908, 160),
-            (962, 132)]
-SHIP = [(92, 118), (140, 96), (186, 118)]
+# Rows of the mountain's levels, half a step apart as on the road.
+MOUNTAIN = [(790, 320), (880, 320), (970, 320), (925, 250), (835, 250), (880, 180), (970, 180),
+            (925, 115)]
+SHIP = [(80, 122), (140, 98), (200, 122)]
 
 
 def map_background():

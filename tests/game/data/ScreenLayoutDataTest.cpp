@@ -1,0 +1,94 @@
+// The packaged results and shop screens lay out what they show: the results' ways on and the
+// shop's offers stand in one row centred on the screen, however many of them there are.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/vo/VObject.h"
+#include "game/screen/Finish.h"
+#include "game/screen/Upgrade.h"
+#include "game/stats/StatsManager.h"
+#include "tests/game/support/PackagedWorld.h"
+
+namespace game::vn::screen {
+namespace {
+
+using ::game::vn::stats::StatsManager;
+
+class ScreenLayout : public test::PackagedWorld {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(install("en")); }
+
+    // The visible ones of `names` on the top screen, checked to stand in one row at one pitch
+    // centred on the screen's middle (x 512).
+    void expectCentredRow(const std::vector<std::string>& names, size_t count) {
+        std::vector<std::shared_ptr<kq::vo::VObject>> shown;
+        for (const auto& n : names) {
+            if (const auto o = top()->getByName(n); o && o->visible()) shown.push_back(o);
+        }
+        ASSERT_EQ(shown.size(), count);
+        const auto first = shown.front()->getRect(nullptr);
+        const auto last = shown.back()->getRect(nullptr);
+        EXPECT_NEAR((first.x + last.x + last.width) / 2.0, 512.0, 1.0) << "first at " << first.x << ", last at " << last.x;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const auto a = shown[i - 1]->getRect(nullptr);
+            const auto b = shown[i]->getRect(nullptr);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_GE(b.x - (a.x + a.width), 20) << "a gap between " << i << " and " << i + 1;
+            if (i > 1) {
+                EXPECT_EQ(b.x - a.x, a.x - shown[i - 2]->getRect(nullptr).x) << "one pitch";
+            }
+        }
+    }
+};
+
+TEST_F(ScreenLayout, TheResultsWaysOnStandCentredForAWonAndAFailedNight) {
+    const struct {
+        const char* what;
+        int award;
+        size_t buttons;
+    } cases[] = {{"won", 2, 3}, {"failed", 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.storage->put("play", "level", "5");
+        env.storage->put("map", "levels.opened", "5");
+        const auto finish = std::make_shared<Finish>(Finish::LevelStats{20, 3, 400, 60, 80, 10, 50, 470}, c.award);
+        env.manager->switchTo(finish, false, false);
+        step(200, 40);
+        expectCentredRow({"finish.menu", "finish.map", "finish.ok"}, c.buttons);
+        finish->closeAll();
+        step(100, 40);
+    }
+}
+
+TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffers) {
+    const struct {
+        const char* what;
+        std::vector<std::string> upgrades;
+        size_t offers;
+    } cases[] = {{"one offer", {"bar:2"}, 1}, {"two offers", {"bar:2", "cafe:2"}, 2}, {"three offers", {"bar:3", "cafe:2", "ahockey:2"}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Upgrade::AddUpgrades(c.upgrades);
+        const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 12);
+        env.manager->switchTo(shop, false, false);
+        step(200, 40);
+        ASSERT_FALSE(shop->isPresent());
+        expectCentredRow({"upgrade.1", "upgrade.2", "upgrade.3"}, c.offers);
+        // The recommendation's tag stays on the first card.
+        if (const auto tag = shop->getByName("recommended"); tag && tag->visible()) {
+            EXPECT_EQ(tag->x - shop->getByName("upgrade.1")->x, 140);
+        }
+        shop->closeAll();
+        step(100, 40);
+        for (const char* kind : {"bar", "cafe", "ahockey"}) {
+            StatsManager::set("stats_upgrade", kind, static_cast<float>(Upgrade::getCurrentUpgrade(kind)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game::vn::screen

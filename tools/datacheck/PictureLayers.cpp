@@ -1,0 +1,173 @@
+#include "tools/datacheck/PictureLayers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "engine/util/Ascii.h"
+#include "engine/vo/ScreenSize.h"
+#include "engine/xml/Attributes.h"
+#include "engine/xml/InputSource.h"
+#include "engine/xml/SAXHandler.h"
+#include "engine/xml/SAXParser.h"
+
+namespace datacheck {
+
+namespace {
+
+// One element as written: its name, a copy of its attributes and its children.
+struct Element {
+    std::string name;
+    kq::xml::Attributes attributes;
+    std::vector<std::unique_ptr<Element>> children;
+};
+
+class TreeReader : public kq::xml::SAXHandler {
+public:
+    TreeReader() { open.push_back(&root); }
+    void startElement(const std::string& name, kq::xml::Attributes& attributes) override {
+        auto e = std::make_unique<Element>();
+        e->name = name;
+        e->attributes.putAll(attributes);
+        Element* raw = e.get();
+        open.back()->children.push_back(std::move(e));
+        open.push_back(raw);
+    }
+    void endElement(const std::string&) override {
+        if (open.size() > 1) open.pop_back();
+    }
+    Element root;
+    std::vector<Element*> open;
+};
+
+struct Box {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool overlaps(const Box& o) const {
+        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    void add(const Box& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        const int32_t r = std::max(x + w, o.x + o.w);
+        const int32_t b = std::max(y + h, o.y + o.h);
+        x = std::min(x, o.x);
+        y = std::min(y, o.y);
+        w = r - x;
+        h = b - y;
+    }
+    std::string text() const {
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+    }
+};
+
+// Kinds that draw no picture of their own (texts, numbers, particles, sounds, parameters).
+bool drawsNoPicture(const std::string& kind) {
+    static const char* const kinds[] = {"int", "localestring", "localetext", "string", "text", "param", "particles", "include", "checkbox", "rect"};
+    for (const char* k : kinds) {
+        if (kind == k) return true;
+    }
+    return false;
+}
+
+class Walk {
+public:
+    Walk(const PictureLayers::SizeOf& sizeOf, std::vector<std::string>& out) : sizeOf(sizeOf), out(out) {}
+
+    // The element's box in its parent's space; checks its children on the way.
+    Box box(const Element& e, const std::string& where) {
+        const auto& a = e.attributes;
+        const std::string kind = kq::util::Ascii::toLower(e.name);
+        int32_t px = a.hasValue("x") ? kq::vo::ScreenSize::posX(a.get("x", 0.0f)) : 0;
+        int32_t py = a.hasValue("y") ? kq::vo::ScreenSize::posY(a.get("y", 0.0f)) : 0;
+        px = a.get("ax", px);
+        py = a.get("ay", py);
+        Box b;
+        if (const auto src = a.getValue("src"); src && !drawsNoPicture(kind)) {
+            if (const auto size = sizeOf(*src)) {
+                b.w = size->first / std::max(a.get("cols", int32_t{1}), int32_t{1});
+                b.h = size->second / std::max(a.get("rows", int32_t{1}), int32_t{1});
+            }
+            b.w = a.get("aw", b.w);
+            b.h = a.get("ah", b.h);
+        } else if (!e.children.empty()) {
+            b = children(e, where);
+        } else {
+            return b;
+        }
+        const int32_t dx = a.get("align.ax", int32_t{0}) - static_cast<int32_t>(std::trunc(b.w * a.get("align.x", 0.0f)));
+        const int32_t dy = a.get("align.ay", int32_t{0}) - static_cast<int32_t>(std::trunc(b.h * a.get("align.y", 0.0f)));
+        b.x += px + dx;
+        b.y += py + dy;
+        return b;
+    }
+
+    // The union of the children's boxes; reports the overlapping pairs at one z.
+    Box children(const Element& e, const std::string& where) {
+        std::vector<const Element*> list;
+        for (const auto& c : e.children) list.push_back(c.get());
+        return children(list, e.attributes.get("id", kq::util::Ascii::toLower(e.name)), e.attributes.hasValue("grid.w"), where);
+    }
+
+    // `floorParts`: the parts of a floor service, which stand on cells in the floor's depth order.
+    Box children(const std::vector<const Element*>& elements, const std::string& list, bool floorParts, const std::string& where) {
+        struct Part {
+            std::string name;
+            int32_t z;
+            Box box;
+        };
+        std::vector<Part> parts;
+        Box all;
+        int i = 0;
+        for (const Element* c : elements) {
+            ++i;
+            const Box b = box(*c, where);
+            all.add(b);
+            if (!floorParts && !b.empty()) {
+                parts.push_back({c->attributes.get("id", c->name + "#" + std::to_string(i)), c->attributes.get("z", int32_t{0}), b});
+            }
+        }
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            for (std::size_t q = p + 1; q < parts.size(); ++q) {
+                if (parts[p].z == parts[q].z && parts[p].box.overlaps(parts[q].box)) {
+                    out.push_back(where + ": pictures " + parts[p].name + " and " + parts[q].name + " of " + list +
+                                  " overlap at z " + std::to_string(parts[p].z) + " (" + parts[p].box.text() + " / " +
+                                  parts[q].box.text() + ")");
+                }
+            }
+        }
+        return all;
+    }
+
+private:
+    const PictureLayers::SizeOf& sizeOf;
+    std::vector<std::string>& out;
+};
+
+}  // namespace
+
+std::vector<std::string> PictureLayers::check(const std::string& name, const std::string& text) const {
+    TreeReader tree;
+    kq::xml::SAXParser parser;
+    parser.parse(kq::xml::InputSource{std::make_unique<std::istringstream>(text), static_cast<int64_t>(text.size()), name}, tree);
+    std::vector<std::string> out;
+    Walk walk(sizeOf_, out);
+    // Each definition is a list of its own; the other top-level elements form the screen's.
+    std::vector<const Element*> screen;
+    for (const auto& e : tree.root.children) {
+        const std::string kind = kq::util::Ascii::toLower(e->name);
+        if (kind.rfind("ref.", 0) == 0) {
+            walk.children(*e, name + ": definition " + kq::util::Ascii::toUpper(kind.substr(4)));
+        } else {
+            screen.push_back(e.get());
+        }
+    }
+    walk.children(screen, "the screen", false, name);
+    return out;
+}
+
+}  // namespace datacheck
