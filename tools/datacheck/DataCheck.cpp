@@ -369,7 +369,12 @@ void DataCheck::Run::play() {
     // Frames of 40 ms, a look at the floor every 200 ms. The tutorial hints and trophy
     // announcements are kept shut (they wait while "hint_opened" is 1): they are the hints' own
     // concern, and one opening in the frame another one closes opens it over itself.
-    for (playedMs = 0; playedMs < limit && !scene->isLevelEnded(); playedMs += 200) {
+    // The end also waits for the score counter, which counts about a point a millisecond: the
+    // run goes on while it counts (and a few seconds after), up to three times the limit.
+    int64_t countingAt = 0;
+    for (playedMs = 0; playedMs < std::min(std::max(limit, countingAt + 5000), 3 * limit) && !scene->isLevelEnded();
+         playedMs += 200) {
+        if (hud && !hud->isScoreIncremented()) countingAt = playedMs;
         if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {
             game::vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
         }
@@ -380,7 +385,9 @@ void DataCheck::Run::play() {
         }
     }
     if (!scene->isLevelEnded()) {
-        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play");
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play (" +
+                std::to_string(scene->getClientCount()) + " guests, " + std::to_string(scene->getCostCount()) +
+                " bills and " + std::to_string(scene->getTipsCount()) + " tips bills left)");
     }
     // The quick player acts at once on everything: a level it cannot win is broken, or asks
     // for more than any person could do.
