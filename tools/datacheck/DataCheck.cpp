@@ -1,4 +1,5 @@
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/UpgradeSteps.h"
 
 // The upgrade screen's header names the shell's game::screen, which the club's own
 // game::vn::game namespace would hide: it comes first.
@@ -944,6 +945,18 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             }
             run.sceneAttributes.putAll(sa.values);
             run.checkLevel();
+            // The shared definitions' upgrade steps, once a run (every level includes them).
+            if (!stepsChecked_) {
+                stepsChecked_ = true;
+                const auto defs = [&run](const std::string& ref) { return run.res->getRefData(ref); };
+                const auto texts = [](const std::string& lang, const std::string& key) -> std::optional<std::string> {
+                    const auto l = kq::engine::LocaleManager::get(lang);
+                    if (!l || !l->contains(key)) return std::nullopt;
+                    const auto text = l->get(key);
+                    return text ? std::optional<std::string>(text->getValue()) : std::nullopt;
+                };
+                for (const auto& p : UpgradeSteps::check(defs, texts)) run.problem("upgrade step " + p);
+            }
         }
         run.checkDefinitions();
     }

@@ -71,6 +71,7 @@ private:
     std::shared_ptr<kq::test::RecordingHost> host_;
     std::vector<std::string> setupProblems_;
     std::vector<std::string> notes_;
+    bool stepsChecked_ = false;
 };
 
 }  // namespace datacheck
