@@ -370,6 +370,8 @@ void DataCheck::Run::play() {
     // Frames of 40 ms, a look at the floor every 200 ms. The tutorial hints and trophy
     // announcements are kept shut (they wait while "hint_opened" is 1): they are the hints' own
     // concern, and one opening in the frame another one closes opens it over itself.
+    const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
+    const float clicks = stat("mouse_clicks"), items = stat("items_rented"), cocktails = stat("cocktails_served");
     // The end also waits for the score counter, which counts about a point a millisecond: the
     // run goes on while it counts (and a few seconds after), up to three times the limit.
     int64_t countingAt = 0;
@@ -395,6 +397,22 @@ void DataCheck::Run::play() {
     if (hud && scene->isLevelEnded() && hud->getEndScore() < hud->getGoalScore()) {
         problem("a quick player scores " + std::to_string(hud->getEndScore()) + ", below the goal " +
                 std::to_string(hud->getGoalScore()));
+    }
+    if (hud && params && scene->isLevelEnded()) {
+        auto& night = owner.night_;
+        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+        std::smatch m;
+        night.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        night.grade = hud->isLevelDone();
+        night.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        night.tips = scene->statsTipsReceived;
+        night.score = hud->getEndScore();
+        night.clicks = static_cast<int32_t>(stat("mouse_clicks") - clicks);
+        night.items = static_cast<int32_t>(stat("items_rented") - items);
+        night.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
+        night.seconds = static_cast<int32_t>(playedMs / 1000);
+        night.concert = scene->getByName("concert") != nullptr;
+        night.offers = static_cast<int32_t>(words(params->get("upgrades", "")).size());
     }
     if (hud && params) {
         owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
@@ -887,6 +905,7 @@ std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::pat
 
 std::vector<std::string> DataCheck::check(const std::string& name) {
     notes_.clear();
+    night_ = WholeGame::Night{};
     Run run(*this, name);
     if (!files_->getResource(name)) {
         run.problem("file not found in the data folder");
