@@ -122,6 +122,7 @@ constexpr std::array<const char*, 3> kStyles{"pop", "rock", "country"};
 constexpr int32_t kMaxServiceLevel = 9;
 constexpr int32_t kTipsboyX = 16;
 constexpr int32_t kTipsboyY = 5;
+constexpr int32_t kTipsboyLevel = 56;
 
 std::string upper(const std::string& s) { return kq::util::Ascii::toUpper(s); }
 
@@ -417,7 +418,8 @@ void DataCheck::Run::play() {
     if (hud && params) {
         owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
                                std::to_string(scene->statsCashReceived) + ", tips " +
-                               std::to_string(scene->statsTipsReceived) + ", chains " +
+                               std::to_string(scene->statsTipsReceived) +
+                               (scene->getByName("tipsboy") ? " by the tips boy" : "") + ", chains " +
                                std::to_string(scene->statsChainBonus) + "; goal " +
                                params->get("level.goal", "?") + ", expert " + params->get("level.expert", "?") +
                                ", master " + params->get("level.master", "?") + "), " +
@@ -921,6 +923,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         for (const auto& [kind, owned] : ownedBefore(root_, std::stoi(number[1].str()))) {
             kq::engine::Storage::set("upgrades", kind, owned);
         }
+        // The night the style selection first offers the tips boy, he is hired: the run then
+        // shows that he has tips to collect.
+        if (std::stoi(number[1].str()) == kTipsboyLevel) kq::engine::Storage::set("tipsboy", "", "true");
     }
     game::vn::vo::Client::Clear();
     kq::event::Events::getList().clear();
