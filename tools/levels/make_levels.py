@@ -18,6 +18,7 @@ from xml.sax.saxutils import quoteattr
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 import footprints as fp  # noqa: E402
+import service_values as sv  # noqa: E402
 
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 OUT = os.path.join(ROOT, "data", "screen", "game")
@@ -39,13 +40,6 @@ ELEMENT = {"line": "line", "cashdesk": "cashdesk", "guard": "guard", "bar": "bar
            "ahockey": "ahockey", "rent": "rent", "mgolf": "mgolf", "concert": "concert",
            "darts": "darts"}
 WISHABLE = ["bar", "cafe", "ahockey", "rent", "mgolf", "concert", "darts"]
-# price, joy and time of one service by kind (the level adds to the price)
-SERVICE = {"bar": (30, 1.0, 5.0, 10), "cafe": (40, 1.0, 6.0, 10), "ahockey": (50, 1.0, 7.0, 15),
-           "rent": (60, 1.0, 8.0, 15), "rentexit": (60, 1.0, 1.5, 15), "mgolf": (60, 1.0, 8.0, 10),
-           "darts": (50, 1.0, 6.0, 10), "concert": (70, 1.0, 9.0, 20), "line": (0, 0.0, 1.0, 0),
-           "cashdesk": (0, 0.0, 1.0, 0), "guard": (0, 0.0, 1.0, 0)}
-CLUBSIGN = {1: (5, 0.5), 2: (10, 0.75), 3: (15, 1.0)}
-WOOFER_JOY = {1: 0.25, 2: 0.5, 3: 0.75}
 # the client's pose at a kind's points: (picture pose, facing) by point letter
 POSE = {"bar": lambda L: ("bar", "RU"), "cafe": None, "ahockey": lambda L: (
     "ahockey", "RU" if L in "AC" else "LD"), "rent": lambda L: ("W", "LU"),
@@ -235,8 +229,8 @@ def drink_machine(lv, h):
     pane = layered('<image id="prep-bg" src="images/services/bar/prep-drinks.png"/>', *entries)
     machine = anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
         'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z))
-    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="3000" wish-percent="30" coctail-cost="%d" '
-            'waiting-time="20000">%s</drinks>' % (max(0, h - 2), 40 + 10 * lv, layered(
+    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="%d" wish-percent="30" coctail-cost="%d" '
+            'waiting-time="20000">%s</drinks>' % (max(0, h - 2), sv.value("bar", lv, "prepare"), 40 + 10 * lv, layered(
                 machine,
                 '<radio id="prep-drinks" eventid="1" ax="40" ay="-300">%s</radio>' % pane,
                 '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
@@ -267,14 +261,8 @@ def service_defs():
                 continue
             d = dict(fp.masks_keys(kind, lv))
             d.update({"balloon.x": BALLOON_AT[0], "balloon.y": BALLOON_AT[1]})
-            if kind in SERVICE:
-                cost, joy, t, step = SERVICE[kind]
-                d.update({"service.cost": cost + step * (lv - 1), "service.joy": joy,
-                          "service.time": t})
-            elif kind == "clubsign":
-                d.update({"service.cost": CLUBSIGN[lv][0], "service.joy": CLUBSIGN[lv][1]})
-            elif kind.startswith("woofer"):
-                d.update({"service.joy": WOOFER_JOY[lv]})
+            # The values a kind plays with at this level (the speakers' pieces share theirs).
+            d.update(sv.attributes("woofer" if kind.startswith("woofer") else kind, lv))
             out.append("<ref.%s-%d %s>" % (kind, lv, attrs(d)))
             out.append("  " + anim("pic", pic, {"frame": 0}))
             glow = "%s/%s-%d-glow.png" % (folder, kind, lv)
@@ -307,7 +295,7 @@ def club_defs():
            "     balloons, bills, signs, effects and the HUD. -->"]
     letters = pose_letters()
     for who in TEMPLATES + ["cashier", "tipsboy"]:
-        tips = {"M": "0.1", "W": "0.12"}.get(who[0], "0.0")
+        tips = str(sv.TIPS_RATE.get(who, 0.0))
         patience = {"1": "3.0", "2": "3.5", "3": "2.5", "4": "4.0"}.get(who[-1], "3.0")
         out.append("<ref.%s %s/>" % (who, attrs({
             "class": "client", "name": who, "tips": tips, "joy": "0.2", "patience": patience,
@@ -407,7 +395,8 @@ def shared_parts():
     out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
     out.append('<ref.tips class="listbutton" killtime="4000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
     out.append('<ref.cash-sign class="list">%s</ref.cash-sign>' % layered(picture("plate", "ui/game/cash-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
-    out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
+    # The tips' sign floats above its bill, leaving the bill free to click.
+    out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))
     # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
     hud = [picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
            '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
@@ -582,7 +571,8 @@ def level_file(row):
     for kind in ("clubsign", "bar", "cafe", "ahockey", "rent", "mgolf", "concert", "darts",
                  "xobject", "xobject1", "xobject2"):
         if kind in s:
-            out.append(element(kind, s[kind]))
+            # Guests of a kind that tips leave a tips bill from the night it starts tipping.
+            out.append(element(kind, s[kind], {"receiving.tips": "true"} if sv.tips_at(kind, n) else None))
     if "woofer" in s:
         out.append(element("woofer", s["woofer"], {"id": "control_woofer", "name": "woofer"}))
         out.append(element("woofer-right", s["woofer"]))

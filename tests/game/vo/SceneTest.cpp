@@ -418,6 +418,27 @@ TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
     EXPECT_EQ(scene->getTipsCount(), 0);
 }
 
+// The last guest may leave while its tips bill flies to the score: the night ends once the
+// tips are booked, not never.
+TEST_F(SceneTest, ATipsBillLeftLastEndsTheNightWhenBooked) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto client = makeClient();
+    client->setLocalTips(5);
+    scene->spawnTips(service("bar"), client);
+    auto found = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(found.size(), 1u);
+    found.front()->activate();
+    scene->killClient(client);
+    scene->checkLevelFinished();
+    step(3000);
+    EXPECT_EQ(scene->statsTipsReceived, 5);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+    EXPECT_TRUE(scene->isLevelEnded());
+}
+
 // A bill lies in front of what it falls on: at the same depth the desk or the client, drawn
 // over it, took the clicks meant for the bill.
 TEST_F(SceneTest, BillsLieInFrontOfTheDeskAndTheClientTheyComeFrom) {
@@ -434,6 +455,23 @@ TEST_F(SceneTest, BillsLieInFrontOfTheDeskAndTheClientTheyComeFrom) {
     auto tips = bills(Scene::EVENT_TIPS_CHARGED);
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_GT(tips.front()->getPos().z, guest->getAbsPos(scene.get()).z);
+}
+
+// A tips bill lies over everyone on the floor: a guest walking by in front of the one who left
+// it took the click meant for the bill.
+TEST_F(SceneTest, ATipsBillLiesOverGuestsInFrontOfItsGuest) {
+    withoutStartingClients();
+    auto a = makeClient();
+    auto b = makeClient();
+    a->setCell(1.0f, 1.0f);
+    b->setCell(6.0f, 5.0f);
+    auto back = a->getAbsPos(scene.get()).z < b->getAbsPos(scene.get()).z ? a : b;
+    auto front = back == a ? b : a;
+    back->setLocalTips(4);
+    scene->spawnTips(service("bar"), back);
+    auto tips = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_GT(tips.front()->getPos().z, front->getAbsPos(scene.get()).z + 400) << "over a guest served at a front point too";
 }
 
 TEST_F(SceneTest, WithATipsBoyTheTipsGoToHim) {
