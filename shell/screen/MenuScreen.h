@@ -23,6 +23,13 @@ public:
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
     // Takes nothing; menus that want to know when they come to the top override it.
     bool process(const std::shared_ptr<kq::event::FocusEvent>& event) override;
+
+protected:
+    // Every plain button of the screen that still shows its pressed look (the one clicked to
+    // open another screen) looks as it does at rest again. Radio groups, check boxes and
+    // sliders keep their states: there the look is the setting. Run when the screen comes
+    // back on top.
+    void releasePressedButtons();
 };
 
 }  // namespace game::screen

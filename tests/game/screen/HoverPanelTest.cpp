@@ -1,6 +1,7 @@
-// Hover panels over the packaged screens, driven by pointer moves as the window sends them:
-// one move per frame, so a fast pointer jumps from one button straight onto another. The
-// panel of the button left must close in that very move.
+// Button looks over the packaged screens, driven by pointer events as the window sends them:
+// one move per frame, so a fast pointer jumps from one button straight onto another, and the
+// panel of the button left must close in that very move; a menu button clicked to open
+// another screen looks pressed no more once the menu is back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/event/KeyEvent.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOList.h"
 #include "game/screen/Awards.h"
 #include "game/screen/Map.h"
+#include "game/screen/Menu.h"
 #include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FolderDataManager.h"
@@ -51,8 +54,21 @@ protected:
         pointAt(screen, x, y);
     }
     void pointAt(kq::screen::Screen& screen, int32_t x, int32_t y) {
-        screen.dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_MOVED, 0, 0, x, y, 0));
+        send(screen, MouseEvent::MOUSE_MOVED, x, y);
         step(20);
+    }
+    static void send(kq::screen::Screen& screen, int32_t id, int32_t x, int32_t y) {
+        const int32_t button = id == MouseEvent::MOUSE_MOVED ? MouseEvent::NOBUTTON : MouseEvent::BUTTON1;
+        screen.dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak(), id, 0, 0, x, y, 1, button));
+    }
+    // A click in the middle of `button`, as the window sends it.
+    void click(kq::screen::Screen& screen, const std::shared_ptr<kq::ivo::IVObject>& button) {
+        ASSERT_NO_FATAL_FAILURE(pointAt(screen, button));
+        const auto r = button->getAbsRect();
+        for (const int32_t id : {MouseEvent::MOUSE_PRESSED, MouseEvent::MOUSE_RELEASED, MouseEvent::MOUSE_CLICKED}) {
+            send(screen, id, r.x + r.width / 2, r.y + r.height / 2);
+        }
+        step(40);
     }
 };
 
@@ -133,6 +149,39 @@ TEST_F(HoverPanelTest, TheMapsRecordPanelClosesWhenThePointerJumpsToAnotherButto
         EXPECT_EQ(stats->visible() && stats->getAlpha() > 0.0f, s.stats) << "the record panel";
         EXPECT_EQ(ship->visible(), s.ship) << "the ship's panel";
         EXPECT_EQ(mountain->visible(), s.mountain) << "the mountain's panel";
+    }
+}
+
+TEST_F(HoverPanelTest, AMenuButtonLooksAtRestWhenItsScreenClosesAgain) {
+    using State = kq::ivo::Stateable::State;
+    const auto menu = std::make_shared<Menu>();
+    env.manager->switchTo(menu, false, false);
+    step(2000);
+    const char* names[] = {"profile", "options", "awards", "howtoplay", "credits"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(env.manager->top(), menu);
+        const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(menu->getByName(name));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NO_FATAL_FAILURE(click(*menu, button));
+        step(600);
+        const auto opened = env.manager->top();
+        ASSERT_NE(opened, menu) << "the click opened nothing";
+        EXPECT_EQ(button->getState(), static_cast<int32_t>(State::SELECTED)) << "pressed while its screen shows";
+        // Back with Escape; the pointer stays where it was, over another screen's place.
+        opened->dispatch(std::make_shared<kq::event::KeyEvent>(opened, kq::event::KeyEvent::KEY_RELEASED, 0, 0,
+                                                               kq::event::KeyEvent::VK_ESCAPE, char32_t{27},
+                                                               kq::event::KeyEvent::KEY_LOCATION_STANDARD));
+        step(1500);
+        ASSERT_EQ(env.manager->top(), menu);
+        for (const char* other : names) {
+            const auto b = std::dynamic_pointer_cast<kq::ivo::IVObject>(menu->getByName(other));
+            EXPECT_NE(b->getState(), static_cast<int32_t>(State::SELECTED)) << other << " looks pressed";
+        }
+        // The pointer still on it: the next move shows the hover look as before.
+        pointAt(*menu, button);
+        EXPECT_EQ(button->getState(), static_cast<int32_t>(State::HIGHLIGHTED));
+        pointAt(*menu, 5, 5);
     }
 }
 
