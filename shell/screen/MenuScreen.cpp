@@ -49,7 +49,7 @@ void MenuScreen::releasePressedButtons() { release(getVOList()); }
 
 bool MenuScreen::dispatch(const std::shared_ptr<kq::event::Event>& event) {
     if (const auto focus = std::dynamic_pointer_cast<kq::event::FocusEvent>(event);
-        focus && focus->getID() == kq::event::FocusEvent::TYPE::GET && focus->getSource().get() == this) {
+        releaseOnReturn_ && focus && focus->getID() == kq::event::FocusEvent::TYPE::GET && focus->getSource().get() == this) {
         releasePressedButtons();
     }
     if (const auto key = std::dynamic_pointer_cast<KeyEvent>(event);

@@ -28,8 +28,13 @@ protected:
     // Every plain button of the screen that still shows its pressed look (the one clicked to
     // open another screen) looks as it does at rest again. Radio groups, check boxes and
     // sliders keep their states: there the look is the setting. Run when the screen comes
-    // back on top.
+    // back on top, for screens that ask for it (a choice shown by a pressed button, as the
+    // club styles are, must stay).
     void releasePressedButtons();
+    void setReleasePressedOnReturn(bool release) { releaseOnReturn_ = release; }
+
+private:
+    bool releaseOnReturn_ = false;
 };
 
 }  // namespace game::screen
