@@ -88,13 +88,21 @@ TEST(UserFolderLockTest, AKilledHolderLeavesTheFolderFree) {
     const std::string user = folder / "user";
     fs::create_directories(user);
     std::string file = user + "/" + UserFolderLock::FILE_NAME;
-    // One process: the shell opens the file, locks it and becomes the sleep that holds it.
-    std::vector<std::string> args = {"/bin/sh", "-c", "exec 9>>\"$0\" && flock -n 9 && exec sleep 60", file};
+    // One process: the shell opens the file, locks it (waiting while this test holds it for
+    // a moment) and becomes the sleep that holds it.
+    std::vector<std::string> args = {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && exec sleep 60", file};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // A failed check below leaves no holder behind.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
     UserFolderLock lock;
     Result got = Result::TAKEN;
     for (int i = 0; i < 200; ++i) {
@@ -107,6 +115,7 @@ TEST(UserFolderLockTest, AKilledHolderLeavesTheFolderFree) {
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    reaper.pid = 0;
     EXPECT_EQ(lock.take(user), Result::TAKEN);
 }
 
