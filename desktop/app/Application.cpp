@@ -141,10 +141,15 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
         app->createWindow();
         app->run();
     } catch (const std::exception& e) {
-        Log::error(app.get(), e);
-        std::cout << "Application terminated with exception. See log for details." << std::endl;
-        std::cout << "Log file : " << app->getLogFileName() << std::endl;
-        status = 1;
+        if (app->folderBusy_) {
+            app->tellAlreadyRunning();
+            status = STATUS_ALREADY_RUNNING;
+        } else {
+            Log::error(app.get(), e);
+            std::cout << "Application terminated with exception. See log for details." << std::endl;
+            std::cout << "Log file : " << app->getLogFileName() << std::endl;
+            status = 1;
+        }
     }
     app->shutdown();
     kq::engine::Application::Reset();
@@ -157,6 +162,27 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
 
 void Application::parseArguments(const std::vector<std::string>& arguments) {
     settings_.parseArguments(arguments, this);
+}
+
+void Application::tellAlreadyRunning() {
+    const std::string title = settings_.merged().get("title", "vantrel2");
+    const std::string what = title + " is already running with the user folder " + getUserDir() + ".";
+    const std::string then = "Close that copy first; this one ends without changing anything.";
+    std::cerr << what << " " << then << std::endl;
+    const std::string text = what + "\n\n" + then;
+    if (!services_.tellPlayer) {
+        return;
+    }
+    bool shown = false;
+    const auto task = [&] { shown = services_.tellPlayer(title + " is already running", text); };
+    if (platform_.events != nullptr) {
+        platform_.events->call(task);
+    } else {
+        task();
+    }
+    if (!shown) {
+        std::cerr << "(no display for a message box)" << std::endl;
+    }
 }
 
 std::string Application::getUserDir() const { return desktop::engine::Storage::userDir(); }
@@ -195,6 +221,23 @@ void Application::initalize() {
     });
     // 1. Packaged settings, then the command line over them.
     steps.required("settings", [&] { settings_.readPackaged(services_.readPackagedSettings); });
+    // 1a. One running copy per user folder, before anything is written there: a second
+    // copy would share the log and write its stale profile over the first one's.
+    steps.required("user folder", [&] {
+        const std::string folder = getUserDir();
+        switch (folderLock_.take(folder)) {
+            case UserFolderLock::Result::TAKEN:
+                break;
+            case UserFolderLock::Result::BUSY:
+                folderBusy_ = true;
+                throw kq::core::Exception("another copy is running on the user folder " + folder);
+            case UserFolderLock::Result::UNAVAILABLE:
+                // A folder that takes no lock file takes no profile either; what fails
+                // there is reported where it fails.
+                Log::warning(this, "no single-copy lock: " + folderLock_.error());
+                break;
+        }
+    });
     // 2. Debug and the log file come from these two layers only.
     steps.required("log file", [&] {
         debug.store(cfg.get("debug", false));

@@ -16,6 +16,7 @@
 #include "desktop/app/LoaderOverlay.h"
 #include "desktop/app/LoaderThread.h"
 #include "desktop/app/SettingsLayers.h"
+#include "desktop/app/UserFolderLock.h"
 #include "desktop/app/WindowDisposer.h"
 #include "desktop/app/WindowHost.h"
 #include "desktop/engine/CursorHost.h"
@@ -90,7 +91,12 @@ public:
         std::function<LoadingPtr(const std::string& file)> makeLoading;
         // The splash screen for a file, opening `target` when it ends.
         std::function<ScreenPtr(const std::string& file, const ScreenPtr& target)> makeSplash;
+        // Tells the player something before any window is open (a message box); answers
+        // false where it cannot (no display).
+        std::function<bool(const std::string& title, const std::string& text)> tellPlayer;
     };
+    // The exit status of a start that found another copy running on the same user folder.
+    static constexpr int STATUS_ALREADY_RUNNING = 2;
     // The program's own services.
     static Services defaultServices();
 
@@ -246,6 +252,11 @@ private:
     std::atomic<bool> loaderRunning_{false};
     bool storageUp_ = false;
     bool audioUp_ = false;
+    // The stderr line and the message box of a start that found another copy running.
+    void tellAlreadyRunning();
+    // Held from start-up to the end of the process: one copy per user folder.
+    UserFolderLock folderLock_;
+    bool folderBusy_ = false;
 };
 
 }  // namespace kq::desktop::app

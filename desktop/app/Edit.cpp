@@ -186,6 +186,13 @@ void Edit::closeLocked(bool keep, bool notify) {
     }
 }
 
+bool Edit::covers(int32_t x, int32_t y) const {
+    // An empty box without a maximum width is only a caret wide: its field still takes a
+    // press across a square of its height, where the player sees the caret.
+    const int32_t w = std::max(bounds_.w, bounds_.h);
+    return x >= bounds_.x && y >= bounds_.y && x - bounds_.x < w && y - bounds_.y < bounds_.h;
+}
+
 bool Edit::handleEvent(const SDL_Event& e) {
     auto locks = lock();
     if (!ebox_) {

@@ -74,6 +74,8 @@ public:
     // The field is invisible: the box draws.
     void paint(core::Graphics&) override {}
     bool handleEvent(const SDL_Event& event) override;
+    // The field's area, at least as tall as the box and as wide as one line of its height.
+    bool covers(int32_t x, int32_t y) const override;
     // Copies caret, selection and scroll offset into the box.
     void sync();
 

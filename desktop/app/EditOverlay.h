@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
     virtual void paint(core::Graphics& target) = 0;
     // Offered every key and text event before the game gets it; true when the field used it.
     virtual bool handleEvent(const SDL_Event& event) = 0;
+    // Whether the window point (target pixels) lies on the field: a press there keeps it open.
+    virtual bool covers(int32_t x, int32_t y) const = 0;
 
 protected:
     EditOverlay() = default;

@@ -1,6 +1,8 @@
 // The platform services the program installs at start-up, in one place: each desktop
 // service is one entry here.
 
+#include <SDL.h>
+
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,9 @@ Application::Services Application::defaultServices() {
     s.makeLoading = [](const std::string& file) { return std::make_shared<game::screen::Loading>(file); };
     s.makeSplash = [](const std::string& file, const ScreenPtr& target) -> ScreenPtr {
         return std::make_shared<game::screen::SplashScreen>(file, target);
+    };
+    s.tellPlayer = [](const std::string& title, const std::string& text) {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
     };
     return s;
 }

@@ -245,7 +245,9 @@ void Window::mouseEvent(int32_t id, int64_t when, int32_t x, int32_t y, int32_t 
                        0, MouseEvent::NOBUTTON);
             return;
         case MouseEvent::MOUSE_PRESSED: {
-            if (auto field = vscreens_->getEdit(); field && field->isActive()) {
+            // A press elsewhere ends the typing, keeping the text; a press on the field
+            // itself leaves it open, or a player who clicks into the box could never type.
+            if (auto field = vscreens_->getEdit(); field && field->isActive() && !field->covers(mx_, my_)) {
                 field->deactivate(true, false);
             }
             pressedButton_ = button;

@@ -457,6 +457,13 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
     }
     if (dynamic_cast<const event::UpEvent*>(e.get()) != nullptr) {
         // From the highest z down; the first child that takes the event ends the routing.
+        // A pointer move is the exception: every child sees it, so the object the pointer
+        // left loses its highlight in the same move that highlights the one it entered,
+        // however far the pointer jumped between two frames (the move is consumed by then,
+        // so no later child takes the pointer as well).
+        const auto* mouse = dynamic_cast<const event::MouseEvent*>(e.get());
+        const bool move = mouse != nullptr && mouse->getID() == event::MouseEvent::MOUSE_MOVED;
+        bool taken = false;
         for (int32_t i = size() - 1; i >= 0;) {
             i = std::min(i, size() - 1);
             const VObjectPtr child = childAt(i);
@@ -466,10 +473,16 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
             if (auto* vo = dynamic_cast<IVObject*>(child.get()); vo != nullptr && vo->enabled() &&
                                                                   vo->visible()) {
                 if (vo->dispatch(e)) {
-                    return true;
+                    if (!move) {
+                        return true;
+                    }
+                    taken = true;
                 }
             }
             i = nextIndex(child.get(), i, -1);
+        }
+        if (taken) {
+            return true;
         }
     }
     if (!enabled()) {

@@ -51,7 +51,7 @@ const char* gradePicture(int32_t grade) {
 
 }  // namespace
 
-Map::Map(std::string fileName) : MenuScreen(std::move(fileName)) {}
+Map::Map(std::string fileName) : MenuScreen(std::move(fileName)) { setReleasePressedOnReturn(true); }
 
 void Map::showGrade(int32_t level, int32_t grade) {
     const auto button = std::dynamic_pointer_cast<kq::vo::VOList>(getByName("level." + std::to_string(level)));

@@ -51,7 +51,7 @@ constexpr std::array<const char*, 6> BUTTONS{"play", "profile", "options", "awar
 
 Menu::Menu() : Menu(false) {}
 
-Menu::Menu(bool openMap) : MenuScreen(FILE), openMap(openMap) {}
+Menu::Menu(bool openMap) : MenuScreen(FILE), openMap(openMap) { setReleasePressedOnReturn(true); }
 
 void Menu::init() {
     MenuScreen::init();

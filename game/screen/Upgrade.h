@@ -36,6 +36,9 @@ public:
     using XMLScreen::init;
     void init() override;
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // Escape or Backspace released goes back to the map, as the map button does (and as
+    // those keys go back on every other front-end screen).
+    bool dispatch(const std::shared_ptr<kq::event::Event>& event) override;
     // Index of the first queued new service kind (a present), or -1.
     int32_t findOnly() const;
     // A pending kind not yet owned and no decoration: handed over as a present.

@@ -23,6 +23,18 @@ public:
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
     // Takes nothing; menus that want to know when they come to the top override it.
     bool process(const std::shared_ptr<kq::event::FocusEvent>& event) override;
+
+protected:
+    // Every plain button of the screen that still shows its pressed look (the one clicked to
+    // open another screen) looks as it does at rest again. Radio groups, check boxes and
+    // sliders keep their states: there the look is the setting. Run when the screen comes
+    // back on top, for screens that ask for it (a choice shown by a pressed button, as the
+    // club styles are, must stay).
+    void releasePressedButtons();
+    void setReleasePressedOnReturn(bool release) { releaseOnReturn_ = release; }
+
+private:
+    bool releaseOnReturn_ = false;
 };
 
 }  // namespace game::screen

@@ -290,6 +290,47 @@ TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
     EXPECT_FALSE(clock.sleeps.empty());
 }
 
+TEST_F(ApplicationTest, ASecondCopyOnTheSameUserFolderSaysSoAndEndsWithoutWritingThere) {
+    test::ProbeScreen::Journal journal;
+    ScreenTypes::add("test.quitter", [&journal] {
+        auto s = std::make_shared<test::ProbeScreen>("S", &journal);
+        s->onUpdate = [](test::ProbeScreen&) { kq::engine::ScreenManager::getInstance()->finish(); };
+        return std::shared_ptr<screen::Screen>(s);
+    });
+    device->modes = {{1280, 1024, 32, 60}};
+    clock.step = 1;
+    Application::Platform p;
+    p.device = device;
+    p.clock = &clock;
+    std::vector<std::string> told;
+    auto s = services();
+    s.tellPlayer = [&told](const std::string& title, const std::string& text) {
+        told = {title, text};
+        return true;
+    };
+    const std::vector<std::string> args = {"screen=test.quitter", "profile=alice", "log.to.file=true"};
+    // The first copy holds the folder.
+    UserFolderLock first;
+    ASSERT_EQ(first.take(folder / "Club"), UserFolderLock::Result::TAKEN);
+    const int status = Application::main(args, p, s);
+    EXPECT_EQ(status, Application::STATUS_ALREADY_RUNNING);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Club is already running");
+    EXPECT_NE(told[1].find(folder / "Club"), std::string::npos) << told[1];
+    EXPECT_TRUE(journal.empty()) << "no screen ran";
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
+        files.push_back(std::filesystem::relative(e.path(), folder.path()).string());
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"Club", "Club/instance.lock"}));
+    // Once the first copy is gone the next start runs and writes as usual.
+    first.release();
+    EXPECT_EQ(Application::main(args, p, s), 0);
+    ScreenTypes::remove("test.quitter");
+    EXPECT_TRUE(std::filesystem::exists(userFile("log.txt")));
+    EXPECT_TRUE(std::filesystem::exists(userFile("config.ini")));
+}
+
 TEST_F(ApplicationTest, DeactivationPausesAndMinimisesInFullScreenActivationResumes) {
     device->modes = {{1280, 1024, 32, 60}};
     make({});

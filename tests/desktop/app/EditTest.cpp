@@ -294,6 +294,35 @@ TEST_F(EditTest, FieldSitsOverTheBoxThroughTheTransform) {
     EXPECT_FALSE(unlimited.getColumns().has_value());
 }
 
+TEST_F(EditTest, TheFieldCoversTheBoxAndAnEmptyBoxASquareOfItsHeight) {
+    struct Case {
+        int dx, dy;  // from the field's top left corner
+        bool inside;
+    };
+    const auto box = open({{"w.max", "0.25"}}, "abc");
+    box->setX(100);
+    box->setY(50);
+    const Edit wide(box, host_->xform, host_->platform);
+    const auto& b = wide.getBounds();
+    ASSERT_GT(b.w, b.h);
+    const Case cases[] = {
+        {0, 0, true}, {b.w - 1, b.h - 1, true}, {b.w / 2, b.h / 2, true}, {-1, 0, false},
+        {0, -1, false}, {b.w, 0, false}, {0, b.h, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        EXPECT_EQ(wide.covers(b.x + c.dx, b.y + c.dy), c.inside);
+    }
+    // An empty box without a maximum width is a caret wide; its field still takes a press
+    // beside that caret.
+    const auto empty = open({});
+    const Edit narrow(empty, host_->xform, host_->platform);
+    const auto& n = narrow.getBounds();
+    ASSERT_LT(n.w, n.h);
+    EXPECT_TRUE(narrow.covers(n.x + n.h - 1, n.y));
+    EXPECT_FALSE(narrow.covers(n.x + n.h, n.y));
+}
+
 TEST_F(EditTest, ScrollKeepsTheCaretInsideTheEditWidth) {
     const auto box = open({{"w.max", "0.05"}});  // 40 pixels: four characters
     ASSERT_EQ(box->getEditWidth(), 40);

@@ -104,6 +104,7 @@ public:
     }
     void paint(core::Graphics&) override {}
     bool handleEvent(const SDL_Event&) override { return false; }
+    bool covers(int32_t, int32_t) const override { return false; }
     bool active = false;
     bool kept = false;
     bool notified = true;

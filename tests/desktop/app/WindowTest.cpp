@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "desktop/app/EditOverlay.h"
 #include "desktop/app/Screens.h"
 #include "desktop/app/WindowHost.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
 #include "engine/event/KeyEvent.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/ivo/VOEditBox.h"
 
 namespace kq::desktop::app {
 namespace {
@@ -33,6 +35,27 @@ public:
     void onDeactivate() override { calls.push_back("deactivate"); }
     bool processDebugKeys(const KeyEvent& e) override { return e.getKeyCode() == KeyEvent::VK_F10; }
     std::vector<std::string> calls;
+};
+
+// A text-entry field over a fixed window rectangle that records how it was closed.
+class FakeField : public EditOverlay {
+public:
+    explicit FakeField(SDL_Rect area) : area(area) {}
+    BoxPtr getBox() const override { return nullptr; }
+    bool isActive() const override { return active; }
+    void activate() override { active = true; }
+    void deactivate(bool keep, bool notify) override {
+        active = false;
+        closes.push_back({keep, notify});
+    }
+    void paint(core::Graphics&) override {}
+    bool handleEvent(const SDL_Event&) override { return false; }
+    bool covers(int32_t x, int32_t y) const override {
+        return x >= area.x && y >= area.y && x < area.x + area.w && y < area.y + area.h;
+    }
+    SDL_Rect area;
+    bool active = false;
+    std::vector<std::pair<bool, bool>> closes;
 };
 
 class WindowTest : public ::testing::Test {
@@ -92,6 +115,38 @@ TEST_F(WindowTest, PressAndReleaseInPlaceAddAClick) {
     EXPECT_EQ(click->getY(), 20);
     EXPECT_EQ(click->getButton(), MouseEvent::BUTTON1);
     EXPECT_EQ(click->getModifiers() & event::InputEvent::BUTTON1_MASK, event::InputEvent::BUTTON1_MASK);
+}
+
+TEST_F(WindowTest, APressOnTheOpenFieldKeepsItOpenAndAPressElsewhereClosesItKeepingTheText) {
+    struct Case {
+        int x, y;
+        bool staysOpen;
+    };
+    // The field covers x 100..299, y 50..89 of the window.
+    const Case cases[] = {
+        {100, 50, true},  {200, 70, true},  {299, 89, true},  {99, 70, false},
+        {300, 70, false}, {200, 49, false}, {200, 90, false}, {10, 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        std::shared_ptr<FakeField> field;
+        screens->setEditFactory([&field](const EditOverlay::BoxPtr&, const geom::AffineTransform&) {
+            field = std::make_shared<FakeField>(SDL_Rect{100, 50, 200, 40});
+            return field;
+        });
+        ASSERT_TRUE(screens->edit(std::make_shared<ivo::VOEditBox>()));
+        ASSERT_TRUE(field && field->isActive());
+        window->processEvent(button(true, c.x, c.y));
+        EXPECT_EQ(field->isActive(), c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_TRUE(field->closes.empty());
+        } else {
+            EXPECT_EQ(field->closes, (std::vector<std::pair<bool, bool>>{{true, false}}));
+        }
+        // Either way the press reaches the game.
+        window->processEvent(button(false, c.x, c.y));
+        EXPECT_EQ(ids(drain()), (std::vector<int32_t>{501, 502, 500}));
+    }
 }
 
 TEST_F(WindowTest, MovingBetweenPressAndReleaseGivesNoClick) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A playthrough of the shipped program with real input, the way a new player goes: under a
 # virtual display with a window manager and a fresh user folder, the program starts at the
-# club's main menu as shipped; the new player's name is typed into the dialog that asks for
-# it; Play opens the map, whose first-visit hint is clicked away; the level-1 pad starts the
+# club's main menu as shipped; the new player clicks into the name box of the dialog that
+# asks for a name and types it; Play opens the map, whose first-visit hint is clicked away; the level-1 pad starts the
 # first night, which is played as a person plays it, by clicks on the window (xdotool): each
 # standing client's wish balloon, then the service it wishes; each paying client's balloon;
 # each bill. The results' Map button leads back to the map, where level 2 must be open; the
@@ -206,6 +206,10 @@ reach AddProfile ok 10
 field_crop="440x40+$((${field% *} - 220))+$((${field#* } - 20))"
 shot 1-name-empty
 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+# Most players click into the box first: the field stays open for a press on itself.
+# shellcheck disable=SC2086
+click $field
+sleep 0.2
 xdotool type --delay 60 "$name"
 sleep 0.3
 shot 1-name

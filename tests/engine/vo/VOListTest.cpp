@@ -295,6 +295,44 @@ TEST_F(VOListTest, OverlappingButtonsShareAPointerMove) {
     EXPECT_EQ(list->getState(), 2);
 }
 
+TEST_F(VOListTest, APointerThatJumpsBetweenButtonsLeavesOnlyTheOneUnderItHighlighted) {
+    // Two buttons side by side, a third apart; the pointer's moves arrive once per frame,
+    // so a fast pointer goes from inside one straight to inside another.
+    struct Jump {
+        int32_t x, y;
+        const char* highlighted;  // the names of the highlighted buttons, in order a b c
+    };
+    struct Case {
+        const char* what;
+        int32_t za, zb, zc;
+        std::vector<Jump> path;
+    };
+    const Case cases[] = {
+        {"a to b, b above", 1, 2, 3, {{5, 5, "a"}, {25, 5, "b"}, {45, 5, "c"}, {5, 5, "a"}}},
+        {"a to b, a above", 3, 2, 1, {{5, 5, "a"}, {25, 5, "b"}, {45, 5, "c"}, {5, 5, "a"}}},
+        {"across to the far one and back", 2, 3, 1, {{45, 5, "c"}, {5, 5, "a"}, {45, 5, "c"}}},
+        {"off every button", 1, 2, 3, {{25, 5, "b"}, {100, 100, ""}, {5, 5, "a"}, {-50, 5, ""}}},
+        {"back and forth", 2, 1, 3, {{5, 5, "a"}, {25, 5, "b"}, {5, 5, "a"}, {25, 5, "b"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = std::make_shared<VOList>();
+        const auto a = button("a", 0, 0, c.za, 20, 20);
+        const auto b = button("b", 20, 0, c.zb, 20, 20);
+        const auto cc = button("c", 40, 0, c.zc, 20, 20);
+        for (const auto& x : {a, b, cc}) list->add(x);
+        for (const auto& j : c.path) {
+            SCOPED_TRACE(std::to_string(j.x) + "," + std::to_string(j.y));
+            list->dispatch(mouse(MouseEvent::MOUSE_MOVED, j.x, j.y));
+            std::string lit;
+            for (const auto& x : {a, b, cc}) {
+                if (x->getState() == 2) lit += x->name;
+            }
+            EXPECT_EQ(lit, j.highlighted);
+        }
+    }
+}
+
 class FocusTest : public VOListTest {
 protected:
     void SetUp() override {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/event/KeyEvent.h"
+
 #include "game/screen/Awards.h"
 #include "game/screen/Credits.h"
 #include "game/screen/Howtoplay.h"
@@ -109,6 +111,52 @@ TEST_F(BackToMenuTest, BackToTheMapOnTheStackOrANewOneOverANewMenu) {
         step(20);
         ASSERT_NE(top<Map>(), nullptr);
         EXPECT_NE(std::dynamic_pointer_cast<Menu>(top<Map>()->getParent()), nullptr) << "opened from a new menu";
+        EXPECT_EQ(env.manager->size(), 2);
+        env.manager->clear();
+    }
+}
+
+TEST_F(BackToMenuTest, TheBackKeysLeaveTheShopAsItsMapButtonDoes) {
+    using kq::event::KeyEvent;
+    struct Case {
+        const char* what;
+        int32_t key;
+        bool mapOnTheStack;
+    };
+    const Case cases[] = {
+        {"escape, over the map", KeyEvent::VK_ESCAPE, true},
+        {"backspace, over the map", KeyEvent::VK_BACK_SPACE, true},
+        {"escape, alone", KeyEvent::VK_ESCAPE, false},
+    };
+    const auto key = [](const kq::screen::ScreenPtr& on, int32_t id, int32_t code) {
+        on->dispatch(std::make_shared<KeyEvent>(on, id, 0, 0, code, code == KeyEvent::VK_ESCAPE ? char32_t{27} : char32_t{8},
+                                                KeyEvent::KEY_LOCATION_STANDARD));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Map> map;
+        const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 3);
+        if (c.mapOnTheStack) {
+            const auto menu = std::make_shared<Menu>();
+            env.manager->switchTo(menu, false, false);
+            map = std::make_shared<Map>();
+            menu->open(map, true, false);
+            map->open(shop, true, false);
+        } else {
+            env.manager->switchTo(shop, true, false);
+        }
+        step(20);
+        key(shop, KeyEvent::KEY_PRESSED, c.key);
+        step(20);
+        EXPECT_EQ(env.manager->top(), shop) << "the press alone goes nowhere";
+        key(shop, KeyEvent::KEY_RELEASED, c.key);
+        step(20);
+        ASSERT_NE(top<Map>(), nullptr) << "back on the map";
+        if (map) {
+            EXPECT_EQ(top<Map>(), map) << "the same map";
+            EXPECT_TRUE(shop->closed());
+        }
+        EXPECT_NE(std::dynamic_pointer_cast<Menu>(top<Map>()->getParent()), nullptr) << "over a menu";
         EXPECT_EQ(env.manager->size(), 2);
         env.manager->clear();
     }
