@@ -459,6 +459,7 @@ bool Scene::process(const std::shared_ptr<game::ClientEvent>& e) {
                 addTask(spawner);
             }
             stats::StatsManager::inc("stats", "clients_spawned", 1.0f);
+            incStat("night.spawned");
             return true;
         case game::ClientEvent::STARTGAME:
             if (ensureBuilt()) {
@@ -591,6 +592,7 @@ void Scene::onPay(const ClientPtr& client) {
             h->incScore(amount);
         }
         statsCashReceived += amount;
+        incStat("cash_machine");
         playSound("sound.Payment");
         spawnCashSign(client);
     } else {
@@ -689,10 +691,11 @@ void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
 void Scene::spawnTipsboy() {
     // Made from the "tipsboy" definition at his home cell; refused (logged) when that cell
     // lies outside the floor.
-    Tipsboy::spawn(std::static_pointer_cast<Scene>(shared_from_this()));
+    if (Tipsboy::spawn(std::static_pointer_cast<Scene>(shared_from_this()))) incStat("tipsboy");
 }
 
 void Scene::onLost(const ClientPtr& client) {
+    incStat("night.lost");
     client->setLoathPay(true);
     playSound("sound." + voice(*client) + ".TimeOut");
     auto other = removeClientFromSwaps(client);

@@ -1,4 +1,5 @@
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/HintCheck.h"
 
 // The upgrade screen's header names the shell's game::screen, which the club's own
 // game::vn::game namespace would hide: it comes first.
@@ -759,6 +760,9 @@ void DataCheck::Run::checkLevel() {
         for (const auto& w : wishedFor) {
             if (std::find(listed.begin(), listed.end(), w) == listed.end()) problem("service " + w + " is in the scene but not in services");
         }
+        const std::string hints = params->get("level.hints", "");
+        for (const auto& p : HintCheck::problems(hints, game::vn::stats::StatsManager::getRoot())) problem(p);
+        for (const auto& h : HintCheck::named(hints)) checkKey(h, "the hint " + h);
     }
     if (!scene->getByName("line")) problem("no queue \"line\"");
     if (!screen->getByName("play-sign")) problem("no element \"play-sign\" (the opening sign the play screen slides in)");

@@ -153,6 +153,24 @@ def check_table(rows):
     if steps != UPGRADE_STEPS:
         problems.append("the offers total %d steps, not %d" % (steps, UPGRADE_STEPS))
     problems += check_curve(rows)
+    problems += check_hints(rows)
+    return problems
+
+
+def check_hints(rows):
+    """Every hint the table names has its trigger in the statistics definitions and its text in
+    both languages."""
+    stats = open(os.path.join(OUT, "trophy.xml"), encoding="utf-8").read()
+    texts = {lang: open(os.path.join(ROOT, "data", "locale", lang, "hints.xml"), encoding="utf-8").read()
+             for lang in ("en", "ru")}
+    problems = []
+    for r in rows:
+        for name in r["hint"].split():
+            if not re.search(r'<trigger name="%s" ' % re.escape(name), stats):
+                problems.append("level %d: hint %s has no trigger" % (r["n"], name))
+            for lang, text in texts.items():
+                if '<string id="%s" ' % name not in text:
+                    problems.append("level %d: hint %s has no %s text" % (r["n"], name, lang))
     return problems
 
 
@@ -517,6 +535,10 @@ def level_file(row):
          "progression.tips.a1": row["a1"], "progression.tips.d": row["d"],
          "progression.length": row["N"], "progression.overtips": "1.0",
          "score.increment.ms": 1000, "upgrades": row["upgrades"].replace(",", " ")}
+    if row["hint"].split():
+        # The hints this level introduces: the play screen arms them, each shows when its
+        # thing first happens from this level on.
+        p["level.hints"] = " ".join(row["hint"].split())
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            "<!-- Level %d, made by tools/levels/make_levels.py from tools/levels/levels.tsv; do not edit. -->" % n,
            '<include path="screen/game/common/club.xml"/>',
