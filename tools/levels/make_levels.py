@@ -27,12 +27,12 @@ TEMPLATES = ["M1", "M2", "M3", "M4", "W1", "W2", "W3", "W4"]
 IMG = "images/"
 
 # Where each kind stands on the 20 x 18 floor (origin cell: column, row). One layout for every
-# level, so a player finds the services where they were. The cash desk stands by the
-# entrance and the rental's return counter at the front, apart from the kiosk and the rack;
-# floor_layout.py's rules (a lane around each piece, no picture hiding another) are reported
+# level, so a player finds the services where they were. The rental's return counter stands
+# at the front, apart from the cash desk, the kiosk and the rack (the desk stays out of the
+# queue's way: waiting guests hid it and its bills by the entrance); floor_layout.py's rules (a lane around each piece, no picture hiding another) are reported
 # for every floor.
 PLACE = {
-    "line": (12, 0), "cashdesk": (15, 2), "guard": (11, 2), "clubsign": (18, 2),
+    "line": (12, 0), "cashdesk": (2, 2), "guard": (11, 2), "clubsign": (18, 2),
     "bar": (17, 7), "cafe": (8, 11), "ahockey": (12, 4), "rent": (1, 6), "machine": (5, 5),
     "rentexit": (6, 0), "mgolf": (0, 11), "concert": (8, 15), "darts": (14, 15),
     "woofer": (7, 14), "woofer-right": (14, 14), "xobject": (10, 2), "xobject1": (5, 1),

@@ -88,7 +88,7 @@ TEST(PictureOverlapCheck, TheDataCheckNotesAFloorWhosePiecesHideOneAnother) {
         check.check("screen/game/level.1.xml");
         EXPECT_EQ(floorNotes(check.notes()), std::vector<std::string>{});
     }
-    const std::string from = "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"15\" ay=\"2\"";
+    const std::string from = "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"2\" ay=\"2\"";
     ASSERT_NE(text.find(from), std::string::npos);
     text.replace(text.find(from), from.size(), "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"17\" ay=\"5\"");
     datacheck::DataCheck check(packaged);
