@@ -183,6 +183,8 @@ void Play::init() {
     Storage::set("map", key + ".expert", std::to_string(hud->getExpertScore()));
     Storage::set("map", key + ".master", std::to_string(hud->getMasterScore()));
 
+    startNight(params()->get("level.hints", ""));
+
     // 5, 6.
     params()->set("services", scene->getServicesString());
     bool gameTable = false;
@@ -243,6 +245,19 @@ void Play::init() {
         addTask(playSignSpring);
     }
     schedule(1500, std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_LEVEL_SIGN, -1));
+}
+
+void Play::startNight(const std::string& hints) {
+    // The night's own counters ("night." values of the clients' set) start from nothing, so a
+    // hint that waits for one explains what happens in this night, not in an earlier one.
+    if (const auto set = StatsManager::getStats("client")) {
+        for (const auto& v : set->getValues()) {
+            if (v->getName().rfind("night.", 0) == 0) v->value = 0.0f;
+        }
+    }
+    for (const auto& name : kq::util::StringUtil::split(hints, " ")) {
+        if (!name.empty()) StatsManager::set(STATS, "armed." + name, 1.0f);
+    }
 }
 
 void Play::prepareTree() {

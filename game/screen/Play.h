@@ -92,6 +92,9 @@ public:
     bool isLevelBroken() const { return levelBroken; }
     // The level's file name: "screen/game/level." + n + ".xml".
     static std::string levelFile(int32_t n);
+    // A night begins: its "night." counters go back to 0 and the hints it introduces (the
+    // level's "level.hints", names separated by spaces) are armed ("armed." + name set to 1).
+    static void startNight(const std::string& hints);
 
     // The eight results of the level as they stand.
     Results collectResults() const;

@@ -648,6 +648,7 @@ bool Hud::process(const std::shared_ptr<kq::event::KQEvent>& e) {
             break;
         case EVENT_TUTOR_CLICKER:
             StatsManager::inc(STATS, "bonus_meter", 1.0f);
+            StatsManager::inc(STATS, "night.chain", 1.0f);
             break;
         default:
             break;

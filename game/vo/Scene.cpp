@@ -463,6 +463,7 @@ bool Scene::process(const std::shared_ptr<game::ClientEvent>& e) {
                 addTask(spawner);
             }
             stats::StatsManager::inc("stats", "clients_spawned", 1.0f);
+            incStat("night.spawned");
             return true;
         case game::ClientEvent::STARTGAME:
             if (ensureBuilt()) {
@@ -595,6 +596,7 @@ void Scene::onPay(const ClientPtr& client) {
             h->incScore(amount);
         }
         statsCashReceived += amount;
+        incStat("cash_machine");
         playSound("sound.Payment");
         spawnCashSign(client);
     } else {
@@ -694,10 +696,11 @@ void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
 void Scene::spawnTipsboy() {
     // Made from the "tipsboy" definition at his home cell; refused (logged) when that cell
     // lies outside the floor.
-    Tipsboy::spawn(std::static_pointer_cast<Scene>(shared_from_this()));
+    if (Tipsboy::spawn(std::static_pointer_cast<Scene>(shared_from_this()))) incStat("tipsboy");
 }
 
 void Scene::onLost(const ClientPtr& client) {
+    incStat("night.lost");
     client->setLoathPay(true);
     playSound("sound." + voice(*client) + ".TimeOut");
     auto other = removeClientFromSwaps(client);

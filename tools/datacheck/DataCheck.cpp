@@ -1,4 +1,6 @@
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/HintCheck.h"
+#include "tools/datacheck/PictureOverlapCheck.h"
 #include "tools/datacheck/UpgradeSteps.h"
 
 // The upgrade screen's header names the shell's game::screen, which the club's own
@@ -775,6 +777,9 @@ void DataCheck::Run::checkLevel() {
         for (const auto& w : wishedFor) {
             if (std::find(listed.begin(), listed.end(), w) == listed.end()) problem("service " + w + " is in the scene but not in services");
         }
+        const std::string hints = params->get("level.hints", "");
+        for (const auto& p : HintCheck::problems(hints, game::vn::stats::StatsManager::getRoot())) problem(p);
+        for (const auto& h : HintCheck::named(hints)) checkKey(h, "the hint " + h);
     }
     if (!scene->getByName("line")) problem("no queue \"line\"");
     if (!screen->getByName("play-sign")) problem("no element \"play-sign\" (the opening sign the play screen slides in)");
@@ -795,6 +800,20 @@ void DataCheck::Run::checkLevel() {
         for (const char* st : {"A", "B", "C"}) need("tree-1-" + std::string(st), "a state of the tree");
     }
     checkFloor(all);
+    // Pieces that hide one another (the queue's low posts aside; woofers stand by their stage).
+    // Noted, not refused: the crowded late floors (every kind at its largest) still have some.
+    std::vector<PictureOverlapCheck::Piece> pieces;
+    for (const auto& s : scene->getServices()) {
+        const auto d = s->getName() == "line" ? nullptr : def(s->getAnimationName() + "-" + std::to_string(s->getLevel()));
+        const auto pic = d ? part(*d, "pic") : nullptr;
+        if (!pic) continue;
+        const int32_t w = d->get("grid.w", int32_t{1}), h = d->get("grid.h", int32_t{1});
+        pieces.push_back({s->getName(), static_cast<int32_t>(s->cell().x), static_cast<int32_t>(s->cell().y), w, h,
+                          PictureOverlapCheck::heightOf(-pic->get("align.ay", int32_t{0}), w, h)});
+    }
+    for (const auto& p : PictureOverlapCheck::problems(pieces, {{"concert", "woofer"}, {"concert", "woofer-right"}})) {
+        owner.notes_.push_back(name + ": floor: " + p);
+    }
     checkHud();
     checkSounds();
 }

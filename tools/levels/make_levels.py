@@ -19,6 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 import footprints as fp  # noqa: E402
 import service_values as sv  # noqa: E402
+import floor_layout as fl  # noqa: E402
 
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 OUT = os.path.join(ROOT, "data", "screen", "game")
@@ -27,14 +28,43 @@ TEMPLATES = ["M1", "M2", "M3", "M4", "W1", "W2", "W3", "W4"]
 IMG = "images/"
 
 # Where each kind stands on the 20 x 18 floor (origin cell: column, row). One layout for every
-# level, so a player finds the services where they were.
+# level, so a player finds the services where they were. The rental's return counter stands
+# at the front, apart from the cash desk, the kiosk and the rack (the desk stays out of the
+# queue's way: waiting guests hid it and its bills by the entrance); floor_layout.py's rules (a lane around each piece, no picture hiding another) are reported
+# for every floor.
 PLACE = {
-    "line": (12, 0), "cashdesk": (1, 2), "guard": (11, 2), "clubsign": (18, 2),
+    "line": (12, 0), "cashdesk": (2, 2), "guard": (11, 2), "clubsign": (18, 2),
     "bar": (17, 7), "cafe": (8, 11), "ahockey": (12, 4), "rent": (1, 6), "machine": (5, 5),
-    "rentexit": (1, 3), "mgolf": (0, 11), "concert": (8, 15), "darts": (14, 15),
+    "rentexit": (6, 0), "mgolf": (0, 11), "concert": (8, 15), "darts": (14, 15),
     "woofer": (7, 14), "woofer-right": (14, 14), "xobject": (10, 2), "xobject1": (5, 1),
     "xobject2": (9, 8),
 }
+PLACE["tree"] = (3, 14)
+# Pieces a level puts off their usual cells: level -> kind -> cell.
+MOVED = {}
+# The first nights' floors are dressed: a potted palm and a bench stand where later nights put
+# their own (kind: level, as a club owns them from the start).
+EARLY_DECOR, EARLY_NIGHTS = {"xobject": 1, "xobject1": 1}, range(1, 10)
+
+
+def place_of(n):
+    """Where the pieces of level n stand."""
+    p = dict(PLACE)
+    p.update(MOVED.get(n, {}))
+    return p
+
+
+def pieces_of(row):
+    """The kinds a level's floor holds with their levels: the table's, and the early decor."""
+    s = dict(row["services"])
+    if row["n"] in EARLY_NIGHTS:
+        for k, lv in EARLY_DECOR.items():
+            s.setdefault(k, lv)
+    return s
+
+
+def line_level(n):
+    return 1 + (n >= 10) + (n >= 25)
 SPAWN, KILL, TIPSBOY = (19, 1), (0, 0), (16, 5)
 ELEMENT = {"line": "line", "cashdesk": "cashdesk", "guard": "guard", "bar": "bar", "cafe": "cafe",
            "ahockey": "ahockey", "rent": "rent", "mgolf": "mgolf", "concert": "concert",
@@ -147,6 +177,33 @@ def check_table(rows):
     if steps != UPGRADE_STEPS:
         problems.append("the offers total %d steps, not %d" % (steps, UPGRADE_STEPS))
     problems += check_curve(rows)
+    problems += check_hints(rows)
+    return problems
+
+
+def check_floors(rows):
+    """The floors' faults (floor_layout.py): a piece without its lane, a picture hiding another."""
+    problems = []
+    for r in rows:
+        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), place_of(r["n"]), line_level(r["n"])),
+                                GRID_W, GRID_H)
+    return problems
+
+
+def check_hints(rows):
+    """Every hint the table names has its trigger in the statistics definitions and its text in
+    both languages."""
+    stats = open(os.path.join(OUT, "trophy.xml"), encoding="utf-8").read()
+    texts = {lang: open(os.path.join(ROOT, "data", "locale", lang, "hints.xml"), encoding="utf-8").read()
+             for lang in ("en", "ru")}
+    problems = []
+    for r in rows:
+        for name in r["hint"].split():
+            if not re.search(r'<trigger name="%s" ' % re.escape(name), stats):
+                problems.append("level %d: hint %s has no trigger" % (r["n"], name))
+            for lang, text in texts.items():
+                if '<string id="%s" ' % name not in text:
+                    problems.append("level %d: hint %s has no %s text" % (r["n"], name, lang))
     return problems
 
 
@@ -323,7 +380,8 @@ def club_defs():
                 out.append("<ref.%s-%s-%s class=\"list\">%s</ref.%s-%s-%s>" % (
                     who, kind, L, anim("body", path, {"time": 900}), who, kind, L))
     out += shared_parts()
-    out.append('<ref.tree class="service" name="tree" level="1" ax="3" ay="14" %s/>' % attrs(fp.masks_keys("tree", 1)))
+    out.append('<ref.tree class="service" name="tree" level="1" ax="%d" ay="%d" %s/>' % (
+        PLACE["tree"][0], PLACE["tree"][1], attrs(fp.masks_keys("tree", 1))))
     out.append('<ref.tree-1 class="service">%s</ref.tree-1>' % anim("pic", "decor/tree-1.png", {"frame": 0}))
     for i, s in enumerate("ABC"):
         out.append('<ref.tree-1-%s><animation id="pic" frame="%d"/></ref.tree-1-%s>' % (s, i, s))
@@ -491,10 +549,10 @@ def sound_params():
 HIT_ALPHA = 128
 
 
-def element(kind, level, extra=None):
+def element(kind, level, place, extra=None):
     name = "machine" if kind == "machine" else kind
     tag = ELEMENT.get(kind, "service")
-    c, r = PLACE[kind]
+    c, r = place[kind]
     # No footprint here: the service takes it from its definition at the level the player owns
     # (a footprint given here would keep its extra places when the definition's is smaller).
     # A service takes the pointer on its drawn pictures only, not over its whole rectangle: on a
@@ -506,7 +564,8 @@ def element(kind, level, extra=None):
 
 def level_file(row):
     n = row["n"]
-    s = row["services"]
+    s = pieces_of(row)
+    place = place_of(n)
     wish = [k for k in WISHABLE if k in s]
     p = {"services": " ".join(wish), "min.client.service.count": row["min"],
          "max.client.service.count": row["max"], "clientsAtStart": row["start"],
@@ -516,6 +575,10 @@ def level_file(row):
          "progression.tips.a1": row["a1"], "progression.tips.d": row["d"],
          "progression.length": row["N"], "progression.overtips": "1.0",
          "score.increment.ms": 1000, "upgrades": row["upgrades"].replace(",", " ")}
+    if row["hint"].split():
+        # The hints this level introduces: the play screen arms them, each shows when its
+        # thing first happens from this level on.
+        p["level.hints"] = " ".join(row["hint"].split())
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            "<!-- Level %d, made by tools/levels/make_levels.py from tools/levels/levels.tsv; do not edit. -->" % n,
            '<include path="screen/game/common/club.xml"/>',
@@ -538,11 +601,11 @@ def level_file(row):
         # The exit answers to the rental's name, but its own name picks its first look and
         # footprint (rentexit-<level>), at the rental's level.
         out.append('<ref.exit class="service" %s/>' % attrs(dict(
-            {"name": "rentexit", "level": lv, "ax": PLACE["rentexit"][0], "ay": PLACE["rentexit"][1],
+            {"name": "rentexit", "level": lv, "ax": place["rentexit"][0], "ay": place["rentexit"][1],
              "hit.alpha": HIT_ALPHA},
             **fp.masks_keys("rentexit", lv))))
         out.append('<ref.machine class="service" %s/>' % attrs(dict(
-            {"name": "machine", "level": lv, "ax": PLACE["machine"][0], "ay": PLACE["machine"][1],
+            {"name": "machine", "level": lv, "ax": place["machine"][0], "ay": place["machine"][1],
              "hit.alpha": HIT_ALPHA},
             **fp.masks_keys("machine", lv))))
     # The opening sign: the level's name on its plate (the play screen slides it in).
@@ -564,18 +627,18 @@ def level_file(row):
     scene.update(proj)
     out.append('<image id="floor" src="%sfloor/%s.png" z="-10000"/>' % (IMG, FLOOR[row["floor"]]))
     out.append("<scene %s>" % attrs(scene))
-    out.append(element("line", 1 + (n >= 10) + (n >= 25)))
-    out.append(element("cashdesk", 1))
+    out.append(element("line", line_level(n), place))
+    out.append(element("cashdesk", 1, place))
     if n >= 51:
-        out.append(element("guard", 1, {"level": 1}))
+        out.append(element("guard", 1, place, {"level": 1}))
     for kind in ("clubsign", "bar", "cafe", "ahockey", "rent", "mgolf", "concert", "darts",
                  "xobject", "xobject1", "xobject2"):
         if kind in s:
             # Guests of a kind that tips leave a tips bill from the night it starts tipping.
-            out.append(element(kind, s[kind], {"receiving.tips": "true"} if sv.tips_at(kind, n) else None))
+            out.append(element(kind, s[kind], place, {"receiving.tips": "true"} if sv.tips_at(kind, n) else None))
     if "woofer" in s:
-        out.append(element("woofer", s["woofer"], {"id": "control_woofer", "name": "woofer"}))
-        out.append(element("woofer-right", s["woofer"]))
+        out.append(element("woofer", s["woofer"], place, {"id": "control_woofer", "name": "woofer"}))
+        out.append(element("woofer-right", s["woofer"], place))
     out.append("</scene>")
     out.append('<play-sign id="play-sign"/>')
     return "\n".join(out) + "\n", p
@@ -643,6 +706,10 @@ def main():
     problems = check_table(rows)
     if problems:
         sys.exit("\n".join(problems))
+    # The crowded late floors (every kind at its largest) do not fit the rules yet: their faults
+    # are shown, not refused, until those floors are laid out anew.
+    for p in check_floors(rows):
+        print("floor: " + p, file=sys.stderr)
     differ = 0
     for path, text in sorted(files.items()):
         full = os.path.join(ROOT, path)

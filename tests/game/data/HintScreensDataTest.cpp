@@ -59,13 +59,18 @@ const char* const kStatsValues[] = {
     "levels_completed_rock", "levels_completed_country", "clients-lost", "cash-earned", "cash-lost", "tips-earned",
     "tips-lost", "chain-bonus", "items_rented", "cocktails_served", "mouse_clicks", "wish_pay", "clients_spawned",
     "cash", "tips", "service_wrong", "service_busy", "rent", "drink", "drink_prepared", "present", "swap",
-    "club_finish", "bonus_meter"};
+    "club_finish", "bonus_meter", "tipsboy", "cash_machine", "night.spawned", "night.lost", "night.chain",
+    "armed.tut_bar", "armed.tut_pay", "armed.tut_cash", "armed.tut_patience", "armed.tut_cafe", "armed.tut_chain",
+    "armed.tut_clubsign", "armed.tut_ahockey", "armed.tut_rent", "armed.tut_present", "armed.tut_mgolf",
+    "armed.tut_darts", "armed.tut_concert", "armed.tut_cashdesk", "armed.tut_woofer", "armed.tut_swap"};
 const char* const kWishes[] = {"bar", "cafe", "rent", "rentexit", "machine", "mgolf", "ahockey", "darts", "concert"};
 const int32_t kTrophies[] = {11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 31, 32, 33, 34, 35, 41, 42, 43, 44, 45};
 // The services of the basic levels that get a tutorial hint when they first appear, and the
 // entrance queue's first step, paying.
-const char* const kTutorials[] = {"tut_bar", "tut_pay", "tut_cafe", "tut_ahockey", "tut_rent",
-                                  "tut_mgolf", "tut_darts", "tut_concert"};
+const char* const kTutorials[] = {"tut_bar",    "tut_pay",      "tut_cafe",    "tut_ahockey", "tut_rent",
+                                  "tut_mgolf",  "tut_darts",    "tut_concert", "tut_cash",    "tut_tips",
+                                  "tut_patience", "tut_chain",  "tut_clubsign", "tut_present", "tut_woofer",
+                                  "tut_cashdesk", "tut_swap",   "tut_tipsboy"};
 
 // id -> font of every string of a language's hints file.
 std::map<std::string, std::string> localeStrings(const std::string& lang) {
@@ -196,8 +201,9 @@ TEST_F(HintScreensData, EveryServiceOfTheBasicLevelsHasAHintOnItsFirstWish) {
 }
 
 TEST_F(HintScreensData, TheFirstWishOfAServiceShowsItsTutorialOverTheClub) {
-    // The first bar wish of level 1 shows the bar's hint; the bar's arrow and message are
-    // the data's.
+    // The first bar wish of level 1 (which arms the bar's hint) shows the bar's hint; the
+    // bar's arrow and message are the data's.
+    StatsManager::set("stats", "armed.tut_bar", 1.0f);
     StatsManager::set("stats", "first_wish_bar", 1.0f);
     step(120);
     const auto hint = std::dynamic_pointer_cast<game::TutorialHint>(env.manager->top());
