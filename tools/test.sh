@@ -28,16 +28,19 @@ end() {
 }
 run_start=$(date +%s)
 
+# Every build keeps line tables (-g1), enough for a debugger's and the sanitizers' stacks; the
+# error lines' stack reports read the symbol table (-rdynamic). Full debug information would
+# make the compiles and links of the big test programs much slower for no check.
 begin "build (plain)"
-"$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror
+"$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror
 end
 begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
 end
 
-# The sanitizer stages keep assertions and line tables for their reports (-g1), not the full
-# debug information, which costs compile and link time and is read by no one here; -O1 runs
-# the tests several times faster than -O0 under AddressSanitizer for little more compile time.
+# Assertions stay on here; -O1 runs the tests several times faster than -O0 under
+# AddressSanitizer for little more compile time.
 begin "build (sanitizers)"
 "$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe
