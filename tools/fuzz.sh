@@ -3,14 +3,15 @@
 # integer conversions) and runs each for a bounded time from its committed seed corpus. Any
 # crash, leak, hang (-timeout per input), blow-up of memory (-rss_limit_mb, and
 # -malloc_limit_mb for one allocation) or failed check fails. The seeds of the desktop
-# readers are made by tools/make_fuzz_seeds.py.
+# readers are made by tools/make_fuzz_seeds.py. Built with -O1 (more inputs per second than
+# -O0) and line tables only (-g1): enough for the reports' stacks.
 #   tools/fuzz.sh [seconds per target]     (default 30)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKQ_FUZZ=ON -DKQ_TESTS=OFF -DKQ_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz png_fuzz \
   sampled_audio_fuzz midi_fuzz vorbis_fuzz image_params_fuzz level_file_fuzz
 

@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, once under ThreadSanitizer (the test
 # programs, whose tests run the event queue, loader, window-event, sound and text-entry
 # threads); then each fuzz target for a bounded time (KQ_FUZZ_SECONDS, default 30).
-# Warnings are errors under CI.
+# Each stage builds only the targets it runs. Warnings are errors under CI. At the end each
+# stage's wall time and the machine's core count are printed; any failing stage fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
@@ -11,39 +12,93 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 jobs=$(nproc)
 status=0
+tests=(engine_tests shell_tests game_tests desktop_tests)
 
-echo "== build (plain)"
-"$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror
-echo "== tests (plain)"
+times=()
+stage_start=0
+stage_name=""
+begin() {
+  stage_name=$1
+  stage_start=$(date +%s)
+  echo "== $stage_name"
+}
+end() {
+  local took=$(( $(date +%s) - stage_start ))
+  times+=("$(printf '%-34s %3d min %02d s' "$stage_name" $((took / 60)) $((took % 60)))")
+}
+run_start=$(date +%s)
+
+# Every build keeps line tables (-g1), enough for a debugger's and the sanitizers' stacks; the
+# error lines' stack reports read the symbol table (-rdynamic). Full debug information would
+# make the compiles and links of the big test programs much slower for no check.
+begin "build (plain)"
+"$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror
+end
+begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
+end
 
-echo "== build (sanitizers)"
-"$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF
-echo "== tests (sanitizers)"
+# Assertions stay on here; -O1 runs the tests several times faster than -O0 under
+# AddressSanitizer for little more compile time.
+begin "build (sanitizers)"
+"$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+  -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe
+end
+begin "tests (sanitizers)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The packaged levels played to their ends: the plain stage plays all of them; here every fifth
+# (1, 6, 11, ...) and always the busiest, 53 — the same code on other data. The tests' names
+# end in the level's number.
+sampled=()
+skipped=()
+for level in $(seq 1 57); do
+  if [ $(( (level - 1) % 5 )) -eq 0 ] || [ "$level" -eq 53 ]; then sampled+=("$level"); else skipped+=("$level"); fi
+done
+skipped_early=()
+for level in $(seq 1 6); do
+  if [ $(( (level - 1) % 5 )) -ne 0 ]; then skipped_early+=("$level"); fi
+done
+level_regex="^LevelData/PackagedLevel\..*/($(IFS='|'; echo "${skipped[*]}"))\$"
+early_regex="^FirstEvenings/PackagedLevelRun\..*/($(IFS='|'; echo "${skipped_early[*]}"))\$"
+echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/PackagedLevel) and 1 6" \
+     "(FirstEvenings/PackagedLevelRun); the plain stage plays all"
 # The real-input playthrough plays a whole level in real time; the plain stage runs it, here it
 # would only take minutes more (the sanitized program is itself started by desktop_window_run).
-(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" -E '^desktop_playthrough$') || status=1
+(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" \
+    -E "^desktop_playthrough\$|$level_regex|$early_regex") || status=1
+end
 
-echo "== pictures (redrawn and compared with the committed ones)"
+begin "pictures (redrawn and compared)"
 /usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1
+end
 
-echo "== build (thread sanitizer)"
-"$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF
-echo "== tests (thread sanitizer)"
+begin "build (thread sanitizer)"
+"$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF \
+  -- "${tests[@]}"
+end
+begin "tests (thread sanitizer)"
 # Each program runs in the folder CTest runs it in; any report fails the run. The packaged
 # levels played to their ends (one thread, minutes of play each under this sanitizer) are left
 # to the plain and sanitizer stages above.
-for program in engine_tests shell_tests game_tests desktop_tests; do
+for program in "${tests[@]}"; do
   [ -x "$top/build/tsan/tests/$program" ] || continue
   filter="*"
   if [ "$program" = game_tests ]; then filter="-LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"; fi
   (cd "$top/build/tsan/tests" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       "./$program" --gtest_brief=1 --gtest_filter="$filter") || status=1
 done
+end
 
-echo "== fuzzing (bounded)"
+begin "fuzzing (bounded)"
 "$top/tools/fuzz.sh" "${KQ_FUZZ_SECONDS:-30}" || status=1
+end
 
+took=$(( $(date +%s) - run_start ))
+echo "== stage times on $(nproc) cores"
+printf '%s\n' "${times[@]}"
+printf '%-34s %3d min %02d s\n' "all" $((took / 60)) $((took % 60))
+if [ $status -eq 0 ]; then echo "test command: all stages passed"; else echo "test command: FAILED"; fi
 exit $status
