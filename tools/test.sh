@@ -39,10 +39,10 @@ begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
 end
 
-# Assertions stay on here; -O1 runs the tests several times faster than -O0 under
-# AddressSanitizer for little more compile time.
+# Assertions stay on here. -O1 would run faster, but GCC's uninitialized-use analysis then
+# reports false alarms inside the standard library's regex under AddressSanitizer (-Werror).
 begin "build (sanitizers)"
-"$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+"$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
   -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe
 end
 begin "tests (sanitizers)"
