@@ -48,7 +48,11 @@ std::shared_ptr<FolderDataManager> FolderDataManager::install(const std::filesys
 }
 
 std::filesystem::path FolderDataManager::packagedData() {
+#ifdef KQ_SOURCE_DIR
+    return std::filesystem::path(KQ_SOURCE_DIR) / "data";
+#else
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+#endif
 }
 
 bool FolderDataManager::resolve(const std::string& name, std::filesystem::path& out) const {
