@@ -1,10 +1,12 @@
 #include "desktop/app/Application.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "desktop/app/Clock.h"
 #include "desktop/app/DebugKeys.h"
@@ -278,13 +280,19 @@ void Application::initalize() {
         }
     });
     // 8. Logical screen size.
-    width = cfg.get("w", int32_t{800});
-    height = cfg.get("h", int32_t{600});
-    if (width <= 0 || height <= 0) {
-        Log::error(this, "bad game size " + std::to_string(width) + "x" + std::to_string(height) +
-                             ", 800x600 used");
-        width = 800;
-        height = 600;
+    {
+        // No larger than the largest display mode can show scaled down.
+        int32_t displayW = 0;
+        int32_t displayH = 0;
+        if (platform_.device) {
+            auto modes = platform_.device->getDisplayModes();
+            modes.push_back(platform_.device->getDisplayMode());
+            for (const auto& mode : modes) {
+                displayW = std::max(displayW, mode.width);
+                displayH = std::max(displayH, mode.height);
+            }
+        }
+        std::tie(width, height) = settings_.gameArea(displayW, displayH);
     }
     kq::engine::ScreenManager::setScreenSize(width, height);
     // 9. Cursors and the cursor switch of the profile.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/xml/Attributes.h"
@@ -22,12 +23,18 @@ public:
     // Each "key=value" argument (split at the first "=") into the command-line record; an
     // argument without "=" is logged (as from `source`) and ignored.
     void parseArguments(const std::vector<std::string>& arguments, const kq::core::Object* source);
-    // The packaged layer (read by `read`, when given), then the command line over it. `debug`
-    // and `log.to.file` are read between this and the user layer, so the user file cannot
-    // turn them on.
+    // The packaged layer (read by `read`, when given), then the command line over it. Every
+    // value the host checks (SettingCheck) is checked here; a bad one is dropped with an error
+    // line naming the layer, the key, the value and what is used instead.
     void readPackaged(const std::function<void(Settings&)>& read);
-    // The user's "config.ini" from the user folder over both.
+    // The user's "config.ini" from the user folder over both, checked the same way. A dropped
+    // value is not kept for the user record either, so it is not written back; `debug`,
+    // `log.to.file`, `profile.dir` and `title` are never taken from this file.
     void readUser();
+    // The game area the merged settings give when it can be shown on a display whose largest
+    // mode is displayW x displayH (zero: unknown); else, with an error line, the area of the
+    // packaged and command-line layers, else the built-in 800 x 600.
+    std::pair<int32_t, int32_t> gameArea(int32_t displayW, int32_t displayH) const;
     // The enabled log levels: `log.level` (ASCII letters folded to upper case), with D added
     // in debug mode.
     std::string logLevels(bool debug) const;
@@ -41,7 +48,13 @@ public:
     const Settings& command() const { return command_; }
 
 private:
+    // Moves the values of `layer` that pass their check into `into`, logging each one that
+    // does not (`fallback` gives what is used instead).
+    void takeChecked(const Settings& layer, const std::string& layerName, Settings& into,
+                     bool userFile);
+
     Settings cfg_;
+    Settings lower_;
     Settings user_;
     Settings command_;
 };

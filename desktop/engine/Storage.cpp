@@ -22,6 +22,8 @@ using core::Log;
 namespace {
 
 constexpr std::string_view HEADER = "USER CONFIG";
+// The last line of every file written, so that a file cut at a line break is seen as cut.
+constexpr std::string_view END_LINE = "#END";
 
 std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -76,6 +78,12 @@ bool writeAtomic(const std::string& path, std::string_view data, std::string& er
         error = "cannot create folder " + folder.string() + " : " + ec.message();
         return false;
     }
+    // A folder that is a link would take the file (and the damaged copies) out of the user
+    // folder to wherever it points.
+    if (fs::is_symlink(folder, ec)) {
+        error = "the folder " + folder.string() + " is a link, nothing is written through it";
+        return false;
+    }
     // Temporaries start with a dot: never taken for a profile, and independent of the length
     // of the target's name.
     std::string temp = (folder / ".tmp-XXXXXX").string();
@@ -115,6 +123,45 @@ bool writeAtomic(const std::string& path, std::string_view data, std::string& er
     return true;
 }
 
+// The writer's files are ASCII lines ending in a line break, and Storage's own end with
+// END_LINE: a control byte, a byte past ASCII, a last line without its break, or a file with
+// the header but without the end line was damaged (random bytes, a cut copy, a crash of
+// some other program writing it). Looked for only when the reader found nothing wrong.
+void damageSigns(std::string_view bytes, std::vector<Properties::Problem>& problems) {
+    if (!problems.empty()) {
+        return;  // known damaged already: one sign is enough
+    }
+    int32_t line = 1;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            ++line;
+        } else if ((u < 0x20 && c != '\t' && c != '\r' && c != '\f') || u >= 0x7F) {
+            problems.push_back({line, "bytes that are no text"});
+            return;
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\n') {
+        problems.push_back({line, "the last line is cut"});
+        return;
+    }
+    const std::string header = "#" + std::string(HEADER);
+    if (bytes.substr(0, header.size()) == header) {
+        const std::string end = std::string(END_LINE) + "\n";
+        if (bytes.size() < end.size() || bytes.substr(bytes.size() - end.size()) != end) {
+            problems.push_back({line, "the file ends before its end line"});
+        }
+    }
+}
+
+bool printable(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
 // Reads a properties file into `table`: every valid entry of a damaged file too, and then a
 // copy of the damaged file is kept beside it, since the next save drops what was unreadable.
 ReadStatus readProperties(const std::string& path, Properties& table) {
@@ -138,9 +185,24 @@ ReadStatus readProperties(const std::string& path, Properties& table) {
         return ReadStatus::Failed;
     }
     std::vector<Properties::Problem> problems;
-    table.putAll(Properties::parse(bytes, &problems));
+    Properties read = Properties::parse(bytes, &problems);
+    damageSigns(bytes, problems);
     if (problems.empty()) {
+        table.putAll(read);
         return ReadStatus::Read;
+    }
+    // Of a damaged file only entries the writer could have made are kept: random bytes
+    // would otherwise come back as keys and be saved again.
+    std::size_t dropped = 0;
+    for (const auto& [key, value] : read) {
+        if (printable(key) && printable(value)) {
+            table.set(key, value);
+        } else {
+            ++dropped;
+        }
+    }
+    if (dropped > 0) {
+        Log::warning("PROFILE : load: " + path + " : " + std::to_string(dropped) + " unreadable entries dropped");
     }
     for (const auto& problem : problems) {
         Log::warning("PROFILE : load: " + path + " line " + std::to_string(problem.line) + " : " +
@@ -308,7 +370,7 @@ bool Storage::loadFile(const std::string& path, Properties& table) {
 
 bool Storage::saveFile(const std::string& path, const Properties& table) {
     Log::note("PROFILE : save: " + path);
-    const std::string text = table.format(HEADER, std::time(nullptr));
+    const std::string text = table.format(HEADER, std::time(nullptr)) + std::string(END_LINE) + "\n";
     std::string error;
     if (!writeAtomic(path, text, error)) {
         Log::error("PROFILE : save: " + path + " : " + error);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "desktop/media/LineUnavailableException.h"
 #include "desktop/media/Sequencer.h"
@@ -16,7 +19,7 @@ void quietFluid() {
     static std::once_flag once;
     std::call_once(once, [] {
         fluid_set_log_function(FLUID_PANIC, [](int, const char* m, void*) { core::Log::error("FluidSynth", m); }, nullptr);
-        fluid_set_log_function(FLUID_ERR, [](int, const char* m, void*) { core::Log::warning("FluidSynth", m); }, nullptr);
+        fluid_set_log_function(FLUID_ERR, [](int, const char* m, void*) { Synthesizer::libraryError(m ? m : ""); }, nullptr);
         fluid_set_log_function(FLUID_WARN, [](int, const char* m, void*) { core::Log::debug("FluidSynth", m); }, nullptr);
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -24,6 +27,17 @@ void quietFluid() {
 }
 
 }  // namespace
+
+void Synthesizer::libraryError(std::string_view message) {
+    static std::mutex m;
+    static std::set<std::string, std::less<>> seen;
+    {
+        std::lock_guard guard(m);
+        if (seen.count(message) != 0 || seen.size() >= MAX_LIBRARY_ERRORS) return;
+        seen.emplace(message);
+    }
+    core::Log::warning("FluidSynth", std::string(message) + " (further ones not logged)");
+}
 
 std::shared_ptr<Synthesizer> Synthesizer::getDefault() {
     static std::mutex m;

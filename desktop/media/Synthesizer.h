@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ public:
 
     // The process's one synthesizer (made, not opened, on the first call).
     static std::shared_ptr<Synthesizer> getDefault();
+    // The library's error lines: it repeats some for every event of a flood (a full event
+    // queue, one line per note of a file of 65,535 tracks), so each distinct text is logged
+    // once, and no more than MAX_LIBRARY_ERRORS texts in all.
+    static constexpr std::size_t MAX_LIBRARY_ERRORS = 64;
+    static void libraryError(std::string_view message);
 
     // Loads the sound font at the chosen mixer's rate (the first time) and attaches to that
     // mixer. Fails with LineUnavailableException.

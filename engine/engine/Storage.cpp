@@ -86,6 +86,17 @@ int32_t Storage::get(const std::string& section, const std::string& key, int32_t
     return getInteger<int32_t>(section, key, def);
 }
 
+int32_t Storage::get(const std::string& section, const std::string& key, int32_t def, int32_t lowest,
+                     int32_t highest) {
+    const int32_t value = getInteger<int32_t>(section, key, def);
+    if (value < lowest || value > highest) {
+        badValue(section, key, std::to_string(value),
+                 ("within " + std::to_string(lowest) + ".." + std::to_string(highest)).c_str());
+        return def;
+    }
+    return value;
+}
+
 int64_t Storage::get(const std::string& section, const std::string& key, int64_t def) {
     return getInteger<int64_t>(section, key, def);
 }

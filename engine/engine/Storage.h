@@ -58,6 +58,9 @@ public:
                            const std::string& def);
     static std::string get(const std::string& section, const std::string& key, const char* def);
     static int32_t get(const std::string& section, const std::string& key, int32_t def);
+    // The same, a value outside lowest..highest logged and the default used.
+    static int32_t get(const std::string& section, const std::string& key, int32_t def, int32_t lowest,
+                       int32_t highest);
     static int64_t get(const std::string& section, const std::string& key, int64_t def);
     static float get(const std::string& section, const std::string& key, float def);
     static bool get(const std::string& section, const std::string& key, bool def);

@@ -209,19 +209,33 @@ public:
         std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
     }
 
-    // Stable bubble sort by the elements' compareTo: passes exchanging neighbours whose
-    // first compares greater than the second, until a pass exchanges nothing.
+    // Stable sort by the elements' compareTo: equal elements keep their order, and the
+    // result is the one exchanging greater-before-smaller neighbours would give. A merge sort
+    // (n log n however far an element moved): a scene sorts its thousands of children every
+    // frame. A compareTo that is not a consistent order still ends in a permutation.
     virtual void sort() {
         std::lock_guard guard(mutex_);
         // Sorted in a copy, so that a compareTo that reads the list sees it whole.
         std::vector<Ptr> work = items_.toVector();
-        for (bool exchanged = true; exchanged;) {
-            exchanged = false;
-            for (std::size_t i = 1; i < work.size(); ++i) {
-                if (detail::compareElements(work[i - 1], work[i]) > 0) {
-                    std::swap(work[i - 1], work[i]);
-                    exchanged = true;
+        if (work.size() > 1) {
+            std::vector<Ptr> merged(work.size());
+            for (std::size_t width = 1; width < work.size(); width *= 2) {
+                for (std::size_t lo = 0; lo < work.size(); lo += 2 * width) {
+                    const std::size_t mid = std::min(lo + width, work.size());
+                    const std::size_t hi = std::min(lo + 2 * width, work.size());
+                    std::size_t a = lo, b = mid, out = lo;
+                    while (a < mid && b < hi) {
+                        // The right one first only when the left compares greater: stable.
+                        if (detail::compareElements(work[a], work[b]) > 0) {
+                            merged[out++] = std::move(work[b++]);
+                        } else {
+                            merged[out++] = std::move(work[a++]);
+                        }
+                    }
+                    while (a < mid) merged[out++] = std::move(work[a++]);
+                    while (b < hi) merged[out++] = std::move(work[b++]);
                 }
+                work.swap(merged);
             }
         }
         items_ = std::move(work);

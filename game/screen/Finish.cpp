@@ -33,6 +33,8 @@ constexpr const char* STATS = "stats";
 // What a profile without the key has open: the first level, as the map counts it (a level
 // started before the map was ever opened would otherwise open nothing when won).
 constexpr int32_t kFirstOpened = 1;
+// Level 57 won opens "58": every level.
+constexpr int32_t kLastOpened = 58;
 
 void setKey(kq::screen::Screen& screen, const std::string& name, const std::string& key) {
     if (const auto s = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(screen.getByName(name))) {
@@ -65,7 +67,7 @@ void Finish::init() {
     const int32_t n = Storage::get("play", "level", int32_t{0});
     const std::string level = std::to_string(n);
     const int32_t g = Storage::get("map", "levels.level" + level, int32_t{0});
-    const int32_t O = Storage::get("map", "levels.opened", kFirstOpened);
+    const int32_t O = Storage::get("map", "levels.opened", kFirstOpened, kFirstOpened, kLastOpened);
     if (n >= 55) {
         setKey(*this, "finish.next", "finish.ok");
     }
@@ -168,7 +170,7 @@ void Finish::nextLevel(int32_t m) {
 
 bool Finish::process(const std::shared_ptr<kq::event::KQEvent>& event) {
     const int32_t n = Storage::get("play", "level", int32_t{0});
-    const int32_t O = Storage::get("map", "levels.opened", kFirstOpened);
+    const int32_t O = Storage::get("map", "levels.opened", kFirstOpened, kFirstOpened, kLastOpened);
     switch (event->getID()) {
         case 100:
             if (ScreenSounds::hoverIfHighlighted(this, event)) return true;

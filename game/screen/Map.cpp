@@ -33,6 +33,8 @@ using ::game::vn::stats::StatsManager;
 namespace {
 
 constexpr const char* STATS = "stats";
+// The most "levels.opened" can be: level 57 won opens "58", every level.
+constexpr int32_t LAST_OPENED = 58;
 
 int32_t gradeOf(int32_t level) { return Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}); }
 
@@ -93,7 +95,7 @@ void Map::init() {
     }
     const int32_t L = params()->get("levels", int32_t{1});
     const int32_t B = params()->get("basiclevels", int32_t{1});
-    const int32_t O = Storage::get("map", "levels.opened", int32_t{1});
+    const int32_t O = Storage::get("map", "levels.opened", int32_t{1}, 1, LAST_OPENED);
     // The newest open level's score thresholds, for the record panel.
     {
         const auto atts = XMLLevelParser::load(XMLLevelPreParse::levelFile(O), res_);
@@ -264,7 +266,7 @@ void Map::levelHover(int32_t id, bool highlighted) {
 }
 
 void Map::updateStorageData(int32_t n) {
-    const int32_t opened = std::max(Storage::get("map", "levels.opened", int32_t{1}), n);
+    const int32_t opened = std::max(Storage::get("map", "levels.opened", int32_t{1}, 1, LAST_OPENED), n);
     Storage::set("play", "level", n);
     // The ship levels never open further levels.
     if (n < 55) {

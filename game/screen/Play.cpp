@@ -1,5 +1,7 @@
 #include "game/screen/Play.h"
 
+#include "game/screen/LevelLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -133,6 +135,18 @@ void Play::abandon(const std::string& why) {
     vo::Client::Clear();
 }
 
+std::string Play::badValues() const {
+    std::vector<std::string> bad;
+    std::vector<std::shared_ptr<vo::Scene>> scenes;
+    kq::vo::VOList::lookUp<vo::Scene>(getVOList(), scenes);
+    if (scenes.size() > 1) {
+        bad.push_back(std::to_string(scenes.size()) + " scenes (one is played)");
+    }
+    const auto figures = LevelLimits::checkLevel(*params(), *res_, *scene);
+    bad.insert(bad.end(), figures.begin(), figures.end());
+    return kq::util::StringUtil::combine(bad, ", ");
+}
+
 void Play::init() {
     // 1, 2. The level file builds the scene.
     level = Storage::get("play", "level", level);
@@ -148,8 +162,14 @@ void Play::init() {
             scene = found.front();
         }
     }
-    if (const std::string missing = missingParts(); !missing.empty()) {
-        abandon(", missing: " + missing);
+    std::string broken = missingParts();
+    if (!broken.empty()) {
+        broken = "missing: " + broken;
+    } else {
+        broken = badValues();
+    }
+    if (!broken.empty()) {
+        abandon(", " + broken);
         return;
     }
 

@@ -25,7 +25,8 @@ namespace game::vn::screen {
 //
 // A level file that lacks a part the game needs (the scene, the queue "line", the cash desk,
 // the "hud" definition or a client template) is reported in one error line naming the file
-// and what is missing, and the screen goes back to the level map.
+// and what is missing, and the screen goes back to the level map; so is a figure outside the
+// ranges the game plays with (LevelLimits), naming the element and the value.
 class Play : public ::game::screen::PlayScreen, public kq::vo::FocusHandler {
 public:
     static constexpr int32_t EVENT = 3000;
@@ -111,6 +112,9 @@ private:
     // Logs why the level cannot be played ("level F cannot be played" + why) and takes down
     // what was built of it; the play screen then goes back to the map.
     void abandon(const std::string& why);
+    // The level's figures outside the ranges the game plays with (LevelLimits), and a second
+    // scene, joined by ", "; empty when all fit.
+    std::string badValues() const;
     void prepareTree();
     void prepareMusic();
     void leave();

@@ -9,9 +9,11 @@
 #include "engine/core/TimerAnimator.h"
 #include "engine/engine/AudioPlayer.h"
 #include "engine/engine/DataRes.h"
+#include "engine/engine/LocaleManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/IVObject.h"
+#include "engine/locale/Locale.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
 #include "engine/vo/VOAnimation.h"
@@ -480,7 +482,14 @@ void Hud::launchHudSign() {
         return;
     }
     screen->add(sign);
-    const std::string textId = "hud.sign" + std::to_string(n - 1);
+    // Chains longer than the texts go on showing the last one.
+    int32_t k = n - 1;
+    if (const auto language = kq::engine::LocaleManager::getLocale()) {
+        while (k > 1 && !language->contains("hud.sign" + std::to_string(k))) {
+            --k;
+        }
+    }
+    const std::string textId = "hud.sign" + std::to_string(k);
     auto text = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(sign);
     if (!text) {
         if (const auto list = std::dynamic_pointer_cast<kq::vo::VOList>(sign)) {

@@ -3,6 +3,8 @@
 #include "tools/datacheck/PictureOverlapCheck.h"
 #include "tools/datacheck/UpgradeSteps.h"
 
+#include "tools/datacheck/LevelRangeCheck.h"
+
 // The upgrade screen's header names the shell's game::screen, which the club's own
 // game::vn::game namespace would hide: it comes first.
 #include "game/screen/Upgrade.h"
@@ -690,7 +692,8 @@ void DataCheck::Run::checkHud() {
         }
     }
     for (const char* key : {"hud.goal", "hud.expert", "hud.master"}) checkKey(key, "the HUD's target label");
-    const int32_t n = params ? params->get("progression.length", int32_t{1}) : 1;
+    // Bounded as the game bounds it: a longer chain is reported by the range check.
+    const int32_t n = std::min(params ? params->get("progression.length", int32_t{1}) : 1, int32_t{100});
     for (int32_t i = 1; i < n; ++i) checkKey("hud.sign" + std::to_string(i), "the chain bonus sign");
     needPart("hud-sign", "text", "the chain bonus sign's text");
     // The HUD finds its sign on the screen by that name, to replace it and to send it away.
@@ -781,6 +784,7 @@ void DataCheck::Run::checkLevel() {
         for (const auto& p : HintCheck::problems(hints, game::vn::stats::StatsManager::getRoot())) problem(p);
         for (const auto& h : HintCheck::named(hints)) checkKey(h, "the hint " + h);
     }
+    if (params) for (const auto& p : LevelRangeCheck::problems(*params, *res, *scene)) problem(p);
     if (!scene->getByName("line")) problem("no queue \"line\"");
     if (!screen->getByName("play-sign")) problem("no element \"play-sign\" (the opening sign the play screen slides in)");
     if (!scene->getByName("cashdesk")) problem("no cash desk \"cashdesk\"");
@@ -956,7 +960,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 // not from the file's list.
                 if (run.params) run.params->set("services", run.scene->getServicesString());
                 run.manager = manager_;
-                run.play();
+                // The game refuses a level with figures outside its ranges (reported below):
+                // played, such a level could count for hours.
+                if (!run.params || LevelRangeCheck::problems(*run.params, *run.res, *run.scene).empty()) run.play();
             } catch (const std::exception& e) {
                 run.problem(std::string("the level stops running: ") + e.what());
             }

@@ -689,6 +689,46 @@ def locale_files(rows):
     return files
 
 
+LIMITS = os.path.join(ROOT, "tools", "levels", "limits.tsv")
+
+
+def read_limits():
+    """The ranges of tools/levels/limits.tsv: {element: [(key, lowest, highest)]}; the game
+    refuses a level with a figure outside them, so the tool refuses to write one."""
+    limits = {}
+    with open(LIMITS, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            element, key, lowest, highest = line.rstrip("\n").split("\t")
+            limits.setdefault(element, []).append((key, float(lowest), float(highest)))
+    return limits
+
+
+def check_limits(files):
+    """Every figure of the written files inside its range: the level's <param>, the services'
+    definitions (service.*) and the client templates (class="client")."""
+    limits = read_limits()
+    problems = []
+    tags = {"param": re.compile(r"<param\b[^>]*>"),
+            "service": re.compile(r"<ref\.[\w.-]+\b[^>]*\bservice\.cost=[^>]*>"),
+            "client": re.compile(r"<ref\.[\w.-]+ class=\"client\"[^>]*>")}
+    for path, text in sorted(files.items()):
+        for element, pattern in tags.items():
+            for tag in pattern.findall(text):
+                for key, lowest, highest in limits.get(element, []):
+                    m = re.search(r'\s%s="([^"]*)"' % re.escape(key), tag)
+                    if not m:
+                        continue
+                    try:
+                        value = float(m.group(1))
+                    except ValueError:
+                        value = float("nan")
+                    if not lowest <= value <= highest:
+                        problems.append("%s: %s %s=%s outside %g..%g" % (path, element, key, m.group(1), lowest, highest))
+    return problems
+
+
 def outputs():
     rows = read_table()
     files = {"data/screen/game/common/services.xml": service_defs(),
@@ -703,7 +743,7 @@ def main():
     rows, files = outputs()
     if len(rows) != 57 or [r["n"] for r in rows] != list(range(1, 58)):
         sys.exit("the table must hold the levels 1 to 57 in order")
-    problems = check_table(rows)
+    problems = check_table(rows) + check_limits(files)
     if problems:
         sys.exit("\n".join(problems))
     # The crowded late floors (every kind at its largest) do not fit the rules yet: their faults

@@ -261,6 +261,37 @@ TEST_F(ApplicationTest, StartScreenErrorsAreLoggedAndStartUpGoesOn) {
     EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 0);
 }
 
+TEST_F(ApplicationTest, BadUserSettingsAreDroppedAndTheStartScreenStillComes) {
+    test::ProbeScreen::Journal journal;
+    ScreenTypes::add("test.start", [&journal] {
+        return std::shared_ptr<screen::Screen>(std::make_shared<test::ProbeScreen>("S", &journal));
+    });
+    packaged.emplace_back("screen", "test.start");
+    const std::vector<std::string> userFiles = {
+        "h=abc\n", "w=100000\nh=100000\n", "frame.time=999999999\n", "screen=NoSuchScreen\n",
+        "debug=true\nlog.to.file=true\nprofile.dir=../../x\ntitle=Elsewhere\n",
+        std::string("\x93\x01=\xff\nh=\x7f\x00\x02\n\xfe\xfe", 13)};
+    for (const auto& text : userFiles) {
+        SCOPED_TRACE(text);
+        TearDown();
+        SetUp();
+        packaged.emplace_back("screen", "test.start");
+        std::filesystem::create_directories(folder / "Club");
+        test::TempFolder::writeFile(userFile("config.ini"), text);
+        make({});
+        app->initalize();
+        EXPECT_EQ(app->getWidth(), 800);
+        EXPECT_EQ(app->getHeight(), 600);
+        EXPECT_EQ(Application::FRAME_TARGET_TIME.load(), 30);
+        EXPECT_FALSE(Application::debug.load());
+        EXPECT_EQ(app->getParam("title"), std::optional<std::string>("Club"));
+        EXPECT_EQ(app->getUserDir(), folder / "Club");
+        EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 1);
+        EXPECT_FALSE(std::filesystem::exists(userFile("log.txt")));
+    }
+    ScreenTypes::remove("test.start");
+}
+
 TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
     test::ProbeScreen::Journal journal;
     ScreenTypes::add("test.quitter", [&journal] {

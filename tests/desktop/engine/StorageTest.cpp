@@ -453,6 +453,82 @@ TEST_F(StorageTest, DamagedProfileIsReadAsFarAsValidAndKeptAside) {
     EXPECT_EQ(TempFolder::readFile(file + ".damaged"), damaged);
 }
 
+TEST_F(StorageTest, EveryKindOfDamageLeavesACopyAndALineAndJunkIsNotSavedAgain) {
+    // A whole profile as the storage writes it, then damaged in the ways a disk or a copy does.
+    std::string whole;
+    {
+        Storage writer(userDir());
+        ASSERT_TRUE(writer.setProfile("Ann"));
+        for (int i = 0; i < 40; ++i) writer.write("map", "level" + std::to_string(i), std::to_string(i * 7));
+        writer.close();
+        whole = TempFolder::readFile(profileFile("416e6e"));
+        Storage::shutdown();
+    }
+    std::string random(4096, '\0');
+    uint32_t seed = 12345;
+    for (auto& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    const auto atLineBreak = whole.rfind('\n', whole.size() / 2) + 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* sign;
+    };
+    const std::vector<Case> cases = {
+        {"cut in a line", whole.substr(0, whole.size() / 2), "the last line is cut"},
+        {"cut at a line break", whole.substr(0, atLineBreak), "ends before its end line"},
+        {"random bytes", random, "bytes that are no text"},
+        {"random bytes after the header", whole.substr(0, 40) + random, "bytes that are no text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        const std::string file = profileFile("416e6e");
+        fs::remove(file + ".damaged");
+        TempFolder::writeFile(file, c.bytes);
+        Storage storage(userDir());
+        ASSERT_TRUE(storage.setProfile("Ann"));
+        EXPECT_TRUE(anyLineHas(log.lines('W'), c.sign)) << log.text();
+        EXPECT_TRUE(anyLineHas(log.lines('W'), "damaged file " + file + " kept as " + file + ".damaged"));
+        EXPECT_EQ(TempFolder::readFile(file + ".damaged"), c.bytes);
+        const Properties kept = storage.entries();
+        for (const auto& [key, value] : kept) {
+            for (const char ch : key + value) {
+                EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "junk kept: " << key;
+            }
+        }
+        storage.close();
+        // Saved again, it reads back whole.
+        log.clear();
+        Properties again;
+        EXPECT_TRUE(Storage::loadFile(file, again));
+        EXPECT_TRUE(log.lines('W').empty()) << log.text();
+    }
+    // The whole file is no damage.
+    log.clear();
+    TempFolder::writeFile(profileFile("416e6e"), whole);
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Ann"));
+    EXPECT_TRUE(log.lines('W').empty()) << log.text();
+    EXPECT_EQ(storage.read("map", "level39"), "273");
+}
+
+TEST_F(StorageTest, ALinkedProfileFolderIsRefusedAndNothingIsWrittenThroughIt) {
+    const std::string elsewhere = tmp / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(userDir());
+    fs::create_symlink(elsewhere, userDir() + "/profile");
+    Storage storage(userDir());
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_TRUE(anyLineHas(log.lines('E'), "is a link, nothing is written through it")) << log.text();
+    storage.write("map", "x", "1");
+    storage.save();
+    storage.close();
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST_F(StorageTest, DamagedUserSettingsGiveTheirValidEntries) {
     const std::string file = tmp / "appdata/KQ-App/config.ini";
     TempFolder::writeFile(file, "w=800\nbad\\uXYZW=1\nh=600");

@@ -64,4 +64,34 @@ grep -qx "fullscreen=false" "$user/config.ini" || fail "config.ini does not reco
 for line in "LOADER UPDATE START" "START" "CLOSE" "STOP" "PROFILE : save: $user/config.ini"; do
     grep -qF "$line" "$log" || fail "log.txt lacks \"$line\""
 done
-echo "window run: 1 passed, 0 failed"
+# A user config.ini of bad values: each is dropped with a line naming it, the packaged
+# values are used, the start screen comes, and none of them is written back.
+appdata="$kq_tmp/appdata-bad"
+user="$appdata/vantrel2"
+log="$user/log.txt"
+mkdir -p "$user"
+printf 'h=abc\nw=100000\nframe.time=999999999\nscreen=NoSuchScreen\ndebug=true\nprofile.dir=../../x\n\x01\xfe\xff=\x93\n' \
+    >"$user/config.ini"
+APPDATA="$appdata" "$program" fullscreen=false log.to.file=true >"$out" 2>&1 &
+app=$!
+kq_pids+=($app)
+id=$(kq_wait_window vantrel2 30) || fail "no window appeared with a bad user config.ini"
+read -r x y w h < <(kq_window_geometry "$id")
+[[ "$w" == 1024 && "$h" == 768 ]] || fail "window is ${w}x${h} with a bad user config.ini"
+sleep 2
+kq_screenshot "$shot"
+colours=$(kq_distinct_colours "$shot" "${w}x${h}+${x}+${y}")
+((colours >= 4)) || fail "the start screen shows $colours colours with a bad user config.ini"
+wmctrl -i -c "$id"
+kq_wait_exit "$app" 30 || fail "the program did not end after its window was closed"
+wait "$app" || fail "the program ended with status $? with a bad user config.ini"
+for line in "h=abc dropped" "w=100000 dropped" "frame.time=999999999 dropped" "screen=NoSuchScreen dropped" \
+    "debug=true dropped" "profile.dir=../../x dropped"; do
+    grep -qF "config.ini in the user folder: $line" "$log" || fail "log.txt does not name \"$line\""
+done
+grep -q "DEBUG MODE" "$log" && fail "the user file turned on debug mode"
+for key in h w frame.time screen debug profile.dir; do
+    grep -q "^$key=" "$user/config.ini" && fail "config.ini kept the bad $key"
+done
+[[ ! -e "$kq_tmp/x" && ! -e "$appdata/x" ]] || fail "profile.dir from the user file moved the user folder"
+echo "window run: 2 passed, 0 failed"

@@ -121,6 +121,26 @@ TEST_F(StorageTest, BadStoredTextGivesTheDefault) {
     EXPECT_EQ(Storage::get("s", "v", int64_t{0}), 99999999999);
 }
 
+TEST_F(StorageTest, AValueOutsideItsRangeGivesTheDefaultWithALine) {
+    struct Case {
+        const char* text;
+        int32_t expected;
+        bool logged;
+    };
+    const Case cases[] = {{"1", 1, false},  {"58", 58, false}, {"0", 7, true},         {"59", 7, true},
+                          {"-3", 7, true},  {"2147483647", 7, true}, {"NaN", 7, true}, {"text", 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        storage_->put("map", "levels.opened", c.text);
+        log_.clear();
+        EXPECT_EQ(Storage::get("map", "levels.opened", int32_t{7}, 1, 58), c.expected);
+        ASSERT_EQ(log_.lines('W').size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(log_.lines('W')[0].find("map.levels.opened"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(StorageTest, BytesTakeTheHexPath) {
     const Storage::Bytes bytes{0x0A, 0xFF, 0x00};
     Storage::setBytes("s", "raw", bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -119,6 +121,47 @@ TEST(Vector, SortIsAStableBubbleSort) {
 
     Vector<> mixed{std::make_shared<Object>(), std::make_shared<Object>()};
     EXPECT_THROW(mixed.sort(), kq::core::Exception);  // plain objects have no order
+}
+
+TEST(Vector, SortCostsNLogNComparisonsHoweverFarElementsMoved) {
+    // A scene's thousands of children are sorted every frame: a list in reverse order, or with
+    // one element moved from the end to the front, must not take n * n comparisons.
+    struct Counting : Ranked {
+        Counting(int rank, std::string label, int64_t* count) : Ranked(rank, std::move(label)), count(count) {}
+        int32_t compareTo(const Object& other) const override {
+            ++*count;
+            return Ranked::compareTo(other);
+        }
+        int64_t* count;
+    };
+    constexpr int n = 8000;
+    struct Case {
+        const char* what;
+        std::function<int(int)> rankAt;
+    };
+    const std::vector<Case> cases = {
+        {"reversed", [](int i) { return n - i; }},
+        {"last moved to the front", [](int i) { return i == 0 ? n : i; }},
+        {"few ranks, shuffled", [](int i) { return (i * 7919) % 5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int64_t count = 0;
+        Vector<> list;
+        std::vector<std::pair<int, int>> expected;
+        for (int i = 0; i < n; ++i) {
+            list.add(std::make_shared<Counting>(c.rankAt(i), std::to_string(i), &count));
+            expected.emplace_back(c.rankAt(i), i);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.sort();
+        EXPECT_LE(count, int64_t{2} * n * 14);  // 2 n log2 n, with log2 8000 < 13
+        for (int i = 0; i < n; ++i) {
+            const auto& o = std::dynamic_pointer_cast<Ranked>(list.get(i));
+            ASSERT_EQ(o->label, std::to_string(expected[static_cast<std::size_t>(i)].second)) << "at " << i;
+        }
+    }
 }
 
 TEST(Vector, CallbacksMayUseTheListUnderItsLock) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen/LevelLimits.h"
 #include "tests/support/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
@@ -47,6 +48,28 @@ TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
     EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
 }
 
+// The level tool refuses the ranges the game plays with: its list is the game's table.
+TEST(LevelData, TheToolsRangesAreTheGamesRanges) {
+    const auto root = kq::test::FolderDataManager::packagedData().parent_path();
+    std::ifstream in(root / "tools" / "levels" / "limits.tsv");
+    ASSERT_TRUE(in) << "no tools/levels/limits.tsv";
+    std::vector<std::string> tool;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream cols(line);
+        std::string element, key;
+        double lowest = 0, highest = 0;
+        cols >> element >> key >> lowest >> highest;
+        tool.push_back(element + " " + key + " " + std::to_string(lowest) + " " + std::to_string(highest));
+    }
+    std::vector<std::string> game;
+    for (const auto& r : game::vn::screen::LevelLimits::ranges()) {
+        game.push_back(std::string(game::vn::screen::LevelLimits::elementName(r.element)) + " " + std::string(r.key) +
+                       " " + std::to_string(r.lowest) + " " + std::to_string(r.highest));
+    }
+    EXPECT_EQ(tool, game);
+}
+
 // The check itself finds faults: the packaged data with one rule or one definition broken at a
 // time (the changed file served in place of the packaged one).
 TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
@@ -77,6 +100,13 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
          "<ref.baloon class=\"listbutton\"", "definition BALOON must raise 1"},
         {"a bar without its glasses", "common/services.xml", "id=\"glass1\"", "id=\"glass0\"", "has no part \"glass1\""},
         {"an item pane missing", "common/club.xml", "ref.pane-1", "ref.spare-1", "no definition PANE-1", "level.10.xml"},
+        {"a cost the score cannot hold", "common/services.xml", "service.cost=\"30\"", "service.cost=\"300000\"",
+         "service bar: service.cost=300000 outside 0..10000"},
+        {"a chain that never ends", level1, "progression.length=\"3\"", "progression.length=\"2000000000\"",
+         "param: progression.length=2000000000 outside 1..100"},
+        {"patience NaN", "common/club.xml", "patience=\"3.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
+        {"a bar on the cash desk", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"",
+         "<bar id=\"bar\" name=\"bar\" ax=\"1\" ay=\"2\"", "services cashdesk and bar stand on one cell (1, 2)"},
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();
     for (const auto& c : cases) {

@@ -294,6 +294,47 @@ TEST_F(PlayTest, ALevelMissingItsPartsGoesBackToTheMap) {
     }
 }
 
+TEST_F(PlayTest, ALevelWithAFigureOutsideItsRangeGoesBackToTheMapNamingIt) {
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"huge cost", R"(service.cost="10")", R"(service.cost="2000000000")", "service bar: service.cost=2000000000 outside 0..10000"},
+        {"negative cost", R"(service.cost="10")", R"(service.cost="-5")", "service bar: service.cost=-5 outside"},
+        {"huge chain tips", R"(level.time="60")", R"(level.time="60" progression.tips.a1="2000000000")",
+         "param: progression.tips.a1=2000000000 outside 0..1000"},
+        {"overtips", R"(level.time="60")", R"(level.time="60" progression.overtips="1e30")", "param: progression.overtips=1e30 outside"},
+        {"endless level", R"(level.time="60")", R"(level.time="2147483647")", "param: level.time=2147483647 outside 3..3600"},
+        {"no patience", R"(name="W2" tips="0.1" joy="0.0" patience="5.0")", R"(name="W2" tips="0.1" joy="0.0" patience="0")",
+         "client template W2: patience=0 outside"},
+        {"patience NaN", R"(name="M3" tips="0.1" joy="0.0" patience="5.0")", R"(name="M3" tips="0.1" joy="0.0" patience="NaN")",
+         "client template M3: patience=NaN outside"},
+        {"patience text", R"(name="M3" tips="0.1" joy="0.0" patience="5.0")", R"(name="M3" tips="0.1" joy="0.0" patience="long")",
+         "client template M3: patience=long is not a number"},
+        {"two scenes", "</scene>", R"(</scene><scene id="scene2" grid.w="2" grid.h="2" spawn.x="0" spawn.y="0" kill.x="1" kill.y="1" spawn.min="1000" spawn.dt="200"/>)",
+         "2 scenes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        std::string text = gameData("level.1.xml");
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        const auto play = start(6, text);
+        EXPECT_TRUE(play->isLevelBroken());
+        const auto errors = log.lines('E');
+        ASSERT_EQ(errors.size(), 1u) << log.text();
+        EXPECT_NE(errors[0].find("screen/game/level.6.xml"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+        step(100);
+        EXPECT_NE(top<Map>(), nullptr) << "back to the menu, which opens the map";
+        env.manager->clear();
+    }
+}
+
 TEST_F(PlayTest, RestartAsksAndPlaysTheLevelAgain) {
     const auto play = start(2);
     StatsManager::set("stats", "finish_screen_opened", 1.0f);

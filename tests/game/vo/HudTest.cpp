@@ -11,6 +11,8 @@
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOLocaleString.h"
+#include "engine/locale/Locale.h"
+#include "engine/engine/LocaleManager.h"
 #include "engine/vo/VOParticles.h"
 #include "engine/vo/VSlider.h"
 #include "engine/vo/ZPoint.h"
@@ -365,6 +367,29 @@ TEST_F(HudTest, LaterChainsShowTheChainSign) {
     run(800);
     EXPECT_TRUE(sign->deleted());
     EXPECT_EQ(screen->getByName("hud-sign"), nullptr);
+}
+
+TEST_F(HudTest, ChainsPastTheLastSignTextShowTheLastOne) {
+    // A language with the signs of one and two completed chains only.
+    auto language = std::make_shared<kq::locale::Locale>("xx", std::nullopt, std::nullopt, std::nullopt);
+    language->set("hud.sign1", "One", std::nullopt);
+    language->set("hud.sign2", "Two", std::nullopt);
+    kq::engine::LocaleManager::add(language);
+    kq::engine::LocaleManager::setLocale(language, false);
+    const auto hud = make(R"(level.time="600" progression.length="6" progression.clicks.q="1")");
+    std::vector<std::string> shown;
+    for (int chain = 1; chain <= 5; ++chain) {
+        for (int i = 0; i < 4; ++i) {
+            hud->advanceProgress();
+            run(300);
+        }
+        run(1000);
+        const auto sign = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(screen->getByName("hud-sign"));
+        shown.push_back(sign ? sign->getName().value_or("") : "-");
+        run(2500);
+    }
+    kq::engine::LocaleManager::Reset();
+    EXPECT_EQ(shown, (std::vector<std::string>{"hud.sign1", "hud.sign2", "hud.sign2", "hud.sign2", "hud.sign2"}));
 }
 
 TEST_F(HudTest, TheTrailFollowsItsArc) {
