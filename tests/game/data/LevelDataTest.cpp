@@ -62,12 +62,12 @@ TEST(LevelData, TheToolsRangesAreTheGamesRanges) {
         cols >> element >> key >> lowest >> highest;
         tool.push_back(element + " " + key + " " + std::to_string(lowest) + " " + std::to_string(highest));
     }
-    std::vector<std::string> game;
-    for (const auto& r : game::vn::screen::LevelLimits::ranges()) {
-        game.push_back(std::string(game::vn::screen::LevelLimits::elementName(r.element)) + " " + std::string(r.key) +
+    std::vector<std::string> code;
+    for (const auto& r : ::game::vn::screen::LevelLimits::ranges()) {
+        code.push_back(std::string(::game::vn::screen::LevelLimits::elementName(r.element)) + " " + std::string(r.key) +
                        " " + std::to_string(r.lowest) + " " + std::to_string(r.highest));
     }
-    EXPECT_EQ(tool, game);
+    EXPECT_EQ(tool, code);
 }
 
 // The check itself finds faults: the packaged data with one rule or one definition broken at a
