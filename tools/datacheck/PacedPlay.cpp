@@ -12,7 +12,8 @@ namespace datacheck {
 int64_t PacedPlay::play(const std::shared_ptr<kq::engine::ScreenManager>& manager, const std::shared_ptr<kq::screen::Screen>& screen,
                         const std::shared_ptr<game::vn::vo::Scene>& scene,
                         const std::shared_ptr<game::vn::vo::Hud>& hud, int64_t limitMs) {
-    constexpr int64_t frame = 20;
+    // Frames of 40 ms, or of 20 ms for a pace that is no whole number of 40 ms.
+    const int64_t frame = player_.pace() % 40 == 0 ? 40 : 20;
     int64_t played = 0;
     for (; played < limitMs && !scene->isLevelEnded(); played += frame) {
         if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {

@@ -15,7 +15,7 @@ class Screen;
 namespace datacheck {
 
 // A level played to its end by a paced quick player (one click per pace, in the order a person
-// clicks), in frames of 20 ms (every pace of whole 20 ms is kept exactly) with the player given its chance every frame, so no click waits
+// clicks), in frames of 40 or 20 ms (every pace of whole 20 ms is kept exactly) with the player given its chance every frame, so no click waits
 // longer than a frame past its time. The tutorial hints and trophy announcements are kept shut
 // and clicked away at no cost, as the unpaced run does.
 class PacedPlay {
