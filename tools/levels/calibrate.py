@@ -15,7 +15,9 @@ with the goals of the round before and solves score = base + chains x (new goal 
 the new goal. After the rounds the levels are played once more at every pace of the table, with
 the goals set, and the table is printed and written to tools/levels/paces.tsv (level, score at
 each pace, goal, expert, master, grade reached at each pace); the goals go into
-tools/levels/levels.tsv and the level files are made again (make_levels.py).
+tools/levels/levels.tsv and the level files are made again (make_levels.py). A threshold that
+a pace still fell short of on that last night is lowered below its score and the levels it
+changed are played again (at most REPAIRS times); what stays short is printed.
 
 The curve: the goals never fall from one level to the next over all 57 levels (neighbours
 that would are pooled; a level is never asked more than CAP of its own paced score, and a
@@ -51,6 +53,8 @@ SAMPLES = 2
 # A threshold stays at or below this share of its own level's mean paced score, however the
 # curve around it runs.
 CAP = 0.85
+# Times a threshold a pace fell short of on the last night is lowered and its levels replayed.
+REPAIRS = 2
 # The smallest step between goal, expert and master.
 GAP = 1.15
 NOTE = re.compile(r"screen/game/level\.(\d+)\.xml: paced play at (\d+) ms scored (\d+) "
@@ -66,11 +70,11 @@ def rounded(x):
     return max(step, int(x // step) * step)
 
 
-def play(datacheck, paces, jobs, samples=1):
+def play(datacheck, paces, jobs, samples=1, levels=LEVELS):
     """{(level, pace): (score, chains, [goal, expert, master] played against, grade)}, the
     means of `samples` nights; one data check process plays a share of the levels at one pace
     (starting a process costs about as much as playing three levels)."""
-    runs = [(p, n) for p in paces for _ in range(samples) for n in LEVELS]
+    runs = [(p, n) for p in paces for _ in range(samples) for n in levels]
     items = max(1, 2 * jobs)
     size = -(-len(runs) // items)
     work = []
@@ -210,6 +214,28 @@ def main():
         lines, goals = read_table()
         print("round %d of %d done" % (r + 1, ROUNDS), file=sys.stderr)
     results = play(datacheck, PACES, jobs)
+    # A poor night can leave a pace short of its threshold: that threshold is lowered below the
+    # night's score (the ones before it with it, so the curve never falls) and the levels it
+    # changed are played again at every pace.
+    for _ in range(REPAIRS):
+        short = [(n, k) for n in LEVELS for k, p in enumerate(AIMS) if results[(n, p)][3] < k + 1]
+        if not short:
+            break
+        before = {n: list(t) for n, t in goals.items()}
+        for n, k in short:
+            goals[n][k] = min(goals[n][k], rounded(results[(n, AIMS[k])][0] * 0.9))
+        for k in range(3):
+            for i in range(len(LEVELS) - 2, -1, -1):
+                goals[LEVELS[i]][k] = min(goals[LEVELS[i]][k], goals[LEVELS[i + 1]][k])
+        for n in LEVELS:
+            goals[n][1] = max(goals[n][1], goals[n][0] + 10)
+            goals[n][2] = max(goals[n][2], goals[n][1] + 10)
+        changed = [n for n in LEVELS if goals[n] != before[n]]
+        print("lowered %s on levels %s" % ([(n, ("goal", "expert", "master")[k]) for n, k in short], changed),
+              file=sys.stderr)
+        write_table(lines, goals)
+        lines, goals = read_table()
+        results.update(play(datacheck, PACES, jobs, levels=changed))
     header = ["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] + \
              ["grade_%d" % p for p in PACES]
     rows = ["\t".join(header)]
