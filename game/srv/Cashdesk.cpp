@@ -5,6 +5,7 @@
 #include "engine/core/TimerAnimator.h"
 #include "engine/engine/AudioPlayer.h"
 #include "engine/engine/DataRes.h"
+#include "engine/ivo/IVObject.h"
 #include "engine/event/KQEvent.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Ascii.h"
@@ -13,6 +14,7 @@
 #include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
 #include "game/grid/SubGrid.h"
+#include "game/screen/Upgrade.h"
 #include "game/vo/Scene.h"
 #include "game/vo/ServicePoint.h"
 
@@ -69,6 +71,8 @@ Cashdesk::Cashdesk() : presentPane(std::make_shared<kq::vo::VOList>()) {}
 void Cashdesk::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& r) {
     vo::Service::init(a, r);
     res = r;
+    // Each desk level has its cashier's pace (the step time of the cashier's walk).
+    cashierStep = a.get("cashier.move.t", cashierStep);
     if (!cashier) {
         cashier = std::make_shared<Cashier>(std::static_pointer_cast<Cashdesk>(shared_from_this()));
     }
@@ -113,12 +117,15 @@ void Cashdesk::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
     const auto cashierDef = res ? res->getRefData(kq::util::Ascii::toUpper("cashier")) : nullptr;
     s->add(cashier);
     if (cashierDef) {
-        cashier->init(*cashierDef, res);
+        kq::xml::Attributes walker(*cashierDef);
+        if (cashierStep > 0) walker.set("move.t", cashierStep);
+        cashier->init(walker, res);
     } else {
         Log::error("cashdesk: there is no reference \"cashier\"");
     }
     cashier->setCell(deskCell());
-    const std::string pane = "present-pane-" + std::to_string(getLevel());
+    // The presents a club bought: the pane of that many, none before the first.
+    const std::string pane = "present-pane-" + std::to_string(screen::Upgrade::getCurrentUpgrade("present-pane"));
     if (const auto paneDef = res ? res->getRefData(pane) : nullptr) {
         presentPane->init(*paneDef, res);
         s->add(presentPane);
@@ -147,7 +154,9 @@ void Cashdesk::launchCashierChargingCash() {
 
 void Cashdesk::sendCashierToService(const std::shared_ptr<vo::Service>& service) {
     if (curPresent) {
+        // A present is given once a night: it fades out and takes no more clicks.
         animate(1000, 0, {std::make_shared<kq::vo::effect::Fade>(curPresent, curPresent->getAlpha(), 0.0f)});
+        if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(curPresent)) button->setEnabled(false);
     }
     curPresent = nullptr;
     curService = service;

@@ -82,6 +82,8 @@ protected:
     void playSound(const std::string& name);
 
     bool cashierChargingFlag = false;
+    // The cashier's step time in ms from the desk's definition; 0 keeps the template's.
+    int32_t cashierStep = 0;
     std::shared_ptr<Cashier> cashier;
     std::shared_ptr<kq::vo::VOList> presentPane;
     std::shared_ptr<kq::vo::VObject> curPresent;

@@ -46,7 +46,9 @@ void Line::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
     if (!s) {
         return;
     }
-    for (const char* id : {"clubsign", "control_woofer"}) {
+    // What the club puts up around the floor (its sign, speakers, palms, benches and fountain)
+    // cheers every guest who joins the queue.
+    for (const char* id : {"clubsign", "control_woofer", "xobject", "xobject1", "xobject2"}) {
         const auto found = s->getByName(id);
         if (!found) {
             continue;

@@ -862,11 +862,13 @@ void Scene::onBillReceived(const std::shared_ptr<BillPair>& base, bool cash) {
     if (cash) {
         statsCashReceived += pair->value;
         --costCount;
-        checkLevelFinished();
     } else {
         statsTipsReceived += pair->value;
         --tipsCount;
     }
+    // A tips bill can be the last thing on the floor: the last guest walked out while it flew
+    // to the score, and without a check here the night would never end.
+    checkLevelFinished();
 }
 
 void Scene::onBillExpired(const std::shared_ptr<BillPair>& base, bool cash) {

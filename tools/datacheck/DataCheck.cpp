@@ -1,4 +1,5 @@
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/UpgradeSteps.h"
 
 // The upgrade screen's header names the shell's game::screen, which the club's own
 // game::vn::game namespace would hide: it comes first.
@@ -122,6 +123,7 @@ constexpr std::array<const char*, 3> kStyles{"pop", "rock", "country"};
 constexpr int32_t kMaxServiceLevel = 9;
 constexpr int32_t kTipsboyX = 16;
 constexpr int32_t kTipsboyY = 5;
+constexpr int32_t kTipsboyLevel = 56;
 
 std::string upper(const std::string& s) { return kq::util::Ascii::toUpper(s); }
 
@@ -375,7 +377,14 @@ void DataCheck::Run::play() {
         playPaced(limit);
         return;
     }
-    for (playedMs = 0; playedMs < limit && !scene->isLevelEnded(); playedMs += 200) {
+    const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
+    const float clicks = stat("mouse_clicks"), items = stat("items_rented"), cocktails = stat("cocktails_served");
+    // The end also waits for the score counter, which counts about a point a millisecond: the
+    // run goes on while it counts (and a few seconds after), up to three times the limit.
+    int64_t countingAt = 0;
+    for (playedMs = 0; playedMs < std::min(std::max(limit, countingAt + 5000), 3 * limit) && !scene->isLevelEnded();
+         playedMs += 200) {
+        if (hud && !hud->isScoreIncremented()) countingAt = playedMs;
         if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {
             game::vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
         }
@@ -386,7 +395,9 @@ void DataCheck::Run::play() {
         }
     }
     if (!scene->isLevelEnded()) {
-        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play");
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play (" +
+                std::to_string(scene->getClientCount()) + " guests, " + std::to_string(scene->getCostCount()) +
+                " bills and " + std::to_string(scene->getTipsCount()) + " tips bills left)");
     }
     // The quick player acts at once on everything: a level it cannot win is broken, or asks
     // for more than any person could do.
@@ -394,10 +405,27 @@ void DataCheck::Run::play() {
         problem("a quick player scores " + std::to_string(hud->getEndScore()) + ", below the goal " +
                 std::to_string(hud->getGoalScore()));
     }
+    if (hud && params && scene->isLevelEnded()) {
+        auto& night = owner.night_;
+        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+        std::smatch m;
+        night.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        night.grade = hud->isLevelDone();
+        night.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        night.tips = scene->statsTipsReceived;
+        night.score = hud->getEndScore();
+        night.clicks = static_cast<int32_t>(stat("mouse_clicks") - clicks);
+        night.items = static_cast<int32_t>(stat("items_rented") - items);
+        night.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
+        night.seconds = static_cast<int32_t>(playedMs / 1000);
+        night.concert = scene->getByName("concert") != nullptr;
+        night.offers = static_cast<int32_t>(words(params->get("upgrades", "")).size());
+    }
     if (hud && params) {
         owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
                                std::to_string(scene->statsCashReceived) + ", tips " +
-                               std::to_string(scene->statsTipsReceived) + ", chains " +
+                               std::to_string(scene->statsTipsReceived) +
+                               (scene->getByName("tipsboy") ? " by the tips boy" : "") + ", chains " +
                                std::to_string(scene->statsChainBonus) + "; goal " +
                                params->get("level.goal", "?") + ", expert " + params->get("level.expert", "?") +
                                ", master " + params->get("level.master", "?") + "), " +
@@ -410,7 +438,8 @@ void DataCheck::Run::play() {
 // The paced run: its score and grade are notes (a slow pace may well miss the goal).
 void DataCheck::Run::playPaced(int64_t limit) {
     PacedPlay paced(owner.pace_);
-    playedMs = paced.play(manager, screen, scene, hud, limit);
+    // Up to three times the limit, as for the quick play: the end waits for the score counter.
+    playedMs = paced.play(manager, screen, scene, hud, 3 * limit);
     if (!scene->isLevelEnded()) {
         problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
     }
@@ -907,6 +936,7 @@ std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::pat
 
 std::vector<std::string> DataCheck::check(const std::string& name) {
     notes_.clear();
+    night_ = WholeGame::Night{};
     Run run(*this, name);
     if (!files_->getResource(name)) {
         run.problem("file not found in the data folder");
@@ -922,6 +952,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         for (const auto& [kind, owned] : ownedBefore(root_, std::stoi(number[1].str()))) {
             kq::engine::Storage::set("upgrades", kind, owned);
         }
+        // The night the style selection first offers the tips boy, he is hired: the run then
+        // shows that he has tips to collect.
+        if (std::stoi(number[1].str()) == kTipsboyLevel) kq::engine::Storage::set("tipsboy", "", "true");
     }
     game::vn::vo::Client::Clear();
     kq::event::Events::getList().clear();
@@ -965,6 +998,18 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             }
             run.sceneAttributes.putAll(sa.values);
             run.checkLevel();
+            // The shared definitions' upgrade steps, once a run (every level includes them).
+            if (!stepsChecked_) {
+                stepsChecked_ = true;
+                const auto defs = [&run](const std::string& ref) { return run.res->getRefData(ref); };
+                const auto texts = [](const std::string& lang, const std::string& key) -> std::optional<std::string> {
+                    const auto l = kq::engine::LocaleManager::get(lang);
+                    if (!l || !l->contains(key)) return std::nullopt;
+                    const auto text = l->get(key);
+                    return text ? std::optional<std::string>(text->getValue()) : std::nullopt;
+                };
+                for (const auto& p : UpgradeSteps::check(defs, texts)) run.problem("upgrade step " + p);
+            }
         }
         run.checkDefinitions();
     }

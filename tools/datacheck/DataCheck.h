@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/datacheck/WholeGame.h"
+
 namespace kq::test {
 class FakeAudioPlayer;
 class MemoryStorage;
@@ -54,6 +56,8 @@ public:
 
     // What the last check saw besides problems (a level's quick play: score, clients, time).
     const std::vector<std::string>& notes() const { return notes_; }
+    // The last level's quick play as a night of a whole game (level 0 when none was played).
+    const WholeGame::Night& night() const { return night_; }
 
     // The club a player owns when level `n` starts, having won every level before it and taken
     // every upgrade offered: kind -> level, for the kinds the levels before `n` offer (the
@@ -77,6 +81,8 @@ private:
     std::vector<std::string> setupProblems_;
     std::vector<std::string> notes_;
     int32_t pace_ = 0;
+    bool stepsChecked_ = false;
+    WholeGame::Night night_;
 };
 
 }  // namespace datacheck

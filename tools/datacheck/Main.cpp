@@ -9,6 +9,13 @@
 // scored. With --pace MS each level is played by a paced quick player instead, one click per
 // MS ms of game time (100 to 60000) in the order a person clicks, and -v prints its score,
 // grade and clicks; a paced score below the goal is no problem.
+//
+//   datacheck [--data DIR] --game
+//
+// plays the whole game: levels 1 to 57 in order, each with the club a player owns having won the
+// nights before and bought what they offered, prints a line per night (takings and tips) and
+// the trophies the game reaches (in one pass or with replays); exits 1 when a level has
+// problems or a trophy cannot be won with this data.
 #include <filesystem>
 #include <cstdint>
 #include <iostream>
@@ -16,12 +23,14 @@
 #include <vector>
 
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/WholeGame.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path data = "data";
     std::vector<std::string> files;
     bool verbose = false;
     int32_t pace = 0;
+    bool game = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
@@ -35,14 +44,47 @@ int main(int argc, char** argv) {
                 return 2;
             }
             pace = std::stoi(ms);
+        } else if (arg == "--game") {
+            game = true;
         } else if (arg == "-v") {
             verbose = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE...\n";
+            std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE... | datacheck [--data DIR] --game\n";
             return 0;
         } else {
             files.push_back(arg);
         }
+    }
+    if (game && std::filesystem::is_directory(data)) {
+        datacheck::DataCheck check(data);
+        std::vector<std::string> problems = check.setupProblems();
+        std::vector<datacheck::WholeGame::Night> nights;
+        for (int n = 1; n <= 57; ++n) {
+            const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
+            problems.insert(problems.end(), found.begin(), found.end());
+            const auto& night = check.night();
+            if (night.level != n) continue;
+            nights.push_back(night);
+            for (const auto& note : check.notes()) std::cout << note << "\n";
+            std::cout << "night " << n << ": takings " << night.score << ", tips " << night.tips << ", grade "
+                      << night.grade << "\n";
+        }
+        bool unreachable = false;
+        for (const auto& t : datacheck::WholeGame::play(nights)) {
+            std::cout << "trophy " << t.id << " (" << t.what << "): "
+                      << (!t.reached       ? "NOT REACHABLE, " + t.how
+                          : t.replays == 0 ? std::string("reached")
+                                           : "reached with " + std::to_string(t.replays) + " replays, " + t.how)
+                      << "\n";
+            if (!t.reached) {
+                problems.push_back("trophy " + std::to_string(t.id) + " cannot be won: " + t.how);
+                unreachable = true;
+            }
+        }
+        for (const auto& p : problems) std::cout << p << "\n";
+        std::cout << nights.size() << " nights played, " << problems.size()
+                  << (problems.size() == 1 ? " problem" : " problems") << "\n";
+        return problems.empty() && !unreachable ? 0 : 1;
     }
     if (files.empty() || !std::filesystem::is_directory(data)) {
         std::cerr << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE...  (data folder: " << data.string() << ")\n";

@@ -18,6 +18,7 @@ from xml.sax.saxutils import quoteattr
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 import footprints as fp  # noqa: E402
+import service_values as sv  # noqa: E402
 
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 OUT = os.path.join(ROOT, "data", "screen", "game")
@@ -39,13 +40,6 @@ ELEMENT = {"line": "line", "cashdesk": "cashdesk", "guard": "guard", "bar": "bar
            "ahockey": "ahockey", "rent": "rent", "mgolf": "mgolf", "concert": "concert",
            "darts": "darts"}
 WISHABLE = ["bar", "cafe", "ahockey", "rent", "mgolf", "concert", "darts"]
-# price, joy and time of one service by kind (the level adds to the price)
-SERVICE = {"bar": (30, 1.0, 5.0, 10), "cafe": (40, 1.0, 6.0, 10), "ahockey": (50, 1.0, 7.0, 15),
-           "rent": (60, 1.0, 8.0, 15), "rentexit": (60, 1.0, 1.5, 15), "mgolf": (60, 1.0, 8.0, 10),
-           "darts": (50, 1.0, 6.0, 10), "concert": (70, 1.0, 9.0, 20), "line": (0, 0.0, 1.0, 0),
-           "cashdesk": (0, 0.0, 1.0, 0), "guard": (0, 0.0, 1.0, 0)}
-CLUBSIGN = {1: (5, 0.5), 2: (10, 0.75), 3: (15, 1.0)}
-WOOFER_JOY = {1: 0.25, 2: 0.5, 3: 0.75}
 # the client's pose at a kind's points: (picture pose, facing) by point letter
 POSE = {"bar": lambda L: ("bar", "RU"), "cafe": None, "ahockey": lambda L: (
     "ahockey", "RU" if L in "AC" else "LD"), "rent": lambda L: ("W", "LU"),
@@ -231,12 +225,12 @@ def drink_machine(lv, h):
             '<animation id="cocktail%d" src="images/services/bar/cocktails.png" cols="4" rows="2" frame="%d"/>'
             '<slider id="shaker" ay="40" src="images/services/bar/timebar.png" cols="2" value="0.0" visible="false"/>'
             '</list>' % (k + 1, 11 + 48 * k, k + 1, k + 1, k))
-    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="3000" wish-percent="30" coctail-cost="%d" '
+    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="%d" wish-percent="30" coctail-cost="%d" '
             'waiting-time="20000">%s'
             '<radio id="prep-drinks" eventid="1" ax="40" ay="-300"><image id="prep-bg" src="images/services/bar/prep-drinks.png"/>%s</radio>'
             '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
             '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>'
-            '</drinks>' % (max(0, h - 2), 40 + 10 * lv,
+            '</drinks>' % (max(0, h - 2), sv.value("bar", lv, "prepare"), 40 + 10 * lv,
                            anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
                                'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z)),
                            "".join(entries)))
@@ -266,14 +260,8 @@ def service_defs():
                 continue
             d = dict(fp.masks_keys(kind, lv))
             d.update({"balloon.x": BALLOON_AT[0], "balloon.y": BALLOON_AT[1]})
-            if kind in SERVICE:
-                cost, joy, t, step = SERVICE[kind]
-                d.update({"service.cost": cost + step * (lv - 1), "service.joy": joy,
-                          "service.time": t})
-            elif kind == "clubsign":
-                d.update({"service.cost": CLUBSIGN[lv][0], "service.joy": CLUBSIGN[lv][1]})
-            elif kind.startswith("woofer"):
-                d.update({"service.joy": WOOFER_JOY[lv]})
+            # The values a kind plays with at this level (the speakers' pieces share theirs).
+            d.update(sv.attributes("woofer" if kind.startswith("woofer") else kind, lv))
             out.append("<ref.%s-%d %s>" % (kind, lv, attrs(d)))
             out.append("  " + anim("pic", pic, {"frame": 0}))
             glow = "%s/%s-%d-glow.png" % (folder, kind, lv)
@@ -306,7 +294,7 @@ def club_defs():
            "     balloons, bills, signs, effects and the HUD. -->"]
     letters = pose_letters()
     for who in TEMPLATES + ["cashier", "tipsboy"]:
-        tips = {"M": "0.1", "W": "0.12"}.get(who[0], "0.0")
+        tips = str(sv.TIPS_RATE.get(who, 0.0))
         patience = {"1": "3.0", "2": "3.5", "3": "2.5", "4": "4.0"}.get(who[-1], "3.0")
         out.append("<ref.%s %s/>" % (who, attrs({
             "class": "client", "name": who, "tips": tips, "joy": "0.2", "patience": patience,
@@ -573,7 +561,8 @@ def level_file(row):
     for kind in ("clubsign", "bar", "cafe", "ahockey", "rent", "mgolf", "concert", "darts",
                  "xobject", "xobject1", "xobject2"):
         if kind in s:
-            out.append(element(kind, s[kind]))
+            # Guests of a kind that tips leave a tips bill from the night it starts tipping.
+            out.append(element(kind, s[kind], {"receiving.tips": "true"} if sv.tips_at(kind, n) else None))
     if "woofer" in s:
         out.append(element("woofer", s["woofer"], {"id": "control_woofer", "name": "woofer"}))
         out.append(element("woofer-right", s["woofer"]))

@@ -49,6 +49,56 @@ TEST_F(CashdeskTest, ThePresentPaneOfTheDesksLevelJoinsTheScene) {
     EXPECT_NE(desk->getPresentPane()->getByName("gift"), nullptr);
 }
 
+// The pane shown is the one of the presents the club bought, whatever the desk's level.
+TEST_F(CashdeskTest, ThePaneOfTheBoughtPresentsJoinsTheScene) {
+    struct Case {
+        const char* bought;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1", "one"}, Case{"3", "three"}}) {
+        SCOPED_TRACE(c.bought);
+        TearDown();
+        SetUp();
+        storage->put("upgrades", "present-pane", c.bought);
+        std::string text = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+        text.insert(text.find("<scene "),
+                    "<ref.present-pane-1 class=\"list\"><listbutton id=\"one\"/></ref.present-pane-1>\n"
+                    "<ref.present-pane-3 class=\"list\"><listbutton id=\"three\"/></ref.present-pane-3>\n");
+        loadEmpty(text);
+        EXPECT_TRUE(desk->getPresentPane()->hasParent(scene.get()));
+        EXPECT_NE(desk->getPresentPane()->getByName(c.shown), nullptr);
+    }
+}
+
+// The desk's definition sets its cashier's pace: a slow cashier is still on the way when the
+// template's quick one would have handed the present over.
+TEST_F(CashdeskTest, TheDesksCashierStepIsTheCashiersWalk) {
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "a slow cashier" : "the template's pace");
+        TearDown();
+        SetUp();
+        std::string text = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+        if (slow) {
+            const auto at = text.find("<cashdesk ");
+            ASSERT_NE(at, std::string::npos);
+            text.insert(at + 10, "cashier.move.t=\"2000\" ");
+        }
+        loadEmpty(text);
+        auto bar = service("bar");
+        auto guest = makeClient("M1");
+        seat(bar, guest);
+        guest->setJoy(0.2f);
+        desk->setCurPresent(present());
+        desk->sendCashierToService(bar);
+        step(3000);
+        if (slow) {
+            EXPECT_LT(guest->joy(), 1.0f) << "the present is still on its way";
+        } else {
+            EXPECT_FLOAT_EQ(guest->joy(), 1.0f);
+        }
+    }
+}
+
 TEST_F(CashdeskTest, ChargingOnlyFromWaitingAndBackToWaitingAfterItsTime) {
     loadEmpty();
     const auto& cashier = desk->getCashier();
@@ -99,6 +149,7 @@ TEST_F(CashdeskTest, APresentGivesEveryClientAtTheServiceFullJoy) {
     EXPECT_EQ(desk->getCurService(), nullptr) << "back at the desk";
     EXPECT_TRUE(desk->isWaiting());
     EXPECT_FLOAT_EQ(gift->getAlpha(), 0.0f) << "the present faded out";
+    EXPECT_FALSE(gift->enabled()) << "a present is given once";
 }
 
 TEST_F(CashdeskTest, WithNobodyThereTheCashierWalksBackSilently) {

@@ -191,6 +191,21 @@ TEST_F(LineTest, TheWooferAddsToTheBonus) {
     EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f * 1.0f + 0.2f * 0.5f);
 }
 
+// Palms, benches and the fountain cheer arriving guests as the sign and the speakers do.
+TEST_F(LineTest, TheDecorPiecesAddTheirJoyToTheBonus) {
+    for (const char* piece : {"xobject", "xobject1", "xobject2"}) {
+        SCOPED_TRACE(piece);
+        TearDown();
+        SetUp();
+        std::string text = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+        text.insert(text.find("</scene>"), std::string("<service id=\"") + piece + "\" name=\"" + piece +
+                                               "\" level=\"2\" ax=\"0\" ay=\"7\" grid.w=\"1\" grid.h=\"1\" "
+                                               "mask.0=\"X\" service.joy=\"0.25\"/>\n");
+        loadEmpty(text);
+        EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f * 1.0f + 0.2f * 0.25f);
+    }
+}
+
 TEST_F(LineTest, SendingEverybodyHomeCountsTheSentAndPlaysTheirSound) {
     const std::vector<std::pair<int, const char*>> cases = {
         {0, "sound.LineOut1"}, {1, "sound.LineOut1"}, {2, "sound.LineOut2"}, {3, "sound.LineOut2"}};

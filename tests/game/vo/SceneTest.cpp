@@ -411,6 +411,27 @@ TEST_F(SceneTest, TipsBillsBookTipsWithoutALevelCheck) {
     EXPECT_EQ(scene->getTipsCount(), 0);
 }
 
+// The last guest may leave while its tips bill flies to the score: the night ends once the
+// tips are booked, not never.
+TEST_F(SceneTest, ATipsBillLeftLastEndsTheNightWhenBooked) {
+    withoutStartingClients();
+    scene->stopSpawner();
+    auto client = makeClient();
+    client->setLocalTips(5);
+    scene->spawnTips(service("bar"), client);
+    auto found = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(found.size(), 1u);
+    found.front()->activate();
+    scene->killClient(client);
+    scene->checkLevelFinished();
+    step(3000);
+    EXPECT_EQ(scene->statsTipsReceived, 5);
+    EXPECT_EQ(scene->getTipsCount(), 0);
+    step(2100);
+    EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+    EXPECT_TRUE(scene->isLevelEnded());
+}
+
 // A bill lies in front of what it falls on: at the same depth the desk or the client, drawn
 // over it, took the clicks meant for the bill.
 TEST_F(SceneTest, BillsLieInFrontOfTheDeskAndTheClientTheyComeFrom) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datacheck {
+
+// A whole game played night after night from the quick player's runs: which of the 20 trophies
+// it wins in one pass over the 57 levels, which need replays (and how many, replaying the night
+// that gives most of the count), and which no play of this data can win. The counts are the
+// results screen's (clients served, tips, score, clicks, rented items, cocktails, time, the
+// grade and the music style of concert nights); upgrades are bought one a night from the shop's
+// queue, which opens before levels 2 to 54.
+class WholeGame {
+public:
+    // What one night's quick play gave.
+    struct Night {
+        int32_t level = 0;
+        int32_t grade = 0;  // 0 lost, 1 goal, 2 expert, 3 master
+        int32_t served = 0;
+        int32_t tips = 0;
+        int32_t score = 0;
+        int32_t clicks = 0;
+        int32_t items = 0;
+        int32_t cocktails = 0;
+        int32_t seconds = 0;
+        bool concert = false;
+        int32_t offers = 0;  // upgrade steps the night offers when won
+    };
+
+    // One trophy: reached in the first pass, with `replays` replays, or never.
+    struct Trophy {
+        int32_t id = 0;
+        std::string what;
+        bool reached = false;
+        int32_t replays = 0;
+        std::string how;  // the replayed night, or why it cannot be won
+    };
+
+    // The 20 trophies, in id order.
+    static std::vector<Trophy> play(const std::vector<Night>& nights);
+};
+
+}  // namespace datacheck
