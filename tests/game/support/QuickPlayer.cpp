@@ -102,8 +102,8 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
             return true;
         }
     }
-    // The rest, most pressing first: money and the chain (paying guests, served drinks, bills),
-    // then guests' wishes in the order they came, then the swap.
+    // The rest, most pressing first: the money (a bill fades within seconds, then paying guests
+    // and served drinks), then guests' wishes in the order they came, then the swap.
     std::function<void()> pay, serve, bill, item, mix, assign;
     for (const auto& c : vo::Client::GetClients()) {
         const auto button = waitingBalloon(c);
@@ -181,7 +181,7 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
             };
         }
     }
-    for (const auto* next : {&pay, &serve, &bill, &item, &mix, &assign}) {
+    for (const auto* next : {&bill, &pay, &serve, &item, &mix, &assign}) {
         if (*next) {
             (*next)();
             return true;

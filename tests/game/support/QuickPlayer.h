@@ -25,8 +25,10 @@ namespace game::vn::test {
 // no two clicks closer than MS ms of game time, in the order a person clicks: a waiting guest's
 // balloon, then the service it wishes for; the wished item in the rental's pane, then the
 // guest's balloon; the wished cocktail in the bar's mixer, then the balloon once it is ready; a
-// paying guest; a bill; the swap. Every click goes through the game's own handling, so the
-// tips chain fills and pays as it does for a person.
+// paying guest; a bill; the swap. The money comes first: a bill fades within seconds, so it is
+// picked up before anything else, then paying guests and served drinks, then wishes in the
+// order the guests came. Every click goes through the game's own handling, so the tips chain
+// fills and pays as it does for a person.
 class QuickPlayer {
 public:
     QuickPlayer() = default;
