@@ -54,6 +54,10 @@ using kq::vo::ZPoint;
 
 namespace {
 
+// Depth added to a tips bill: more than the depths of the floor reach.
+constexpr int32_t kOverTheFloor = 100000;
+
+
 using BillPair = Scene::BillPair;
 
 std::shared_ptr<BillPair> pairOf(const std::shared_ptr<kq::event::KQEvent>& e) {
@@ -664,13 +668,14 @@ void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
     if (!sign) {
         throw Exception("there is no ref for tips sign");
     }
-    // In front of the client who left it, for the same reason as the cash bill.
+    // Where the client who left it stands, but over everything on the floor: the client walks
+    // on and others pass, and one drawn in front of the bill took the click meant for it.
     const ZPoint at = client->getAbsPos(this);
-    bill->move(at.x, at.y, at.z + 1);
+    bill->move(at.x, at.y, at.z + kOverTheFloor);
     VOList::add(bill);
     const int32_t value = client->getLocalTips();
     setSignValue(sign, value, "");
-    sign->move(at.x, at.y, at.z + 2);
+    sign->move(at.x, at.y, at.z + kOverTheFloor + 1);
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
     if (auto boy = std::dynamic_pointer_cast<Tipsboy>(getByName("tipsboy"))) {

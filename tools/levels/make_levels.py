@@ -392,7 +392,8 @@ def shared_parts():
     out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
     out.append('<ref.tips class="listbutton" killtime="4000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
     out.append('<ref.cash-sign class="list">%s</ref.cash-sign>' % layered(picture("plate", "ui/game/cash-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
-    out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
+    # The tips' sign floats above its bill, leaving the bill free to click.
+    out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))
     # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
     hud = [picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
            '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',

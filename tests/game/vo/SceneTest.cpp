@@ -450,6 +450,23 @@ TEST_F(SceneTest, BillsLieInFrontOfTheDeskAndTheClientTheyComeFrom) {
     EXPECT_GT(tips.front()->getPos().z, guest->getAbsPos(scene.get()).z);
 }
 
+// A tips bill lies over everyone on the floor: a guest walking by in front of the one who left
+// it took the click meant for the bill.
+TEST_F(SceneTest, ATipsBillLiesOverGuestsInFrontOfItsGuest) {
+    withoutStartingClients();
+    auto a = makeClient();
+    auto b = makeClient();
+    a->setCell(1.0f, 1.0f);
+    b->setCell(6.0f, 5.0f);
+    auto back = a->getAbsPos(scene.get()).z < b->getAbsPos(scene.get()).z ? a : b;
+    auto front = back == a ? b : a;
+    back->setLocalTips(4);
+    scene->spawnTips(service("bar"), back);
+    auto tips = bills(Scene::EVENT_TIPS_CHARGED);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_GT(tips.front()->getPos().z, front->getAbsPos(scene.get()).z + 400) << "over a guest served at a front point too";
+}
+
 TEST_F(SceneTest, WithATipsBoyTheTipsGoToHim) {
     std::string text = variant("grid.w=\"10\" grid.h=\"8\"", "grid.w=\"20\" grid.h=\"8\"");
     text.insert(text.find("<scene "), "<ref.tipsboy name=\"tipsboy\" time=\"400\" cols=\"4\" move.t=\"100\"/>\n");
