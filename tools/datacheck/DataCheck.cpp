@@ -77,6 +77,7 @@
 #include "tests/support/RecordingCursors.h"
 #include "tests/support/RecordingHost.h"
 #include "tools/datacheck/PictureLayers.h"
+#include "tools/datacheck/PacedPlay.h"
 
 namespace datacheck {
 
@@ -279,6 +280,7 @@ public:
     // Plays the level to its end as a quick player would, through the game's own clicks.
     void play();
     void playOnce();
+    void playPaced(int64_t limit);
     void checkTemplates();
     void checkService(const std::shared_ptr<Service>& s, std::vector<int32_t>& levels);
     void checkKinds(const std::shared_ptr<Service>& s, int32_t level, const Attributes& d);
@@ -366,6 +368,10 @@ void DataCheck::Run::play() {
     // Frames of 40 ms, a look at the floor every 200 ms. The tutorial hints and trophy
     // announcements are kept shut (they wait while "hint_opened" is 1): they are the hints' own
     // concern, and one opening in the frame another one closes opens it over itself.
+    if (owner.pace_ > 0) {
+        playPaced(limit);
+        return;
+    }
     const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
     const float clicks = stat("mouse_clicks"), items = stat("items_rented"), cocktails = stat("cocktails_served");
     // The end also waits for the score counter, which counts about a point a millisecond: the
@@ -420,6 +426,29 @@ void DataCheck::Run::play() {
                                ", master " + params->get("level.master", "?") + "), " +
                                std::to_string(scene->statsClientsSpawned) + " clients, " +
                                std::to_string(scene->statsClientsLost) + " lost, " +
+                               std::to_string(playedMs / 1000) + " s");
+    }
+}
+
+// The paced run: its score and grade are notes (a slow pace may well miss the goal).
+void DataCheck::Run::playPaced(int64_t limit) {
+    PacedPlay paced(owner.pace_);
+    // Up to three times the limit, as for the quick play: the end waits for the score counter.
+    playedMs = paced.play(manager, screen, scene, hud, 3 * limit);
+    if (!scene->isLevelEnded()) {
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
+    }
+    if (hud && params) {
+        const auto& p = paced.player();
+        owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +
+                               std::to_string(hud->getEndScore()) + " (cash " + std::to_string(scene->statsCashReceived) +
+                               ", tips " + std::to_string(scene->statsTipsReceived) + ", chains " +
+                               std::to_string(scene->statsChainBonus) + "; goal " + params->get("level.goal", "?") +
+                               ", expert " + params->get("level.expert", "?") + ", master " +
+                               params->get("level.master", "?") + "), grade " + std::to_string(hud->isLevelDone()) +
+                               ", " + std::to_string(scene->statsClientsSpawned) + " clients, " +
+                               std::to_string(scene->statsClientsLost) + " lost, " + std::to_string(p.actions) +
+                               " clicks, shortest gap " + std::to_string(p.shortestGap) + " ms, " +
                                std::to_string(playedMs / 1000) + " s");
     }
 }

@@ -43,6 +43,11 @@ public:
     // give, without writing it). Levels read by ownedBefore are read from the folder itself.
     void override(const std::string& name, std::string text);
 
+    // Levels are played by a paced quick player, one click per `ms` of game time (0: the
+    // unpaced quick play). A paced run scoring below the goal is no problem of the data: its
+    // score, grade and clicks are in the notes.
+    void setPace(int32_t ms) { pace_ = ms > 0 ? ms : 0; }
+
     // Problems of setting up (statistics files, languages), reported once.
     const std::vector<std::string>& setupProblems() const { return setupProblems_; }
     // Every problem of the file `name` (relative to the data folder, "/"-separated, e.g.
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<kq::test::RecordingHost> host_;
     std::vector<std::string> setupProblems_;
     std::vector<std::string> notes_;
+    int32_t pace_ = 0;
     bool stepsChecked_ = false;
     WholeGame::Night night_;
 };

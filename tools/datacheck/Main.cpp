@@ -1,12 +1,14 @@
 // datacheck: the data check of the club's files, for a data author.
 //
-//   datacheck [--data DIR] [-v] FILE...
+//   datacheck [--data DIR] [-v] [--pace MS] FILE...
 //
 // FILE is a level or screen file, given as a path (data/screen/game/level.7.xml) or relative
 // to the data folder (screen/game/level.7.xml). DIR is the data folder (default: "data" below
 // the current folder). Prints every problem, one a line, and the count; exits 1 when there is
 // any problem, 2 on a usage error. With -v it also prints what the quick play of each level
-// scored.
+// scored. With --pace MS each level is played by a paced quick player instead, one click per
+// MS ms of game time (100 to 60000) in the order a person clicks, and -v prints its score,
+// grade and clicks; a paced score below the goal is no problem.
 //
 //   datacheck [--data DIR] --game
 //
@@ -15,6 +17,7 @@
 // the trophies the game reaches (in one pass or with replays); exits 1 when a level has
 // problems or a trophy cannot be won with this data.
 #include <filesystem>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,17 +29,27 @@ int main(int argc, char** argv) {
     std::filesystem::path data = "data";
     std::vector<std::string> files;
     bool verbose = false;
+    int32_t pace = 0;
     bool game = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
+        } else if (arg == "--pace" && i + 1 < argc) {
+            const std::string ms = argv[++i];
+            // Whole milliseconds in a range a person can keep: anything else is a typing error.
+            if (ms.empty() || ms.size() > 5 || ms.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(ms) < 100 || std::stoi(ms) > 60000) {
+                std::cerr << "datacheck: --pace wants whole milliseconds from 100 to 60000, got \"" << ms << "\"\n";
+                return 2;
+            }
+            pace = std::stoi(ms);
         } else if (arg == "--game") {
             game = true;
         } else if (arg == "-v") {
             verbose = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: datacheck [--data DIR] [-v] FILE... | datacheck [--data DIR] --game\n";
+            std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE... | datacheck [--data DIR] --game\n";
             return 0;
         } else {
             files.push_back(arg);
@@ -74,10 +87,11 @@ int main(int argc, char** argv) {
         return problems.empty() && !unreachable ? 0 : 1;
     }
     if (files.empty() || !std::filesystem::is_directory(data)) {
-        std::cerr << "usage: datacheck [--data DIR] FILE...  (data folder: " << data.string() << ")\n";
+        std::cerr << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE...  (data folder: " << data.string() << ")\n";
         return 2;
     }
     datacheck::DataCheck check(data);
+    check.setPace(pace);
     std::vector<std::string> problems = check.setupProblems();
     for (const auto& f : files) {
         const std::string name = check.relativeName(f);

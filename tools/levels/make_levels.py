@@ -208,8 +208,9 @@ def check_hints(rows):
 
 
 def check_curve(rows):
-    """The game's curve: one or two new kinds a level, goals that rise through the basic levels,
-    and mountain and ship levels harder than the basic ones (higher goals, faster clients)."""
+    """The game's curve: one or two new kinds a level, goals that never fall from one level to
+    the next over all the levels, and mountain and ship levels harder than the basic ones
+    (clients arrive faster; calibrate.py asks a larger share of what a paced player earns)."""
     problems = []
     seen = set()
     for r in rows:
@@ -218,13 +219,13 @@ def check_curve(rows):
         if r["n"] > 1 and len(new) > 2:
             problems.append("level %d brings %d new kinds at once" % (r["n"], len(new)))
     by = {r["n"]: r for r in rows}
-    for n in list(BASIC)[1:] + list(MOUNTAIN)[1:] + [56, 57]:
+    for n in sorted(by)[1:]:
         if by[n]["goal"] < by[n - 1]["goal"]:
             problems.append("level %d's goal is below level %d's" % (n, n - 1))
     last_basic = by[max(BASIC)]
     for n in list(MOUNTAIN) + [55, 56, 57]:
         r = by[n]
-        if r["goal"] <= last_basic["goal"] or r["spawn.min"] > last_basic["spawn.min"]:
+        if r["goal"] < last_basic["goal"] or r["spawn.min"] > last_basic["spawn.min"]:
             problems.append("level %d is not harder than the last basic level" % n)
     return problems
 

@@ -1,7 +1,16 @@
 #include "tests/game/support/QuickPlayer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
+#include "engine/ivo/VRadioList.h"
+#include "engine/vo/VOAnimation.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
+#include "game/srv/Rent.h"
+#include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
@@ -52,6 +61,138 @@ void QuickPlayer::look(const std::shared_ptr<vo::Scene>& scene, const std::share
             ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
         }
     }
+}
+
+namespace {
+
+// The balloon of a guest who waits for a click, or null.
+std::shared_ptr<kq::ivo::VListButton> waitingBalloon(const std::shared_ptr<vo::Client>& c) {
+    if (!c || c->deleted() || c->isMoving()) return nullptr;
+    auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(c->getBaloon());
+    return button && button->visible() && button->enabled() ? button : nullptr;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool QuickPlayer::act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs) {
+    if (!scene || pace_ <= 0 || (last_ >= 0 && nowMs - last_ < pace_)) return false;
+    if (!clickOnce(scene, hud)) return false;
+    if (last_ >= 0) shortestGap = shortestGap < 0 ? nowMs - last_ : std::min(shortestGap, nowMs - last_);
+    last_ = nowMs;
+    ++actions;
+    return true;
+}
+
+bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
+    using srv::kit::child;
+    using srv::kit::findAs;
+    // The second half of an assignment: the service the focused guest wishes for, while it has
+    // room; otherwise the guest is let go and another click is chosen.
+    if (const auto c = focused_.lock()) {
+        focused_.reset();
+        const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
+        if (waitingBalloon(c) && target && target->getFreePoint() && c->getService() != target) {
+            target->activate();
+            ++clicks[c->getWill()];
+            ++services;
+            return true;
+        }
+    }
+    // The rest, most pressing first: the money (a bill fades within seconds, then paying guests
+    // and served drinks), then guests' wishes in the order they came, then the swap.
+    std::function<void()> pay, serve, bill, item, mix, assign;
+    for (const auto& c : vo::Client::GetClients()) {
+        const auto button = waitingBalloon(c);
+        if (!button) continue;
+        const std::string& balloon = c->getBaloonID();
+        if (balloon == "rent-baloon") {
+            if (item) continue;
+            const auto rent = std::dynamic_pointer_cast<srv::Rent>(c->getService());
+            const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
+            const auto wish = findAs<kq::vo::VOAnimation>(c, "rent-wills.animation");
+            if (!pane || !wish) continue;
+            const auto items = rent->getMachine()->getItems();
+            const auto n = static_cast<int32_t>(items.size());
+            const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
+            if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) continue;
+            if (pane->getValueIndex() != pick) {
+                item = [this, pane, pick] {
+                    pane->setValueIndex(pick);
+                    ++clicks["item"];
+                };
+            } else {
+                item = [this, button] {
+                    button->activate();
+                    ++clicks["balloon"];
+                };
+            }
+        } else if (endsWith(balloon, "-drink")) {
+            const auto bar = std::dynamic_pointer_cast<srv::Bar>(c->getService());
+            const auto drinks = bar ? bar->drinks() : nullptr;
+            if (!drinks) continue;
+            const auto ready = child(*drinks, "cocktail-ready");
+            const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(child(*drinks, "prep-drinks"));
+            const auto wish = findAs<kq::vo::VOAnimation>(c, "drink-wills.animation");
+            if (ready && ready->visible()) {
+                if (!serve) {
+                    serve = [this, button] {
+                        button->activate();
+                        ++clicks["balloon"];
+                    };
+                }
+            } else if (!mix && mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
+                const int32_t frame = wish->getFrame();
+                mix = [this, mixer, frame] {
+                    mixer->setValueIndex(frame);
+                    ++clicks["drink"];
+                };
+            }
+        } else if (c->getWill() == "pay") {
+            if (!pay) {
+                pay = [this, button] {
+                    button->activate();
+                    ++clicks["pay"];
+                };
+            }
+        } else if (!assign) {
+            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
+            if (!target || !target->getFreePoint() || c->getService() == target) continue;
+            assign = [this, button, c] {
+                button->activate();
+                focused_ = c;
+                ++clicks["balloon"];
+            };
+        }
+    }
+    for (int32_t i = 0; i < scene->size() && !bill; ++i) {
+        const auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+        if (!b || std::dynamic_pointer_cast<vo::Service>(b) || b->deleted() || !b->enabled() || !b->getEvent()) {
+            continue;
+        }
+        const int32_t id = b->getEvent()->getID();
+        if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
+            bill = [this, b, id] {
+                b->activate();
+                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
+            };
+        }
+    }
+    for (const auto* next : {&bill, &pay, &serve, &item, &mix, &assign}) {
+        if (*next) {
+            (*next)();
+            return true;
+        }
+    }
+    if (hud && hud->getSwapLevel() > 0 && !hud->isSwapHidden()) {
+        hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
+        ++clicks["swap"];
+        return true;
+    }
+    return false;
 }
 
 }  // namespace game::vn::test

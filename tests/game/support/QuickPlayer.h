@@ -6,25 +6,62 @@
 #include <string>
 
 namespace game::vn::vo {
+class Client;
 class Hud;
 class Scene;
+class Service;
 }  // namespace game::vn::vo
 
 namespace game::vn::test {
 
-// A quick player of a level, for the headless level runs and the level benchmark: each look
-// at the floor lets stuck clients change places (when the HUD's swap is open), sends every
-// waiting client where it wishes to go, clicks every paying one and picks up every bill.
+// A quick player of a level, for the headless level runs, the data check and the level
+// benchmark.
+//
+// Unpaced (look): each look at the floor lets stuck clients change places (when the HUD's swap
+// is open), sends every waiting client where it wishes to go, clicks every paying one and picks
+// up every bill.
+//
+// Paced (act, with a pace of MS ms): a stand-in for a person, who makes one click at a time and
+// no two clicks closer than MS ms of game time, in the order a person clicks: a waiting guest's
+// balloon, then the service it wishes for; the wished item in the rental's pane, then the
+// guest's balloon; the wished cocktail in the bar's mixer, then the balloon once it is ready; a
+// paying guest; a bill; the swap. The money comes first: a bill fades within seconds, so it is
+// picked up before anything else, then paying guests and served drinks, then wishes in the
+// order the guests came. Every click goes through the game's own handling, so the tips chain
+// fills and pays as it does for a person.
 class QuickPlayer {
 public:
+    QuickPlayer() = default;
+    // A paced player; a pace of 0 or below is unpaced (act does nothing).
+    explicit QuickPlayer(int32_t paceMs) : pace_(paceMs > 0 ? paceMs : 0) {}
+
     // One look at the floor (`hud` may be null: no swaps).
     void look(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud);
 
-    // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", and the name of
-    // each service a client was sent to.
+    // Paced play, called as often as the caller likes with the game time `nowMs`: makes at most
+    // one click, and only when the pace has passed since the last one. Answers whether it clicked.
+    bool act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs);
+
+    int32_t pace() const { return pace_; }
+
+    // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
+    // service a client was sent to, and for paced play also "balloon", "item" and "drink".
     std::map<std::string, int32_t> clicks;
     // Clients sent to a service, all services together.
     int32_t services = 0;
+    // Paced play: the clicks made and the shortest game time between two of them (-1 before
+    // the second).
+    int32_t actions = 0;
+    int64_t shortestGap = -1;
+
+private:
+    // The one click of a paced action, the most pressing first; false when there is none.
+    bool clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud);
+
+    int32_t pace_ = 0;
+    int64_t last_ = -1;
+    // The guest whose balloon was clicked, waiting for the click on the service it wishes for.
+    std::weak_ptr<vo::Client> focused_;
 };
 
 }  // namespace game::vn::test

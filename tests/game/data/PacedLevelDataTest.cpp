@@ -1,0 +1,146 @@
+// The packaged levels played by the data check's paced player (one click per pace of game
+// time, in the order a person clicks), and the goals of the level table held against what the
+// paced players scored when tools/levels/calibrate.py set them (tools/levels/paces.tsv): an
+// economy change that breaks the curve shows here before a player meets it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/FolderDataManager.h"
+#include "tools/datacheck/DataCheck.h"
+
+namespace game::vn::test {
+namespace {
+
+struct Night {
+    int score = -1, goal = 0, expert = 0, master = 0, grade = -1, lost = 0, clicks = 0, gap = -1;
+};
+
+// One paced night of level `n`, read back from the check's note.
+Night pacedNight(int n, int paceMs, std::vector<std::string>& problems) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    check.setPace(paceMs);
+    const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
+    problems.insert(problems.end(), found.begin(), found.end());
+    static const std::regex note(
+        R"(paced play at (\d+) ms scored (\d+) \(.*goal (\d+), expert (\d+), master (\d+)\), grade (\d), \d+ clients, (\d+) lost, (\d+) clicks, shortest gap (-?\d+) ms)");
+    Night night;
+    for (const auto& line : check.notes()) {
+        std::smatch m;
+        if (!std::regex_search(line, m, note)) continue;
+        EXPECT_EQ(std::stoi(m[1]), paceMs) << line;
+        night = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
+                 std::stoi(m[6]), std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9])};
+    }
+    return night;
+}
+
+// A slow pace clicks less and earns less than a fast one, and no two clicks come closer than
+// the pace: levels with a bar, with cocktails and a rental, and a ship floor.
+TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
+    struct Case {
+        int level, fast, slow;
+    };
+    const Case cases[] = {{3, 1000, 3000}, {30, 1300, 3000}, {55, 1000, 4000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        std::vector<std::string> problems;
+        const Night fast = pacedNight(c.level, c.fast, problems);
+        const Night slow = pacedNight(c.level, c.slow, problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ASSERT_GE(fast.score, 0) << "no note of a paced night";
+        ASSERT_GE(slow.score, 0) << "no note of a paced night";
+        EXPECT_GT(fast.clicks, slow.clicks);
+        EXPECT_GT(fast.score, slow.score);
+        EXPECT_GE(fast.gap, c.fast) << "clicks closer than the pace";
+        EXPECT_GE(slow.gap, c.slow) << "clicks closer than the pace";
+        // The fast pace has work through the night, not a few clicks at its start.
+        EXPECT_GT(fast.clicks, 30);
+    }
+}
+
+using Row = std::map<std::string, int>;
+
+// The rows of a tab-separated table with a header line (after # comments), by level.
+std::map<int, Row> readTable(const std::filesystem::path& path, const std::vector<std::string>& names) {
+    std::ifstream in(path);
+    std::map<int, Row> rows;
+    std::string line;
+    std::vector<std::string> header = names;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        for (std::string cell; std::getline(s, cell, '\t');) cells.push_back(cell);
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        Row row;
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+            if (header[i].empty()) continue;
+            try {
+                row[header[i]] = static_cast<int>(std::stod(cells[i]));
+            } catch (const std::exception&) {
+                ADD_FAILURE() << path.filename().string() << ": " << header[i] << " is no number: " << cells[i];
+            }
+        }
+        rows[row["level"]] = row;
+    }
+    return rows;
+}
+
+std::filesystem::path levelsFolder() {
+    return kq::test::FolderDataManager::packagedData().parent_path() / "tools" / "levels";
+}
+
+// The pace table is the one the committed goals were set from, and on every level the goal
+// pace (one click per 3 s) reached the goal, 2 s expert and 1.3 s master.
+TEST(PacedLevelData, TheGoalsAreWhatThePacedPlayersReached) {
+    const auto paces = readTable(levelsFolder() / "paces.tsv", {});
+    // levels.tsv has no header line: its first columns by place.
+    const auto levels = readTable(levelsFolder() / "levels.tsv", {"level", "", "", "", "", "goal", "expert", "master"});
+    ASSERT_EQ(paces.size(), 57u);
+    ASSERT_EQ(levels.size(), 57u);
+    for (const auto& [n, row] : levels) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_TRUE(paces.count(n));
+        const Row& p = paces.at(n);
+        for (const char* t : {"goal", "expert", "master"}) {
+            EXPECT_EQ(p.at(t), row.at(t)) << "paces.tsv is older than levels.tsv: run tools/levels/calibrate.py";
+        }
+        EXPECT_GE(p.at("score_3000"), row.at("goal"));
+        EXPECT_GE(p.at("score_2000"), row.at("expert"));
+        EXPECT_GE(p.at("score_1300"), row.at("master"));
+        EXPECT_GE(p.at("grade_3000"), 1);
+        EXPECT_GE(p.at("grade_2000"), 2);
+        EXPECT_EQ(p.at("grade_1300"), 3);
+    }
+}
+
+// A few levels played again at the goal pace: they still reach their goal with today's data,
+// and score about what the pace table says (a night's luck aside), so a change of tips, prices
+// or floors that moves the curve is seen without the whole calibration.
+TEST(PacedLevelData, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
+    const auto paces = readTable(levelsFolder() / "paces.tsv", {});
+    for (const int n : {5, 24, 46, 53, 57}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_TRUE(paces.count(n));
+        std::vector<std::string> problems;
+        const Night night = pacedNight(n, 3000, problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_GE(night.score, night.goal) << "the goal pace misses the goal: run tools/levels/calibrate.py";
+        const int table = paces.at(n).at("score_3000");
+        EXPECT_GT(night.score, table / 2) << "the table says " << table;
+        EXPECT_LT(night.score, table * 2) << "the table says " << table;
+    }
+}
+
+}  // namespace
+}  // namespace game::vn::test
