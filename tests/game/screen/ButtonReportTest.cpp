@@ -20,26 +20,14 @@
 #include "game/screen/Menu.h"
 #include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FakeImage.h"
-#include "tests/support/FolderDataManager.h"
+#include "tests/support/OpaqueFolderData.h"
 
 namespace game::vn::screen {
 namespace {
 
-// The packaged files, with every picture opaque: the alpha test then takes a picture's
-// whole rectangle.
-class OpaqueData : public kq::test::FolderDataManager {
-public:
-    OpaqueData() : FolderDataManager(packagedData()) {}
-    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override {
-        auto image = FolderDataManager::getImage(name);
-        if (const auto fake = std::dynamic_pointer_cast<kq::test::FakeImage>(image)) {
-            fake->clear(0xFFFFFFFF);
-        }
-        return image;
-    }
-};
+using OpaqueData = kq::test::OpaqueFolderData;
 
-// The packaged world with those pictures, the profile "Anna" and English; `start` makes the
+// The packaged world with opaque pictures, the profile "Anna" and English; `start` makes the
 // host's debug setting "true" first when asked.
 class ButtonReportTest : public test::PackagedWorld {
 protected:

@@ -18,26 +18,14 @@
 #include "game/screen/Menu.h"
 #include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FakeImage.h"
-#include "tests/support/FolderDataManager.h"
+#include "tests/support/OpaqueFolderData.h"
 
 namespace game::vn::screen {
 namespace {
 
 using kq::event::MouseEvent;
 
-// The packaged files with opaque pictures, so a button's picture takes the pointer anywhere
-// on its rectangle.
-class OpaqueData : public kq::test::FolderDataManager {
-public:
-    OpaqueData() : FolderDataManager(packagedData()) {}
-    std::shared_ptr<kq::core::Image> getImage(const std::string& name) override {
-        auto image = FolderDataManager::getImage(name);
-        if (const auto fake = std::dynamic_pointer_cast<kq::test::FakeImage>(image)) {
-            fake->clear(0xFFFFFFFF);
-        }
-        return image;
-    }
-};
+using OpaqueData = kq::test::OpaqueFolderData;
 
 class HoverPanelTest : public test::PackagedWorld {
 protected:
