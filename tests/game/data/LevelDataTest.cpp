@@ -106,7 +106,7 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
          "param: progression.length=2000000000 outside 1..100"},
         {"patience NaN", "common/club.xml", "patience=\"3.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
         {"a bar on the cash desk", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"",
-         "<bar id=\"bar\" name=\"bar\" ax=\"1\" ay=\"2\"", "services cashdesk and bar stand on one cell (1, 2)"},
+         "<bar id=\"bar\" name=\"bar\" ax=\"2\" ay=\"2\"", "services cashdesk and bar stand on one cell (2, 2)"},
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();
     for (const auto& c : cases) {
