@@ -70,8 +70,16 @@ echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/Packag
     -E "^desktop_playthrough\$|$level_regex|$early_regex") || status=1
 end
 
-begin "pictures (redrawn and compared)"
+begin "generators (made again and compared)"
+# Every generated file is what its generator makes today, byte for byte.
 /usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1
+/usr/bin/python3 "$top/tools/levels/make_levels.py" --check >/dev/null || status=1
+/usr/bin/python3 "$top/tools/club/make_map.py" --check || status=1
+(cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
+bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
+(cd "$top" && /usr/bin/python3 -m tools.make_resource_images --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.make_fuzz_seeds --check) || status=1
 end
 
 begin "build (thread sanitizer)"

@@ -9,6 +9,8 @@ ARGS = argparse.ArgumentParser(description=__doc__)
 ARGS.add_argument("--positions", type=pathlib.Path, default=ROOT / "data/images/ui/map/level-positions.txt",
                   help="the pad centres, one level a line")
 ARGS.add_argument("--out", type=pathlib.Path, default=ROOT / "data/screen/map/map.xml")
+ARGS.add_argument("--check", action="store_true",
+                  help="compare what would be written with the output file instead of writing it")
 OPTIONS = ARGS.parse_args()
 POSITIONS = OPTIONS.positions
 OUT = OPTIONS.out
@@ -156,6 +158,12 @@ tail = f"""
 </list>
 """
 
-OUT.parent.mkdir(parents=True, exist_ok=True)
-OUT.write_text(head + "\n".join(buttons) + "\n" + tail)
-print(f"wrote {OUT}: {len(buttons)} level buttons")
+text = head + "\n".join(buttons) + "\n" + tail
+if OPTIONS.check:
+    if not OUT.is_file() or OUT.read_text() != text:
+        raise SystemExit(f"make_map --check: {OUT} differs from what the tool makes")
+    print("make_map --check: the committed map is what the tool makes")
+else:
+    OUT.parent.mkdir(parents=True, exist_ok=True)
+    OUT.write_text(text)
+    print(f"wrote {OUT}: {len(buttons)} level buttons")
