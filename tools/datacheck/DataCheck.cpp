@@ -2,6 +2,7 @@
 #include "tools/datacheck/HintCheck.h"
 #include "tools/datacheck/PictureOverlapCheck.h"
 #include "tools/datacheck/UpgradeSteps.h"
+#include "tests/game/support/QuickPlayer.h"
 
 #include "tools/datacheck/LevelRangeCheck.h"
 
@@ -317,14 +318,10 @@ void DataCheck::Run::playOnce() {
         const std::string& balloon = c->getBaloonID();
         if (balloon == "rent-baloon") {
             // The wished item, picked from the pane, then the balloon clicked.
-            const auto rent = std::dynamic_pointer_cast<game::vn::srv::Rent>(c->getService());
-            const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
-            const auto wish = findAs<kq::vo::VOAnimation>(c, "rent-wills.animation");
-            if (!pane || !wish) continue;
-            const auto items = rent->getMachine()->getItems();
-            const int32_t n = static_cast<int32_t>(items.size());
-            const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
-            if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) continue;
+            const auto wished = game::vn::test::QuickPlayer::rentWish(c);
+            if (!wished.pane) continue;
+            const auto pane = wished.pane;
+            const int32_t pick = wished.pick;
             pane->setValueIndex(pick);
             button->activate();
         } else if (balloon.size() > 6 && balloon.compare(balloon.size() - 6, 6, "-drink") == 0) {

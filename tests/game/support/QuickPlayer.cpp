@@ -20,6 +20,19 @@ namespace game::vn::test {
 
 using kq::event::KQEvent;
 
+
+QuickPlayer::RentWish QuickPlayer::rentWish(const std::shared_ptr<vo::Client>& client) {
+    const auto rent = std::dynamic_pointer_cast<srv::Rent>(client->getService());
+    const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
+    const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(client, "rent-wills.animation");
+    if (!pane || !wish) return {};
+    const auto items = rent->getMachine()->getItems();
+    const auto n = static_cast<int32_t>(items.size());
+    const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
+    if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) return {};
+    return {pane, pick};
+}
+
 void QuickPlayer::look(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
     if (!scene) {
         return;
@@ -111,14 +124,10 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
         const std::string& balloon = c->getBaloonID();
         if (balloon == "rent-baloon") {
             if (item) continue;
-            const auto rent = std::dynamic_pointer_cast<srv::Rent>(c->getService());
-            const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
-            const auto wish = findAs<kq::vo::VOAnimation>(c, "rent-wills.animation");
-            if (!pane || !wish) continue;
-            const auto items = rent->getMachine()->getItems();
-            const auto n = static_cast<int32_t>(items.size());
-            const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
-            if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) continue;
+            const auto wished = rentWish(c);
+            if (!wished.pane) continue;
+            const auto pane = wished.pane;
+            const int32_t pick = wished.pick;
             if (pane->getValueIndex() != pick) {
                 item = [this, pane, pick] {
                     pane->setValueIndex(pick);

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+namespace kq::ivo {
+class VRadioList;
+}
 namespace game::vn::vo {
 class Client;
 class Hud;
@@ -43,6 +46,15 @@ public:
     bool act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs);
 
     int32_t pace() const { return pace_; }
+
+    // The rental item a client at a rental wishes: the item pane and the item's index, or a
+    // null pane when the client wishes none that can be picked (the wish picture shows the
+    // item, except at a two-item rental, where it shows the other one).
+    struct RentWish {
+        std::shared_ptr<kq::ivo::VRadioList> pane;
+        int32_t pick = -1;
+    };
+    static RentWish rentWish(const std::shared_ptr<vo::Client>& client);
 
     // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
     // service a client was sent to, and for paced play also "balloon", "item" and "drink".
