@@ -84,6 +84,21 @@ protected:
         return make(args, services());
     }
     std::string userFile(const std::string& name) const { return folder / ("Club/" + name); }
+    // The start screen "test.quitter" (its first update ends the run, noted in `journal`) and
+    // the platform of a 1280 x 1024 desktop it runs on; the test removes the screen type.
+    Application::Platform quitterPlatform(test::ProbeScreen::Journal& journal) {
+        ScreenTypes::add("test.quitter", [&journal] {
+            auto s = std::make_shared<test::ProbeScreen>("S", &journal);
+            s->onUpdate = [](test::ProbeScreen&) { kq::engine::ScreenManager::getInstance()->finish(); };
+            return std::shared_ptr<screen::Screen>(s);
+        });
+        device->modes = {{1280, 1024, 32, 60}};
+        clock.step = 1;
+        Application::Platform p;
+        p.device = device;
+        p.clock = &clock;
+        return p;
+    }
 
     test::TempFolder folder;
     test::ScopedEnv env;
@@ -294,16 +309,7 @@ TEST_F(ApplicationTest, BadUserSettingsAreDroppedAndTheStartScreenStillComes) {
 
 TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
     test::ProbeScreen::Journal journal;
-    ScreenTypes::add("test.quitter", [&journal] {
-        auto s = std::make_shared<test::ProbeScreen>("S", &journal);
-        s->onUpdate = [](test::ProbeScreen&) { kq::engine::ScreenManager::getInstance()->finish(); };
-        return std::shared_ptr<screen::Screen>(s);
-    });
-    device->modes = {{1280, 1024, 32, 60}};
-    clock.step = 1;
-    Application::Platform p;
-    p.device = device;
-    p.clock = &clock;
+    const Application::Platform p = quitterPlatform(journal);
     const int status = Application::main({"screen=test.quitter", "profile=alice"}, p, services());
     ScreenTypes::remove("test.quitter");
     EXPECT_EQ(status, 0);
@@ -323,16 +329,7 @@ TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
 
 TEST_F(ApplicationTest, ASecondCopyOnTheSameUserFolderSaysSoAndEndsWithoutWritingThere) {
     test::ProbeScreen::Journal journal;
-    ScreenTypes::add("test.quitter", [&journal] {
-        auto s = std::make_shared<test::ProbeScreen>("S", &journal);
-        s->onUpdate = [](test::ProbeScreen&) { kq::engine::ScreenManager::getInstance()->finish(); };
-        return std::shared_ptr<screen::Screen>(s);
-    });
-    device->modes = {{1280, 1024, 32, 60}};
-    clock.step = 1;
-    Application::Platform p;
-    p.device = device;
-    p.clock = &clock;
+    const Application::Platform p = quitterPlatform(journal);
     std::vector<std::string> told;
     auto s = services();
     s.tellPlayer = [&told](const std::string& title, const std::string& text) {
