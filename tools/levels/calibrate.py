@@ -189,6 +189,32 @@ def grade(score, t):
     return 3 if score >= t[2] else 2 if score >= t[1] else 1 if score >= t[0] else 0
 
 
+def raise_cliffs(results, goals):
+    """Raises expert where the goal pace reaches it and master where the expert pace does, when
+    the faster pace keeps a margin over the raised value on that level and every later one;
+    answers the levels changed."""
+    changed = set()
+    for k in (1, 2):
+        slow, fast = AIMS[k - 1], AIMS[k]
+        for i, n in enumerate(LEVELS):
+            if results[(n, slow)][0] < goals[n][k]:
+                continue
+            target = rounded(results[(n, slow)][0] * GAP) + 10
+            later = [m for m in LEVELS[i:] if goals[m][k] < target]
+            if any(results[(m, fast)][0] * 0.9 < target for m in later):
+                continue
+            # A raised expert lifts master with it: the master pace must still reach that.
+            if k == 1 and any(results[(m, AIMS[2])][0] * 0.9 < max(target + 10, goals[m][2]) for m in later):
+                continue
+            for m in later:
+                if goals[m][k] < target:
+                    goals[m][k] = target
+                    changed.add(m)
+            for m in later:
+                goals[m][2] = max(goals[m][2], goals[m][1] + 10)
+    return sorted(changed)
+
+
 def main():
     args = sys.argv[1:]
     if not args or args[0] in ("-h", "--help"):
@@ -233,6 +259,18 @@ def main():
         changed = [n for n in LEVELS if goals[n] != before[n]]
         print("lowered %s on levels %s" % ([(n, ("goal", "expert", "master")[k]) for n, k in short], changed),
               file=sys.stderr)
+        write_table(lines, goals)
+        lines, goals = read_table()
+        results.update(play(datacheck, PACES, jobs, levels=changed))
+    # Where the slower of two aimed paces already reaches the faster one's grade (a cliff: 3 s
+    # at expert, or 2 s at master), that threshold rises past the slower pace's score, and the
+    # later levels with it so the curve never falls, as long as every faster pace still
+    # reaches it with room to spare.
+    for _ in range(REPAIRS):
+        changed = raise_cliffs(results, goals)
+        if not changed:
+            break
+        print("raised thresholds on levels %s" % changed, file=sys.stderr)
         write_table(lines, goals)
         lines, goals = read_table()
         results.update(play(datacheck, PACES, jobs, levels=changed))
