@@ -43,7 +43,7 @@ end
 # reports false alarms inside the standard library's regex under AddressSanitizer (-Werror).
 begin "build (sanitizers)"
 "$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
-  -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe
+  -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe vantrel2
 end
 begin "tests (sanitizers)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
