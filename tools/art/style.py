@@ -24,6 +24,8 @@ import random
 
 import cairo
 
+import geometry
+
 CELL_W = 48
 CELL_H = 24
 HALF_W = CELL_W // 2
@@ -378,23 +380,8 @@ def shadow_ellipse(ctx, cx, cy, rx, ry, height, strength=1.0):
 
 
 def _hull(pts):
-    pts = sorted(set((round(x, 3), round(y, 3)) for x, y in pts))
-    if len(pts) < 3:
-        return pts
-
-    def cross(o, a, b):
-        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-
-    lower, upper = [], []
-    for p in pts:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(pts):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
+    # Rounded first, so points a float step apart count as one.
+    return geometry.hull((round(x, 3), round(y, 3)) for x, y in pts)
 
 
 # ---------------------------------------------------------------- iso solids

@@ -8,6 +8,7 @@ part of one behind the other; two footprints closer than the lane leave no room 
 between them. make_levels.py reports every floor that breaks either rule."""
 
 import footprints as fp
+import geometry
 
 LANE = 1  # free cells kept around every footprint (queue and decor included)
 # The queue's posts stand low on the floor's edge: the lane is all they need.
@@ -34,24 +35,7 @@ def outline(kind, level, at):
     return hull(pts)
 
 
-def hull(points):
-    pts = sorted(set(points))
-    if len(pts) < 3:
-        return pts
-
-    def cross(o, a, b):
-        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-
-    lower, upper = [], []
-    for p in pts:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(pts):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
+hull = geometry.hull
 
 
 COVER = 0.06  # the share of the smaller picture another may hide (a lane's worth of edge)
