@@ -20,7 +20,7 @@
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
-#include "tests/game/GameEnvironment.h"
+#include "tests/game/support/PackagedFloor.h"
 #include "tests/game/support/QuickPlayer.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FolderDataManager.h"
@@ -31,35 +31,8 @@
 namespace game::vn::screen {
 namespace {
 
-class AnyFonts : public kq::engine::FontManager {
-public:
-    SystemFontPtr getSystemFont() override { return font; }
-    SystemFontPtr getSystemFont(const kq::xml::Attributes&, const kq::engine::DataResPtr&) override { return font; }
-    std::shared_ptr<kq::test::FakeFont> font = std::make_shared<kq::test::FakeFont>(10, 20, "any");
-};
-
-class PackagedLevelRun : public ::testing::TestWithParam<int> {
+class PackagedLevelRun : public test::PackagedFloor {
 protected:
-    void SetUp() override {
-        env.initStats();
-        folder = kq::test::FolderDataManager::install(kq::test::FolderDataManager::packagedData());
-        kq::engine::FontManager::Init(std::make_shared<AnyFonts>());
-        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
-        kq::engine::CursorManager::Init(std::make_shared<kq::engine::DataRes>("cursors"));
-    }
-    void TearDown() override {
-        kq::engine::CursorManager::Reset();
-        kq::engine::FontManager::Reset();
-    }
-
-    void frames(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 20) {
-            env.manager->update(20);
-            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
-        }
-    }
-
     // One look at the floor, as a quick player: waiting clients go where they wish, paying
     // ones are clicked, bills are picked up (no swaps: the first evenings have none). A hint or
     // an announcement opened over the level is clicked away first.
@@ -71,9 +44,6 @@ protected:
         player.look(scene, nullptr);
     }
 
-    kq::test::LogCapture log;
-    test::GameEnvironment env;
-    std::shared_ptr<kq::test::FolderDataManager> folder;
     test::QuickPlayer player;
 };
 
@@ -81,13 +51,8 @@ protected:
 // café): a player who serves everybody at once reaches their goals.
 TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     const int level = GetParam();
-    env.storage->put("play", "level", std::to_string(level));
     // The club as a player owns it after winning the levels before.
-    for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(kq::test::FolderDataManager::packagedData(), level)) {
-        env.storage->put("upgrades", kind, std::to_string(owned));
-    }
-    auto play = std::make_shared<Play>();
-    env.manager->switchTo(play, false, false);
+    const auto play = openLevel(level);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
     const auto scene = play->getScene();
     const auto hud = play->getHud();

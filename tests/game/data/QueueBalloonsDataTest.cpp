@@ -19,7 +19,7 @@
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/ServicePoint.h"
-#include "tests/game/GameEnvironment.h"
+#include "tests/game/support/PackagedFloor.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
@@ -31,52 +31,20 @@ namespace {
 
 using kq::event::MouseEvent;
 
-class OneFont : public kq::engine::FontManager {
-public:
-    SystemFontPtr getSystemFont() override { return font; }
-    SystemFontPtr getSystemFont(const kq::xml::Attributes&, const kq::engine::DataResPtr&) override { return font; }
-    std::shared_ptr<kq::test::FakeFont> font = std::make_shared<kq::test::FakeFont>(10, 20, "any");
-};
-
-class QueueBalloons : public ::testing::TestWithParam<int> {
+class QueueBalloons : public test::PackagedFloor {
 protected:
-    void SetUp() override {
-        env.initStats();
-        kq::test::FolderDataManager::install(kq::test::FolderDataManager::packagedData());
-        kq::engine::FontManager::Init(std::make_shared<OneFont>());
-        kq::engine::FontManager::Init(std::make_shared<kq::engine::DataRes>("fonts"));
-        kq::engine::CursorManager::Init(std::make_shared<kq::test::RecordingCursors>());
-        kq::engine::CursorManager::Init(std::make_shared<kq::engine::DataRes>("cursors"));
-    }
-    void TearDown() override {
-        kq::engine::CursorManager::Reset();
-        kq::engine::FontManager::Reset();
-    }
-    void frames(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 20) {
-            env.manager->update(20);
-            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
-        }
-    }
     void pointer(int32_t id, int32_t x, int32_t y) {
         const auto top = env.manager->top();
         top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
         while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
     }
 
-    kq::test::LogCapture log;
-    test::GameEnvironment env;
 };
 
 TEST_P(QueueBalloons, SixWaitingGuestsShowTheirWishesApartAndEachClickPicksItsGuest) {
     const int level = GetParam();
     SCOPED_TRACE("level " + std::to_string(level));
-    env.storage->put("play", "level", std::to_string(level));
-    for (const auto& [kind, owned] : datacheck::DataCheck::ownedBefore(kq::test::FolderDataManager::packagedData(), level)) {
-        env.storage->put("upgrades", kind, std::to_string(owned));
-    }
-    auto play = std::make_shared<Play>();
-    env.manager->switchTo(play, false, false);
+    const auto play = openLevel(level);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
     const auto scene = play->getScene();
     scene->stopSpawner();
