@@ -304,8 +304,6 @@ public:
 };
 
 void DataCheck::Run::playOnce() {
-    using game::vn::srv::kit::child;
-    using game::vn::srv::kit::findAs;
     // A hint or an announcement opened over the level is clicked away, as a player does.
     if (const auto top = manager->top(); top && top != screen) {
         top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
@@ -326,16 +324,12 @@ void DataCheck::Run::playOnce() {
             button->activate();
         } else if (balloon.size() > 6 && balloon.compare(balloon.size() - 6, 6, "-drink") == 0) {
             // The wished cocktail mixed, then served by a click on the balloon once it is ready.
-            const auto bar = std::dynamic_pointer_cast<game::vn::srv::Bar>(c->getService());
-            const auto drinks = bar ? bar->drinks() : nullptr;
-            if (!drinks) continue;
-            const auto ready = child(*drinks, "cocktail-ready");
-            const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(child(*drinks, "prep-drinks"));
-            const auto wish = findAs<kq::vo::VOAnimation>(c, "drink-wills.animation");
-            if (ready && ready->visible()) {
+            const auto drink = game::vn::test::QuickPlayer::drinkWish(c);
+            if (!drink.found) continue;
+            if (drink.ready) {
                 button->activate();
-            } else if (mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
-                mixer->setValueIndex(wish->getFrame());
+            } else if (drink.mixer) {
+                drink.mixer->setValueIndex(drink.cocktail);
             }
         } else if (c->getWill() == "pay") {
             button->activate();

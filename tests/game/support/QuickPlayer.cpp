@@ -21,6 +21,23 @@ namespace game::vn::test {
 using kq::event::KQEvent;
 
 
+QuickPlayer::DrinkWish QuickPlayer::drinkWish(const std::shared_ptr<vo::Client>& client) {
+    const auto bar = std::dynamic_pointer_cast<srv::Bar>(client->getService());
+    const auto drinks = bar ? bar->drinks() : nullptr;
+    if (!drinks) return {};
+    DrinkWish out;
+    out.found = true;
+    const auto ready = srv::kit::child(*drinks, "cocktail-ready");
+    out.ready = ready && ready->visible();
+    const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
+    const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(client, "drink-wills.animation");
+    if (!out.ready && mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
+        out.mixer = mixer;
+        out.cocktail = wish->getFrame();
+    }
+    return out;
+}
+
 QuickPlayer::RentWish QuickPlayer::rentWish(const std::shared_ptr<vo::Client>& client) {
     const auto rent = std::dynamic_pointer_cast<srv::Rent>(client->getService());
     const auto pane = rent && rent->getMachine() ? rent->getMachine()->getItemPane() : nullptr;
@@ -101,8 +118,6 @@ bool QuickPlayer::act(const std::shared_ptr<vo::Scene>& scene, const std::shared
 }
 
 bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
-    using srv::kit::child;
-    using srv::kit::findAs;
     // The second half of an assignment: the service the focused guest wishes for, while it has
     // room; otherwise the guest is let go and another click is chosen.
     if (const auto c = focused_.lock()) {
@@ -140,21 +155,18 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
                 };
             }
         } else if (endsWith(balloon, "-drink")) {
-            const auto bar = std::dynamic_pointer_cast<srv::Bar>(c->getService());
-            const auto drinks = bar ? bar->drinks() : nullptr;
-            if (!drinks) continue;
-            const auto ready = child(*drinks, "cocktail-ready");
-            const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(child(*drinks, "prep-drinks"));
-            const auto wish = findAs<kq::vo::VOAnimation>(c, "drink-wills.animation");
-            if (ready && ready->visible()) {
+            const auto drink = drinkWish(c);
+            if (!drink.found) continue;
+            if (drink.ready) {
                 if (!serve) {
                     serve = [this, button] {
                         button->activate();
                         ++clicks["balloon"];
                     };
                 }
-            } else if (!mix && mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
-                const int32_t frame = wish->getFrame();
+            } else if (!mix && drink.mixer) {
+                const auto mixer = drink.mixer;
+                const int32_t frame = drink.cocktail;
                 mix = [this, mixer, frame] {
                     mixer->setValueIndex(frame);
                     ++clicks["drink"];

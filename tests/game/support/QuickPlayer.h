@@ -55,6 +55,16 @@ public:
         int32_t pick = -1;
     };
     static RentWish rentWish(const std::shared_ptr<vo::Client>& client);
+    // What a client at the bar who wishes a cocktail waits for: `found` when the client stands
+    // at a bar with a drink machine; `ready` when a cocktail is mixed and waits to be served;
+    // else `mixer` (with the wished `cocktail`) when one can be mixed now, else null.
+    struct DrinkWish {
+        bool found = false;
+        bool ready = false;
+        std::shared_ptr<kq::ivo::VRadioList> mixer;
+        int32_t cocktail = -1;
+    };
+    static DrinkWish drinkWish(const std::shared_ptr<vo::Client>& client);
 
     // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
     // service a client was sent to, and for paced play also "balloon", "item" and "drink".
