@@ -61,7 +61,7 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Initialize(const xml::Attributes& cfg)
     try {
         priority = cfg.get("player.ogg.priority", int32_t{5});
     } catch (const std::exception& e) {
-        core::Log::warning(player, std::string("player.ogg.priority: ") + e.what());
+        kq::core::Log::warning(player, std::string("player.ogg.priority: ") + e.what());
     }
     // Threads accept 1 to 10.
     media::OGGSound::PRIORITY = std::clamp(priority, 1, 10);
@@ -72,14 +72,14 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Initialize(const xml::Attributes& cfg)
     } catch (const std::exception&) {
     }
     if (software && !SetMixer(media::Mixer::SOFTWARE_NAME)) {
-        core::Log::note(player, std::string("no ") + media::Mixer::SOFTWARE_NAME + ", the default mixer stays");
+        kq::core::Log::note(player, std::string("no ") + media::Mixer::SOFTWARE_NAME + ", the default mixer stays");
     }
 
     const auto mixer = GetMixer();
     const auto format = media::AudioFormat::signedPCM(44100.0f, 16, 2);
-    core::Log::note(kDashes);
-    core::Log::note("Mixer : " + (mixer ? mixer->getDescription() : std::string("none")));
-    core::Log::note("test line : interface SourceDataLine supporting format " + format.toString());
+    kq::core::Log::note(kDashes);
+    kq::core::Log::note("Mixer : " + (mixer ? mixer->getDescription() : std::string("none")));
+    kq::core::Log::note("test line : interface SourceDataLine supporting format " + format.toString());
     try {
         if (!mixer) throw media::LineUnavailableException("no mixer");
         const auto line = mixer->getSourceLine(format);
@@ -87,9 +87,9 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Initialize(const xml::Attributes& cfg)
         Dump(*line);
         line->close();
     } catch (const std::exception& e) {
-        core::Log::warning(player, e.what());
+        kq::core::Log::warning(player, e.what());
     }
-    core::Log::note(kDashes);
+    kq::core::Log::note(kDashes);
 
     loadPrefs();
     return player;
@@ -100,7 +100,7 @@ void AudioPlayer::Uninitialize() {
     Clear();
     // No decoding thread may outlive the sound system.
     if (!media::OGGSound::WaitForThreads(std::chrono::seconds(2))) {
-        core::Log::warning("AudioPlayer", "a decoding thread did not end");
+        kq::core::Log::warning("AudioPlayer", "a decoding thread did not end");
     }
     media::Mixer::closeAll();
     kq::engine::AudioPlayer::Reset();
@@ -115,7 +115,7 @@ void AudioPlayer::Clear() {
             try {
                 sound->stop();
             } catch (const std::exception& e) {
-                core::Log::error("AudioPlayer", e);
+                kq::core::Log::error("AudioPlayer", e);
             }
             all.remove(sound);
         }
@@ -137,7 +137,7 @@ std::shared_ptr<media::Mixer> AudioPlayer::GetMixer(const std::string&) { return
 void AudioPlayer::Dump(const media::Line& line) {
     const auto dumpOne = [](const media::ControlPtr& control, auto& self) -> void {
         const bool isFloat = control->isFloat();
-        core::Log::note("Control : " + control->toString() +
+        kq::core::Log::note("Control : " + control->toString() +
                         " shift:" + std::to_string(isFloat ? control->getUpdatePeriod() : -1) +
                         " prec:" + (isFloat ? util::Numbers::floatToText(control->getPrecision()) : std::string("-1")));
         for (const auto& member : control->getMembers()) self(member, self);
@@ -199,7 +199,7 @@ kq::media::SoundPtr AudioPlayer::makeSampled(const std::string& name) {
         }
         return sound;
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         return nullptr;
     }
 }
@@ -215,7 +215,7 @@ kq::media::SoundPtr AudioPlayer::makeMidi(const std::string& name) {
         sequencer->setSequence(sequence);
         return media::MIDISound::create(std::move(sequencer));
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         return nullptr;
     }
 }
@@ -226,20 +226,20 @@ void AudioPlayer::playTone(int32_t, int32_t) {
         synth->open();
         if (synth->getChannelCount() > 4) synth->send(0x90 + 4, 60, 93);
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
     }
 }
 
 void AudioPlayer::controlChange(const std::vector<uint8_t>& message) {
     std::string text = "control change:";
     for (const auto b : message) text += " " + std::to_string(b);
-    core::Log::note(this, text);
+    kq::core::Log::note(this, text);
 }
 
 void AudioPlayer::dump(int32_t) { throw std::logic_error("Not supported yet."); }
 
 void AudioPlayer::meta(int32_t type, const std::vector<uint8_t>& data) {
-    core::Log::note(this, "meta: type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes");
+    kq::core::Log::note(this, "meta: type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes");
 }
 
 }  // namespace kq::desktop::engine

@@ -23,7 +23,7 @@ ResourceArchive::ResourceArchive(std::span<const Entry> entries) {
                                             return a.name == b.name;
                                         });
     if (dup != members_.end()) {
-        core::Log::warning("ResourceArchive",
+        kq::core::Log::warning("ResourceArchive",
                            "member " + std::string(dup->name) + " occurs more than once");
         members_.erase(std::unique(members_.begin(), members_.end(),
                                    [](const Member& a, const Member& b) {

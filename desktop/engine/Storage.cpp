@@ -17,7 +17,7 @@
 namespace kq::desktop::engine {
 
 namespace fs = std::filesystem;
-using core::Log;
+using kq::core::Log;
 
 namespace {
 

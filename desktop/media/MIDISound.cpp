@@ -19,7 +19,7 @@ std::shared_ptr<MIDISound> MIDISound::create(SequencerPtr sequencer) {
 MIDISound::MIDISound(SequencerPtr sequencer) : src_(std::move(sequencer)) {}
 
 MIDISound::~MIDISound() {
-    core::Log::note(this, "finalize..");
+    kq::core::Log::note(this, "finalize..");
     release();
 }
 
@@ -109,7 +109,7 @@ bool MIDISound::release() {
         if (!src_) return false;
         seq = src_;
     }
-    core::Log::note(this, "released");
+    kq::core::Log::note(this, "released");
     if (!seq->isOpen()) return false;
     seq->close();
     seq->removeMetaListener(this);
@@ -132,7 +132,7 @@ int32_t MIDISound::loops() { return loops_; }
 bool MIDISound::setVolume(float value) {
     const int32_t level = util::Numbers::toInt(value * 127.0f);
     if (level < 0 || level > 127) {
-        core::Log::error(this, "invalid MIDI data: channel volume " + std::to_string(level));
+        kq::core::Log::error(this, "invalid MIDI data: channel volume " + std::to_string(level));
         return true;
     }
     try {
@@ -142,7 +142,7 @@ bool MIDISound::setVolume(float value) {
             synth->send(static_cast<uint8_t>(0xB0 + channel), 7, static_cast<uint8_t>(level));
         }
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
     }
     return true;
 }
@@ -163,7 +163,7 @@ std::shared_ptr<void> MIDISound::getSrc() { return sequencer(); }
 
 void MIDISound::meta(int32_t type, const std::vector<uint8_t>&) {
     if (type != Sequencer::END_OF_TRACK || !getListener()) return;
-    core::Log::note(this, "finished");
+    kq::core::Log::note(this, "finished");
     reportStop();
 }
 

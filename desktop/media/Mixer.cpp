@@ -54,10 +54,10 @@ bool Mixer::ensureAudio() {
     std::lock_guard guard(m);
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-    core::Log::warning("Mixer", std::string("no audio device (") + SDL_GetError() + "), using the dummy driver");
+    kq::core::Log::warning("Mixer", std::string("no audio device (") + SDL_GetError() + "), using the dummy driver");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-    core::Log::error("Mixer", std::string("audio could not start: ") + SDL_GetError());
+    kq::core::Log::error("Mixer", std::string("audio could not start: ") + SDL_GetError());
     return false;
 }
 
@@ -231,9 +231,9 @@ void Mixer::eventLoop() {
         try {
             event();
         } catch (const std::exception& e) {
-            core::Log::error("Mixer", e);
+            kq::core::Log::error("Mixer", e);
         } catch (...) {
-            core::Log::error("Mixer", "a line event failed");
+            kq::core::Log::error("Mixer", "a line event failed");
         }
     }
 }
@@ -251,7 +251,7 @@ int32_t Mixer::pumpEvents() {
         try {
             event();
         } catch (const std::exception& e) {
-            core::Log::error("Mixer", e);
+            kq::core::Log::error("Mixer", e);
         }
         ++ran;
     }

@@ -51,9 +51,9 @@ std::unique_ptr<VorbisStream> OGGSound::openDecoder() {
         std::lock_guard guard(soundMutex_);
         rs = rs_;
     }
-    if (!rs) throw core::Exception("no resource");
+    if (!rs) throw kq::core::Exception("no resource");
     auto in = rs->takeStream();
-    if (!in) throw core::Exception("the stream of " + rs->getPath().value_or("the sound") + " was used up");
+    if (!in) throw kq::core::Exception("the stream of " + rs->getPath().value_or("the sound") + " was used up");
     return std::make_unique<VorbisStream>(std::move(in));
 }
 
@@ -108,7 +108,7 @@ void OGGSound::run() {
     try {
         if (!decoder) decoder = openDecoder();
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         running_ = false;
         return;
     }
@@ -121,7 +121,7 @@ void OGGSound::run() {
     try {
         stream(*decoder);
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         if (const auto l = std::static_pointer_cast<SourceLine>(line())) l->close();
     }
     // The sound may start again from here on: start() waits for this thread's last steps.
@@ -138,7 +138,7 @@ void OGGSound::stream(VorbisStream& decoder) {
         out = mixer->getSourceLine(format_);
         out->open(format_);
     } catch (const LineUnavailableException& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         return;
     }
     setLine(out);
@@ -169,7 +169,7 @@ void OGGSound::stream(VorbisStream& decoder) {
         out->stop();
         out->close();
     } else {
-        core::Log::note(this, "interrupted");
+        kq::core::Log::note(this, "interrupted");
     }
 }
 
@@ -214,7 +214,7 @@ bool OGGSound::prepare() {
         format_ = dis_->getFormat();
         return true;
     } catch (const std::exception& e) {
-        core::Log::error(this, e);
+        kq::core::Log::error(this, e);
         return false;
     }
 }

@@ -74,12 +74,12 @@ bool PCMSound::start() {
             set(Control::Type::MUTE, levels.mute);
             current = fresh;
         } catch (const std::exception& e) {
-            core::Log::warning(this, e.what());
+            kq::core::Log::warning(this, e.what());
             current = nullptr;
         }
     }
     if (!current) {
-        core::Log::warning(this, "can't open line");
+        kq::core::Log::warning(this, "can't open line");
         return false;
     }
     stopped_ = false;

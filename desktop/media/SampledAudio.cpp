@@ -1,5 +1,7 @@
 #include "desktop/media/SampledAudio.h"
 
+#include "desktop/media/ByteOrder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,14 +16,6 @@ namespace kq::desktop::media {
 
 namespace {
 
-uint32_t le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t be32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
-
 std::vector<uint8_t> readAll(std::istream& in) {
     std::vector<uint8_t> out;
     char buffer[16384];
@@ -31,7 +25,7 @@ std::vector<uint8_t> readAll(std::istream& in) {
         if (got <= 0) break;
         out.insert(out.end(), buffer, buffer + got);
         if (out.size() > SampledAudio::MAX_FILE_BYTES) {
-            throw core::Exception("sound file larger than " + std::to_string(SampledAudio::MAX_FILE_BYTES) + " bytes");
+            throw kq::core::Exception("sound file larger than " + std::to_string(SampledAudio::MAX_FILE_BYTES) + " bytes");
         }
     }
     return out;
@@ -49,7 +43,7 @@ std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
         const std::size_t body = at + 8;
         const std::size_t left = file.size() - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || left < 16) throw core::Exception("damaged WAVE format chunk");
+            if (size < 16 || left < 16) throw kq::core::Exception("damaged WAVE format chunk");
             const uint8_t* f = file.data() + body;
             uint16_t tag = le16(f);
             const uint16_t channels = le16(f + 2);
@@ -62,11 +56,11 @@ std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
             } else if (tag == 3 && bits == 32) {
                 fmt.encoding = AudioFormat::Encoding::PCM_FLOAT;
             } else {
-                throw core::Exception("unsupported WAVE encoding " + std::to_string(tag));
+                throw kq::core::Exception("unsupported WAVE encoding " + std::to_string(tag));
             }
             if (channels == 0 || bits == 0 || bits > 32 || bits % 8 != 0 || rate == 0 ||
                 channels > AudioFormat::MAX_CHANNELS || rate > static_cast<uint32_t>(AudioFormat::MAX_SAMPLE_RATE)) {
-                throw core::Exception("unsupported WAVE layout: " + std::to_string(channels) + " channels, " +
+                throw kq::core::Exception("unsupported WAVE layout: " + std::to_string(channels) + " channels, " +
                                       std::to_string(bits) + " bits at " + std::to_string(rate) + " Hz");
             }
             fmt.sampleRate = static_cast<float>(rate);
@@ -77,7 +71,7 @@ std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
             fmt.bigEndian = false;
             format = fmt;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!format) throw core::Exception("WAVE data before its format");
+            if (!format) throw kq::core::Exception("WAVE data before its format");
             // A size the writer could not know (streamed files) runs to the end of the file.
             const std::size_t take = size == 0 || size > left ? left : size;
             SampledAudio audio{*format, {}};
@@ -89,7 +83,7 @@ std::optional<SampledAudio> readWave(const std::vector<uint8_t>& file) {
         at = body + size + (size & 1u);
         if (at < body) break;  // a size that wraps
     }
-    throw core::Exception("WAVE file without data");
+    throw kq::core::Exception("WAVE file without data");
 }
 
 std::optional<SampledAudio> readAu(const std::vector<uint8_t>& file) {
@@ -105,11 +99,11 @@ std::optional<SampledAudio> readAu(const std::vector<uint8_t>& file) {
         case 3: bits = 16; break;
         case 4: bits = 24; break;
         case 5: bits = 32; break;
-        default: throw core::Exception("unsupported AU encoding " + std::to_string(encoding));
+        default: throw kq::core::Exception("unsupported AU encoding " + std::to_string(encoding));
     }
     if (offset > file.size() || channels == 0 || channels > static_cast<uint32_t>(AudioFormat::MAX_CHANNELS) ||
         rate == 0 || rate > static_cast<uint32_t>(AudioFormat::MAX_SAMPLE_RATE)) {
-        throw core::Exception("damaged AU header: " + std::to_string(channels) + " channels at " +
+        throw kq::core::Exception("damaged AU header: " + std::to_string(channels) + " channels at " +
                               std::to_string(rate) + " Hz, data at " + std::to_string(offset));
     }
     AudioFormat fmt = AudioFormat::signedPCM(static_cast<float>(rate), bits, static_cast<int32_t>(channels));
@@ -129,7 +123,7 @@ SampledAudio SampledAudio::read(std::istream& in) {
     const auto file = readAll(in);
     if (auto wave = readWave(file)) return std::move(*wave);
     if (auto au = readAu(file)) return std::move(*au);
-    throw core::Exception("could not get audio input stream from input stream");
+    throw kq::core::Exception("could not get audio input stream from input stream");
 }
 
 SampledAudio SampledAudio::toSignedPCM() const {

@@ -1,5 +1,7 @@
 #include "desktop/media/Sequence.h"
 
+#include "desktop/media/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -17,11 +19,11 @@ public:
     bool done() const { return at_ >= n_; }
     std::size_t left() const { return n_ - at_; }
     uint8_t byte() {
-        if (at_ >= n_) throw core::Exception("invalid MIDI data: unexpected end of track");
+        if (at_ >= n_) throw kq::core::Exception("invalid MIDI data: unexpected end of track");
         return p_[at_++];
     }
     uint8_t peek() const {
-        if (at_ >= n_) throw core::Exception("invalid MIDI data: unexpected end of track");
+        if (at_ >= n_) throw kq::core::Exception("invalid MIDI data: unexpected end of track");
         return p_[at_];
     }
     uint32_t varLen() {
@@ -31,10 +33,10 @@ public:
             value = (value << 7) | (b & 0x7Fu);
             if ((b & 0x80u) == 0) return value;
         }
-        throw core::Exception("invalid MIDI data: variable-length number too long");
+        throw kq::core::Exception("invalid MIDI data: variable-length number too long");
     }
     std::vector<uint8_t> bytes(std::size_t count) {
-        if (count > left()) throw core::Exception("invalid MIDI data: event runs past its track");
+        if (count > left()) throw kq::core::Exception("invalid MIDI data: event runs past its track");
         std::vector<uint8_t> out(p_ + at_, p_ + at_ + count);
         at_ += count;
         return out;
@@ -45,11 +47,6 @@ private:
     std::size_t n_;
     std::size_t at_ = 0;
 };
-
-uint32_t be32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
 int dataBytes(uint8_t status) {
     switch (status & 0xF0u) {
@@ -66,7 +63,7 @@ Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) 
     uint8_t running = 0;
     while (!in.done()) {
         if (++events > Sequence::MAX_EVENTS) {
-            throw core::Exception("invalid MIDI data: more than " + std::to_string(Sequence::MAX_EVENTS) + " events");
+            throw kq::core::Exception("invalid MIDI data: more than " + std::to_string(Sequence::MAX_EVENTS) + " events");
         }
         tick += in.varLen();
         Sequence::Event e;
@@ -77,7 +74,7 @@ Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) 
         } else if (running != 0) {
             status = running;
         } else {
-            throw core::Exception("invalid MIDI data: data byte without status");
+            throw kq::core::Exception("invalid MIDI data: data byte without status");
         }
         e.status = status;
         if (status == 0xFF) {
@@ -93,7 +90,7 @@ Sequence::Track readTrack(const uint8_t* p, std::size_t n, std::size_t& events) 
             track.push_back(std::move(e));
             continue;
         }
-        if (status >= 0xF0) throw core::Exception("invalid MIDI data: status " + std::to_string(status) + " in a file");
+        if (status >= 0xF0) throw kq::core::Exception("invalid MIDI data: status " + std::to_string(status) + " in a file");
         running = status;
         e.data1 = in.byte() & 0x7F;
         if (dataBytes(status) == 2) e.data2 = in.byte() & 0x7F;
@@ -113,18 +110,18 @@ std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
         if (got <= 0) break;
         file.insert(file.end(), buffer, buffer + got);
         if (file.size() > MAX_FILE_BYTES) {
-            throw core::Exception("invalid MIDI data: file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+            throw kq::core::Exception("invalid MIDI data: file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
         }
     }
     if (file.size() < 14 || std::memcmp(file.data(), "MThd", 4) != 0) {
-        throw core::Exception("could not get sequence from input stream");
+        throw kq::core::Exception("could not get sequence from input stream");
     }
     const std::size_t headerSize = be32(file.data() + 4);
-    if (headerSize < 6 || headerSize > file.size() - 8) throw core::Exception("invalid MIDI data: header");
+    if (headerSize < 6 || headerSize > file.size() - 8) throw kq::core::Exception("invalid MIDI data: header");
     const uint16_t format = be16(file.data() + 8);
     const uint16_t count = be16(file.data() + 10);
     const uint16_t division = be16(file.data() + 12);
-    if (format > 2) throw core::Exception("invalid MIDI data: file type " + std::to_string(format));
+    if (format > 2) throw kq::core::Exception("invalid MIDI data: file type " + std::to_string(format));
     auto sequence = std::make_shared<Sequence>();
     if (division & 0x8000u) {
         const int fps = -static_cast<int8_t>(division >> 8);
@@ -135,20 +132,20 @@ std::shared_ptr<Sequence> Sequence::read(std::istream& in) {
         sequence->resolution_ = division;
     }
     if (sequence->resolution_ <= 0 || (sequence->smpte_ && sequence->framesPerSecond_ <= 0.0f)) {
-        throw core::Exception("invalid MIDI data: timing division");
+        throw kq::core::Exception("invalid MIDI data: timing division");
     }
     std::size_t at = 8 + headerSize;
     std::size_t events = 0;
     while (at + 8 <= file.size() && sequence->tracks_.size() < count) {
         const std::size_t size = be32(file.data() + at + 4);
         const std::size_t body = at + 8;
-        if (size > file.size() - body) throw core::Exception("invalid MIDI data: track runs past the file");
+        if (size > file.size() - body) throw kq::core::Exception("invalid MIDI data: track runs past the file");
         if (std::memcmp(file.data() + at, "MTrk", 4) == 0) {
             sequence->tracks_.push_back(readTrack(file.data() + body, size, events));
         }
         at = body + size;
     }
-    if (sequence->tracks_.empty()) throw core::Exception("invalid MIDI data: no track");
+    if (sequence->tracks_.empty()) throw kq::core::Exception("invalid MIDI data: no track");
     return sequence;
 }
 

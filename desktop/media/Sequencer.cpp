@@ -71,7 +71,7 @@ void Sequencer::setSequence(const SequencePtr& sequence) {
         for (const auto& item : all) {
             const double next = time + static_cast<double>(item.tick - lastTick) * perTick;
             if (!(next <= static_cast<double>(MAX_LENGTH))) {
-                core::Log::error("Sequencer", "sequence longer than " + std::to_string(MAX_LENGTH / 1'000'000) +
+                kq::core::Log::error("Sequencer", "sequence longer than " + std::to_string(MAX_LENGTH / 1'000'000) +
                                                   " s: it ends at tick " + std::to_string(lastTick) + ", " +
                                                   std::to_string(all.size() - timeline.size()) + " events dropped");
                 break;

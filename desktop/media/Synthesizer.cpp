@@ -18,9 +18,9 @@ void quietFluid() {
     // FluidSynth prints to stderr by default; its warnings go to our log instead.
     static std::once_flag once;
     std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, [](int, const char* m, void*) { core::Log::error("FluidSynth", m); }, nullptr);
+        fluid_set_log_function(FLUID_PANIC, [](int, const char* m, void*) { kq::core::Log::error("FluidSynth", m); }, nullptr);
         fluid_set_log_function(FLUID_ERR, [](int, const char* m, void*) { Synthesizer::libraryError(m ? m : ""); }, nullptr);
-        fluid_set_log_function(FLUID_WARN, [](int, const char* m, void*) { core::Log::debug("FluidSynth", m); }, nullptr);
+        fluid_set_log_function(FLUID_WARN, [](int, const char* m, void*) { kq::core::Log::debug("FluidSynth", m); }, nullptr);
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
@@ -36,7 +36,7 @@ void Synthesizer::libraryError(std::string_view message) {
         if (seen.count(message) != 0 || seen.size() >= MAX_LIBRARY_ERRORS) return;
         seen.emplace(message);
     }
-    core::Log::warning("FluidSynth", std::string(message) + " (further ones not logged)");
+    kq::core::Log::warning("FluidSynth", std::string(message) + " (further ones not logged)");
 }
 
 std::shared_ptr<Synthesizer> Synthesizer::getDefault() {
@@ -97,7 +97,7 @@ void Synthesizer::open() {
             soundFont_ = fluid_synth_sfload(synth_, font.c_str(), 0);
             if (soundFont_ == FLUID_FAILED) {
                 soundFont_ = -1;
-                core::Log::warning(this, "sound font " + font + " could not be loaded");
+                kq::core::Log::warning(this, "sound font " + font + " could not be loaded");
             }
         }
         mixer_ = mixer;

@@ -23,7 +23,7 @@ namespace {
 
 using media::Sound;
 
-ServiceInstance<AudioPlayer>& slot() {
+ServiceInstance<AudioPlayer>& audioPlayerSlot() {
     static ServiceInstance<AudioPlayer> instance;
     return instance;
 }
@@ -424,14 +424,14 @@ std::shared_ptr<AudioPlayer> AudioPlayer::self() {
 
 // ---------------------------------------------------------------- process-wide
 
-void AudioPlayer::Init(std::shared_ptr<AudioPlayer> player) { slot().set(std::move(player)); }
+void AudioPlayer::Init(std::shared_ptr<AudioPlayer> player) { audioPlayerSlot().set(std::move(player)); }
 
-void AudioPlayer::Reset() { slot().reset(); }
+void AudioPlayer::Reset() { audioPlayerSlot().reset(); }
 
-std::shared_ptr<AudioPlayer> AudioPlayer::getInstance() { return slot().get(); }
+std::shared_ptr<AudioPlayer> AudioPlayer::getInstance() { return audioPlayerSlot().get(); }
 
 std::shared_ptr<AudioPlayer> AudioPlayer::createPlayer(const DataResPtr& res) {
-    const auto installed = slot().get();
+    const auto installed = audioPlayerSlot().get();
     if (!installed) {
         core::Log::warning("AudioPlayer not initialized");
         return nullptr;

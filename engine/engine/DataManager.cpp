@@ -8,7 +8,7 @@ namespace kq::engine {
 
 namespace {
 
-ServiceInstance<DataManager>& slot() {
+ServiceInstance<DataManager>& dataManagerSlot() {
     static ServiceInstance<DataManager> instance;
     return instance;
 }
@@ -23,11 +23,11 @@ int64_t readableAtOnce(std::istream* stream) {
 
 }  // namespace
 
-void DataManager::Init(std::shared_ptr<DataManager> manager) { slot().set(std::move(manager)); }
+void DataManager::Init(std::shared_ptr<DataManager> manager) { dataManagerSlot().set(std::move(manager)); }
 
-void DataManager::Reset() { slot().reset(); }
+void DataManager::Reset() { dataManagerSlot().reset(); }
 
-std::shared_ptr<DataManager> DataManager::getInstance() { return slot().get(); }
+std::shared_ptr<DataManager> DataManager::getInstance() { return dataManagerSlot().get(); }
 
 DataManager::Resource::Resource(std::weak_ptr<DataManager> service,
                                 std::unique_ptr<std::istream> stream)

@@ -13,7 +13,7 @@ namespace kq::engine {
 
 namespace {
 
-// The facade's process-wide state; the cache is a synchronised table.
+// The facade's process-wide fontManagerState; the cache is a synchronised table.
 struct Fonts {
     ServiceInstance<FontManager> instance;
     std::mutex mutex;
@@ -23,7 +23,7 @@ struct Fonts {
     FontManager::BitmapFonts bitmapFonts = font::ImageFont::bitmapFonts();
 };
 
-Fonts& state() {
+Fonts& fontManagerState() {
     static Fonts fonts;
     return fonts;
 }
@@ -31,39 +31,39 @@ Fonts& state() {
 }  // namespace
 
 void FontManager::Init(std::shared_ptr<FontManager> manager) {
-    state().instance.set(std::move(manager));
+    fontManagerState().instance.set(std::move(manager));
 }
 
 void FontManager::Init(DataResPtr scope) {
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     s.res = scope ? std::move(scope) : std::make_shared<DataRes>();
 }
 
 void FontManager::Reset() {
-    auto& s = state();
+    auto& s = fontManagerState();
     s.instance.reset();
     std::lock_guard lock(s.mutex);
     s.res = std::make_shared<DataRes>();
     s.map.clear();
 }
 
-std::shared_ptr<FontManager> FontManager::getInstance() { return state().instance.get(); }
+std::shared_ptr<FontManager> FontManager::getInstance() { return fontManagerState().instance.get(); }
 
 DataResPtr FontManager::getDataRes() {
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     return s.res;
 }
 
 void FontManager::setBitmapFonts(BitmapFonts fonts) {
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     s.bitmapFonts = std::move(fonts);
 }
 
 FontManager::BitmapFonts FontManager::getBitmapFonts() {
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     return s.bitmapFonts;
 }
@@ -78,7 +78,7 @@ FontManager::FontPtr FontManager::get(const std::string& name) {
         return manager->getSystemFont();
     }
     {
-        auto& s = state();
+        auto& s = fontManagerState();
         std::lock_guard lock(s.mutex);
         const auto it = s.map.find(name);
         if (it != s.map.end()) {
@@ -100,14 +100,14 @@ FontManager::FontPtr FontManager::load(const std::string& name) {
         core::Log::error("FontManager : failed to load font " + name);
         return nullptr;
     }
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     s.map[name] = font;
     return font;
 }
 
 void FontManager::Clear() {
-    auto& s = state();
+    auto& s = fontManagerState();
     std::lock_guard lock(s.mutex);
     s.map.clear();
 }

@@ -11,14 +11,14 @@ namespace kq::engine {
 
 namespace {
 
-ServiceInstance<Storage>& slot() {
+ServiceInstance<Storage>& storageSlot() {
     static ServiceInstance<Storage> instance;
     return instance;
 }
 
 // The installed storage; a missing one is reported (its callers then answer their default).
 std::shared_ptr<Storage> service(const std::string& section, const std::string& key) {
-    auto storage = slot().get();
+    auto storage = storageSlot().get();
     if (!storage) {
         core::Log::warning("Storage not initialized : " + section + "." + key);
     }
@@ -59,13 +59,13 @@ Int getInteger(const std::string& section, const std::string& key, Int def) {
 
 }  // namespace
 
-void Storage::install(std::shared_ptr<Storage> storage) { slot().set(std::move(storage)); }
+void Storage::install(std::shared_ptr<Storage> storage) { storageSlot().set(std::move(storage)); }
 
-void Storage::uninstall() { slot().reset(); }
+void Storage::uninstall() { storageSlot().reset(); }
 
-std::shared_ptr<Storage> Storage::getInstance() { return slot().get(); }
+std::shared_ptr<Storage> Storage::getInstance() { return storageSlot().get(); }
 
-bool Storage::initialized() { return slot().get() != nullptr; }
+bool Storage::initialized() { return storageSlot().get() != nullptr; }
 
 std::optional<std::string> Storage::get(const std::string& section, const std::string& key) {
     const auto storage = service(section, key);

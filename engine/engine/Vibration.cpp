@@ -6,17 +6,17 @@ namespace kq::engine {
 
 namespace {
 
-ServiceInstance<Vibration>& slot() {
+ServiceInstance<Vibration>& vibrationSlot() {
     static ServiceInstance<Vibration> instance;
     return instance;
 }
 
 }  // namespace
 
-void Vibration::Init(std::shared_ptr<Vibration> vibration) { slot().set(std::move(vibration)); }
+void Vibration::Init(std::shared_ptr<Vibration> vibration) { vibrationSlot().set(std::move(vibration)); }
 
-void Vibration::Reset() { slot().reset(); }
+void Vibration::Reset() { vibrationSlot().reset(); }
 
-std::shared_ptr<Vibration> Vibration::getInstance() { return slot().get(); }
+std::shared_ptr<Vibration> Vibration::getInstance() { return vibrationSlot().get(); }
 
 }  // namespace kq::engine

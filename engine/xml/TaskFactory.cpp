@@ -11,7 +11,7 @@ namespace kq::xml {
 
 namespace {
 
-constexpr std::string_view kSource = "TaskFactory";
+constexpr std::string_view kTaskFactorySource = "TaskFactory";
 
 // The effects' creators, in the order of BUILTIN_NAMES, once the effect types supply them.
 void registerBuiltins(TaskFactory::Registry& table) {
@@ -37,7 +37,7 @@ TaskFactory::Creator TaskFactory::get(std::string_view name) { return registry()
 std::vector<std::string> TaskFactory::names() { return registry().names(); }
 
 TaskFactory::TaskPtr TaskFactory::Create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
-    return registry().create(tag, a, res, kSource);
+    return registry().create(tag, a, res, kTaskFactorySource);
 }
 
 TaskFactory::TaskPtr TaskFactory::Create(const Attributes& a, const DataResPtr& res) {

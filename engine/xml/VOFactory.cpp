@@ -64,7 +64,7 @@ namespace kq::xml {
 
 namespace {
 
-constexpr std::string_view kSource = "VOFactory";
+constexpr std::string_view kVOFactorySource = "VOFactory";
 
 // The built-in names, in the order of BUILTIN_NAMES; each line is enabled with its type's
 // header above.
@@ -142,7 +142,7 @@ VOFactory::Creator VOFactory::get(std::string_view name) { return registry().get
 std::vector<std::string> VOFactory::names() { return registry().names(); }
 
 VOFactory::VObjectPtr VOFactory::Create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
-    return registry().create(tag, a, res, kSource);
+    return registry().create(tag, a, res, kVOFactorySource);
 }
 
 VOFactory::VObjectPtr VOFactory::Create(const Attributes& a, const DataResPtr& res) {

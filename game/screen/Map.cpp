@@ -32,7 +32,7 @@ using ::game::vn::stats::StatsManager;
 
 namespace {
 
-constexpr const char* STATS = "stats";
+constexpr const char* MAP_STATS = "stats";
 // The most "levels.opened" can be: level 57 won opens "58", every level.
 constexpr int32_t LAST_OPENED = 58;
 
@@ -105,9 +105,9 @@ void Map::init() {
         Storage::set("map", key + ".master", atts.get("level.master", int32_t{0}));
     }
 
-    shipCondition1 = StatsManager::getValue(STATS, "clients_served") >= 900.0f;
-    shipCondition2 = StatsManager::getValue(STATS, "total-score") >= 30000.0f;
-    shipCondition3 = StatsManager::getValue(STATS, "gold_medals") >= 10.0f;
+    shipCondition1 = StatsManager::getValue(MAP_STATS, "clients_served") >= 900.0f;
+    shipCondition2 = StatsManager::getValue(MAP_STATS, "total-score") >= 30000.0f;
+    shipCondition3 = StatsManager::getValue(MAP_STATS, "gold_medals") >= 10.0f;
     const bool ship = shipCondition1 && shipCondition2 && shipCondition3;
     levelsOnMountainOpened = gradeOf(B) == 3 && ship;
 
@@ -139,9 +139,9 @@ void Map::init() {
         }
     }
     if (ship) {
-        StatsManager::inc(STATS, "bonus.ship-levels", 1.0f);
+        StatsManager::inc(MAP_STATS, "bonus.ship-levels", 1.0f);
     }
-    if (StatsManager::getValue(STATS, "bonus.ship-levels") > 0.0f) {
+    if (StatsManager::getValue(MAP_STATS, "bonus.ship-levels") > 0.0f) {
         for (int32_t i = 55; i <= 57; ++i) {
             const int32_t grade = gradeOf(i);
             showGrade(i, grade);
@@ -167,7 +167,7 @@ void Map::init() {
     w2 = getByName("wave2");
     w3 = getByName("wave3");
     animate_waves();
-    StatsManager::set(STATS, "map_screen_opened", 1.0f);
+    StatsManager::set(MAP_STATS, "map_screen_opened", 1.0f);
     StatsManager::save();
 }
 
@@ -271,20 +271,20 @@ void Map::updateStorageData(int32_t n) {
     // The ship levels never open further levels.
     if (n < 55) {
         Storage::set("map", "levels.opened", opened);
-        StatsManager::set(STATS, "map_levels_opened", static_cast<float>(opened));
+        StatsManager::set(MAP_STATS, "map_levels_opened", static_cast<float>(opened));
     }
 }
 
 void Map::startLevel(int32_t n) {
     ScreenSounds::click(this);
     if (!Upgrade::IsUpgradesApply(n) && n < 55 && Upgrade::isUpgradesThere()) {
-        StatsManager::set(STATS, "map_screen_opened", 0.0f);
+        StatsManager::set(MAP_STATS, "map_screen_opened", 0.0f);
         StatsManager::save();
         switchTo(std::make_shared<Upgrade>(Upgrade::FILE, n), true);
         return;
     }
     updateStorageData(n);
-    StatsManager::set(STATS, "map_screen_opened", 0.0f);
+    StatsManager::set(MAP_STATS, "map_screen_opened", 0.0f);
     StatsManager::save();
     if (XMLLevelPreParse::levelHas("concert", n)) {
         open(std::make_shared<StyleSelect>(), true, false);
@@ -304,7 +304,7 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         ScreenSounds::click(this);
         close();
         // The map is gone whichever menu shows next.
-        StatsManager::set(STATS, "map_screen_opened", 0.0f);
+        StatsManager::set(MAP_STATS, "map_screen_opened", 0.0f);
         StatsManager::save();
         const auto manager = kq::engine::ScreenManager::getInstance();
         if (!(manager && manager->backTo<Menu>())) {
@@ -360,7 +360,7 @@ void Map::backToMap(kq::screen::Screen& from) {
     if (manager && manager->backTo<Map>()) {
         from.close();
         // The map left for the screen now closing; it is shown again.
-        StatsManager::set(STATS, "map_screen_opened", 1.0f);
+        StatsManager::set(MAP_STATS, "map_screen_opened", 1.0f);
         StatsManager::save();
         return;
     }

@@ -13,11 +13,11 @@ namespace {
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = engine::ScreenManager::getInstance();
-        engine::ScreenManager::setScreenSize(800, 600);
+        manager = kq::engine::ScreenManager::getInstance();
+        kq::engine::ScreenManager::setScreenSize(800, 600);
         screens = std::make_shared<Screens>(manager);
     }
-    std::shared_ptr<engine::ScreenManager> manager;
+    std::shared_ptr<kq::engine::ScreenManager> manager;
     std::shared_ptr<Screens> screens;
 };
 

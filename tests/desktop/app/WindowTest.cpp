@@ -21,8 +21,8 @@ using event::MouseEvent;
 
 class FakeHost : public WindowHost {
 public:
-    std::shared_ptr<engine::ScreenManager> getScreenManager() override {
-        return engine::ScreenManager::getInstance();
+    std::shared_ptr<kq::engine::ScreenManager> getScreenManager() override {
+        return kq::engine::ScreenManager::getInstance();
     }
     std::unique_lock<std::recursive_mutex> lockScreens() override {
         return std::unique_lock(getScreenManager()->lock());
@@ -61,9 +61,9 @@ public:
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ScreenManager::setScreenSize(800, 600);
+        kq::engine::ScreenManager::setScreenSize(800, 600);
         drain();
-        screens = std::make_shared<Screens>(engine::ScreenManager::getInstance());
+        screens = std::make_shared<Screens>(kq::engine::ScreenManager::getInstance());
         window = std::make_shared<Window>(host, screens, "t");
         window->init();
         window->setMode(std::nullopt, DisplayMode{1280, 1024, 32, 60});

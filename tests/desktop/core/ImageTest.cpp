@@ -13,15 +13,14 @@
 #include "desktop/core/ForcedImage.h"
 #include "desktop/core/RenderImage.h"
 #include "desktop/core/Surface.h"
+#include "tests/desktop/core/TestColours.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 
 namespace kq::desktop::core {
 namespace {
 
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLUE = 0xFF0000FF;
+using namespace test_colours;
 
 using kq::test::near;
 

@@ -21,11 +21,14 @@
 #include "engine/geom/AffineTransform.h"
 #include "engine/geom/Polygon.h"
 #include "engine/geom/Rectangle.h"
+#include "tests/desktop/core/TestColours.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/LogCapture.h"
 
 namespace kq::desktop::core {
 namespace {
+
+using namespace test_colours;
 
 // Text drawing loads fonts through fontconfig; its caches are released at the end, so that
 // the leak checker sees only what the program itself loses.
@@ -40,11 +43,6 @@ const testing::Environment* const kFontCaches = testing::AddGlobalTestEnvironmen
 
 using State = kq::core::Render::State;
 using Pixels = std::set<std::pair<int, int>>;
-
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLUE = 0xFF0000FF;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 
 using kq::test::near;
 

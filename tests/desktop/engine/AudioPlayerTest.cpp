@@ -115,7 +115,7 @@ TEST_F(DesktopAudioTest, EveryKindIsHeardAndSilentWhenMuted) {
 TEST_F(DesktopAudioTest, StartRegistersAndStopHandsTheEventToTheOwner) {
     const auto owner = std::make_shared<test::RecordingEventProxy>();
     player_->setParent(owner);
-    const auto sound = player_->play("a.wav", std::make_shared<event::KQEvent>(core::ObjectWeak(), 77, -1));
+    const auto sound = player_->play("a.wav", std::make_shared<event::KQEvent>(kq::core::ObjectWeak(), 77, -1));
     ASSERT_TRUE(sound);
     audio_.pump();
     EXPECT_EQ(kq::engine::AudioPlayer::size(), 1);

@@ -36,7 +36,7 @@ protected:
         data = test::MemoryDataManager::install();
         data->addFile("DejaVuSans.ttf", test::TempFolder::readFile(kDejaVu));
         data->addFile("broken.ttf", "not a font at all");
-        res = std::make_shared<engine::DataRes>();
+        res = std::make_shared<kq::engine::DataRes>();
     }
     void TearDown() override { engine::DataManager::Reset(); }
 
@@ -52,7 +52,7 @@ protected:
     }
 
     std::shared_ptr<test::MemoryDataManager> data;
-    std::shared_ptr<engine::DataRes> res;
+    std::shared_ptr<kq::engine::DataRes> res;
 };
 
 TEST_F(SystemFontTest, PlainFontMeasuresTheLineOfItsDesign) {

@@ -95,7 +95,7 @@ TEST(FormatLimitsTest, SampledFilesWithAbsurdFormatsAreRefused) {
             try {
                 readSampled(bytes);
                 ADD_FAILURE() << "read";
-            } catch (const core::Exception& e) {
+            } catch (const kq::core::Exception& e) {
                 EXPECT_THAT(e.what(), HasSubstr(message));
             }
         });
@@ -130,7 +130,7 @@ TEST(FormatLimitsTest, OggVorbisHeadersWithAbsurdFormatsAreRefused) {
             try {
                 VorbisStream stream(std::make_unique<std::istringstream>(bytes));
                 ADD_FAILURE() << "opened at " << stream.getFormat().toString();
-            } catch (const core::Exception& e) {
+            } catch (const kq::core::Exception& e) {
                 EXPECT_THAT(e.what(), HasSubstr(message));
             }
         });
@@ -211,7 +211,7 @@ TEST(FormatLimitsTest, MidiFilesWithTooManyEventsAreRefused) {
         try {
             Sequence::read(in);
             ADD_FAILURE() << "read";
-        } catch (const core::Exception& e) {
+        } catch (const kq::core::Exception& e) {
             EXPECT_THAT(e.what(), HasSubstr("more than 200000 events"));
         }
     });

@@ -19,14 +19,14 @@ using test::OfflineAudio;
 using test::ReportLog;
 using test::TestAudio;
 
-SequencePtr read(const std::string& bytes) {
+SequencePtr readSequence(const std::string& bytes) {
     std::istringstream in(bytes);
     return Sequence::read(in);
 }
 
 TEST(SequenceTest, ReadsTimingAndEvents) {
     // Two quarter notes at 120 beats per minute: one second.
-    const auto sequence = read(TestAudio::midi({{60, 480}, {64, 480}}));
+    const auto sequence = readSequence(TestAudio::midi({{60, 480}, {64, 480}}));
     ASSERT_EQ(sequence->getTracks().size(), 1u);
     EXPECT_EQ(sequence->getResolution(), 480);
     EXPECT_EQ(sequence->getTickLength(), 960);
@@ -42,9 +42,9 @@ TEST(SequenceTest, RejectsWhatIsNotMidi) {
     };
     for (const auto& [bytes, message] : cases) {
         try {
-            read(bytes);
+            readSequence(bytes);
             ADD_FAILURE() << message;
-        } catch (const core::Exception& e) {
+        } catch (const kq::core::Exception& e) {
             EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
         }
     }
@@ -58,7 +58,7 @@ protected:
     std::shared_ptr<MIDISound> makeFrom(const std::string& file) {
         auto sequencer = Sequencer::create();
         sequencer->open(Synthesizer::getDefault());
-        sequencer->setSequence(read(file));
+        sequencer->setSequence(readSequence(file));
         auto sound = MIDISound::create(sequencer);
         sound->setListener(reports_);
         return sound;

@@ -41,14 +41,14 @@ TEST(LineSoundTest, GainToDBClampsToTheLinesRange) {
     }
 }
 
-SampledAudio read(const std::string& bytes) {
+SampledAudio readPcmBytes(const std::string& bytes) {
     std::istringstream in(bytes);
     return SampledAudio::read(in);
 }
 
 TEST(SampledAudioTest, ReadsEveryFrameAndConvertsToSignedPCM) {
     // Larger than any single read buffer: the whole data must arrive.
-    const auto audio = read(TestAudio::wave(22050, 1, 8, 70000));
+    const auto audio = readPcmBytes(TestAudio::wave(22050, 1, 8, 70000));
     EXPECT_EQ(audio.data.size(), 70000u);
     EXPECT_EQ(audio.format.encoding, AudioFormat::Encoding::PCM_UNSIGNED);
     const auto pcm = audio.toSignedPCM();
@@ -58,16 +58,16 @@ TEST(SampledAudioTest, ReadsEveryFrameAndConvertsToSignedPCM) {
     // Silence (128 unsigned) becomes 0 signed.
     EXPECT_EQ(pcm.data[0], 0);
 
-    const auto stereo = read(TestAudio::wave(44100, 2, 24, 100));
+    const auto stereo = readPcmBytes(TestAudio::wave(44100, 2, 24, 100));
     EXPECT_EQ(stereo.format.frameSize, 6);
     EXPECT_EQ(stereo.data.size(), 600u);
 }
 
 TEST(SampledAudioTest, UnknownDataIsNotASoundFile) {
     try {
-        read("MThd this is not sampled audio");
+        readPcmBytes("MThd this is not sampled audio");
         FAIL();
-    } catch (const core::Exception& e) {
+    } catch (const kq::core::Exception& e) {
         EXPECT_STREQ(e.what(), "could not get audio input stream from input stream");
     }
 }
@@ -76,7 +76,7 @@ class PCMSoundTest : public ::testing::Test {
 protected:
     // A clip of `frames` frames of 44100 Hz mono 16-bit.
     std::shared_ptr<PCMSound> make(int32_t frames = 4410) {
-        auto sound = PCMSound::create(read(TestAudio::wave(44100, 1, 16, frames, 441.0f, 0.5f)));
+        auto sound = PCMSound::create(readPcmBytes(TestAudio::wave(44100, 1, 16, frames, 441.0f, 0.5f)));
         sound->setListener(reports_);
         return sound;
     }
@@ -168,7 +168,7 @@ TEST_F(PCMSoundTest, LevelsAskedBeforeTheLineReachItAndMuteSilences) {
 }
 
 TEST_F(PCMSoundTest, PitchScalesTheLinesOwnRate) {
-    auto sound = PCMSound::create(read(TestAudio::wave(22050, 2, 16, 22050)));
+    auto sound = PCMSound::create(readPcmBytes(TestAudio::wave(22050, 2, 16, 22050)));
     EXPECT_FALSE(sound->setPitch(2.0f));  // no line to take the rate from
     ASSERT_TRUE(sound->start());
     EXPECT_TRUE(sound->setPitch(2.0f));
@@ -188,7 +188,7 @@ TEST(PCMSoundLineTest, NoLineIsAWarningAndNoStart) {
     // The dummy driver has only its default device: a named one cannot be opened.
     Mixer::setChosen(std::make_shared<Mixer>("nowhere", "no such device", Mixer::Output::DEVICE_RATE, 44100.0f));
     test::LogCapture log;
-    auto sound = PCMSound::create(read(TestAudio::wave(44100, 1, 16, 100)));
+    auto sound = PCMSound::create(readPcmBytes(TestAudio::wave(44100, 1, 16, 100)));
     EXPECT_FALSE(sound->start());
     EXPECT_NE(log.text().find("can't open line"), std::string::npos);
     Mixer::setChosen(nullptr);

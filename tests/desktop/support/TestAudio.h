@@ -68,9 +68,9 @@ private:
 };
 
 // Records the reports a sound sends, from any thread.
-class ReportLog : public media::IMediaListener {
+class ReportLog : public kq::media::IMediaListener {
 public:
-    void update(const std::shared_ptr<media::Sound>& sound, int32_t status) override;
+    void update(const std::shared_ptr<kq::media::Sound>& sound, int32_t status) override;
     std::vector<int32_t> statuses() const;
     int32_t count(int32_t status) const;
     // Whether the sound said it reached its end, at each STOP.
@@ -218,7 +218,7 @@ inline float OfflineAudio::peak(const std::vector<float>& samples) {
     return p;
 }
 
-inline void ReportLog::update(const std::shared_ptr<media::Sound>& sound, int32_t status) {
+inline void ReportLog::update(const std::shared_ptr<kq::media::Sound>& sound, int32_t status) {
     const bool finished = status == STOP && sound && sound->isFinished();
     {
         std::lock_guard guard(mutex_);

@@ -52,7 +52,7 @@ TextFit::NodePtr TextFit::read(const std::string& file) {
             if (open.size() > 1) open.pop_back();
         }
         std::optional<xml::InputSource> getResource(const std::string& name) override {
-            const auto res = std::make_shared<engine::DataRes>();
+            const auto res = std::make_shared<kq::engine::DataRes>();
             auto found = res->getResource(name);
             if (!found) return std::nullopt;
             return xml::InputSource{found->takeStream(), found->getSize(), name};
@@ -119,7 +119,7 @@ void TextFit::walk(const std::string& file, const NodePtr& parent, const std::ma
     }
     if (top) boxes.push_back(Box{0, 0, static_cast<float>(vo::ScreenSize::width()), static_cast<float>(vo::ScreenSize::height())});
 
-    const auto language = engine::LocaleManager::locale();
+    const auto language = kq::engine::LocaleManager::locale();
     for (const auto& child : parent->children) {
         const bool definition = child->name.rfind("ref.", 0) == 0;
         const xml::Attributes a = definition ? child->attributes : merged(child->attributes, child->name, defs);
