@@ -4,7 +4,9 @@
 # crash, leak, hang (-timeout per input), blow-up of memory (-rss_limit_mb, and
 # -malloc_limit_mb for one allocation) or failed check fails. The seeds of the desktop
 # readers are made by tools/make_fuzz_seeds.py. Built with -O1 (more inputs per second than
-# -O0) and line tables only (-g1): enough for the reports' stacks.
+# -O0) and line tables only (-g1): enough for the reports' stacks. The targets run side by
+# side, as many at a time as the machine has cores; each report is printed whole when its
+# target ends.
 #   tools/fuzz.sh [seconds per target]     (default 30)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,31 +19,46 @@ cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
 run() {
   local target=$1 seeds=$2 rss=${3:-2048} timeout=${4:-10}
-  mkdir -p "$work/$target"
-  echo "== fuzz $target for ${seconds}s"
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/$target" \
-      -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
-      "$work/$target" "$seeds" 2>"$work/$target.log") || {
-    status=1
-    grep -v '^#[0-9]' "$work/$target.log" | tail -60
-    for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
-      [ -e "$f" ] && { echo "-- input $(basename "$f") (base64):"; base64 "$f"; }
-    done
-  }
-  grep -E '^stat::number_of_executed_units' "$work/$target.log" || true
+  local report="$work/$target.report" crashes="$work/$target.crashes"
+  mkdir -p "$work/$target" "$crashes"
+  {
+    echo "== fuzz $target for ${seconds}s"
+    if (cd "$crashes" && ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/$target" \
+          -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" -print_final_stats=1 \
+          "$work/$target" "$seeds" 2>"$work/$target.log"); then
+      echo ok > "$work/$target.status"
+    else
+      grep -v '^#[0-9]' "$work/$target.log" | tail -60
+      for f in "$crashes"/*; do
+        [ -e "$f" ] && { echo "-- input $(basename "$f") (base64):"; base64 "$f"; }
+      done
+    fi
+    grep -E '^stat::number_of_executed_units' "$work/$target.log" || true
+  } > "$report" 2>&1
 }
-run screen_reader_fuzz "$top/tests/fuzz/corpus/screen"
-run properties_fuzz "$top/tests/fuzz/corpus/properties"
+targets=()
+start() {
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  targets+=("$1")
+  run "$@" &
+}
+start screen_reader_fuzz "$top/tests/fuzz/corpus/screen"
+start properties_fuzz "$top/tests/fuzz/corpus/properties"
 # The desktop readers and the image parameters must stay far below these: their own limits
 # refuse what would take more.
-run png_fuzz "$top/tests/fuzz/corpus/png" 1024 10
-run sampled_audio_fuzz "$top/tests/fuzz/corpus/audio" 512 5
-run midi_fuzz "$top/tests/fuzz/corpus/midi" 512 5
-run vorbis_fuzz "$top/tests/fuzz/corpus/vorbis" 512 5
-run image_params_fuzz "$top/tests/fuzz/corpus/image" 512 5
+start png_fuzz "$top/tests/fuzz/corpus/png" 1024 10
+start sampled_audio_fuzz "$top/tests/fuzz/corpus/audio" 512 5
+start midi_fuzz "$top/tests/fuzz/corpus/midi" 512 5
+start vorbis_fuzz "$top/tests/fuzz/corpus/vorbis" 512 5
+start image_params_fuzz "$top/tests/fuzz/corpus/image" 512 5
 # A club level: read, built and played for a few frames; small files must stay far below.
-run level_file_fuzz "$top/tests/fuzz/corpus/level" 1024 10
+start level_file_fuzz "$top/tests/fuzz/corpus/level" 1024 10
+wait
+status=0
+for target in "${targets[@]}"; do
+  cat "$work/$target.report"
+  [ -e "$work/$target.status" ] || status=1
+done
 exit $status

@@ -3,14 +3,17 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, once under ThreadSanitizer (the test
 # programs, whose tests run the event queue, loader, window-event, sound and text-entry
 # threads); then each fuzz target for a bounded time (KQ_FUZZ_SECONDS, default 30).
-# Each stage builds only the targets it runs. Warnings are errors under CI. At the end each
-# stage's wall time and the machine's core count are printed; any failing stage fails the run.
+# Each stage builds only the targets it runs. Warnings are errors under CI. CTest runs each test
+# program in shards (KQ_TEST_SHARDS, one process per shard, not per case: a sanitized program's
+# start costs more than most cases). At the end each stage's wall time and the machine's core
+# count are printed; any failing stage fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 jobs=$(nproc)
+shards=$(( jobs < 2 ? 2 : jobs ))
 status=0
 tests=(engine_tests shell_tests game_tests desktop_tests)
 
@@ -33,7 +36,7 @@ run_start=$(date +%s)
 # make the compiles and links of the big test programs much slower for no check.
 begin "build (plain)"
 "$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TEST_SHARDS=$shards
 end
 begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
@@ -43,31 +46,31 @@ end
 # reports false alarms inside the standard library's regex under AddressSanitizer (-Werror).
 begin "build (sanitizers)"
 "$top/tools/build.sh" "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
-  -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -- "${tests[@]}" vantrel2_probe vantrel2
+  -DKQ_WERROR=$werror -DKQ_SANITIZE=ON -DKQ_BENCH=OFF -DKQ_TEST_SHARDS=$shards \
+  -- "${tests[@]}" vantrel2_probe vantrel2
 end
 begin "tests (sanitizers)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The packaged levels played to their ends: the plain stage plays all of them; here every fifth
-# (1, 6, 11, ...) and always the busiest, 53 — the same code on other data. The tests' names
-# end in the level's number.
+# (1, 6, 11, ...) and always the busiest, 53 — the same code on other data. A case's name ends
+# in its index, the level's number less one.
 sampled=()
 skipped=()
 for level in $(seq 1 57); do
-  if [ $(( (level - 1) % 5 )) -eq 0 ] || [ "$level" -eq 53 ]; then sampled+=("$level"); else skipped+=("$level"); fi
+  if [ $(( (level - 1) % 5 )) -eq 0 ] || [ "$level" -eq 53 ]; then
+    sampled+=("$level")
+  else
+    skipped+=("LevelData/PackagedLevel.*/$((level - 1))")
+  fi
 done
-skipped_early=()
-for level in $(seq 1 6); do
-  if [ $(( (level - 1) % 5 )) -ne 0 ]; then skipped_early+=("$level"); fi
-done
-level_regex="^LevelData/PackagedLevel\..*/($(IFS='|'; echo "${skipped[*]}"))\$"
-early_regex="^FirstEvenings/PackagedLevelRun\..*/($(IFS='|'; echo "${skipped_early[*]}"))\$"
+for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 1))"); done
 echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/PackagedLevel) and 1 6" \
      "(FirstEvenings/PackagedLevelRun); the plain stage plays all"
 # The real-input playthrough plays a whole level in real time; the plain stage runs it, here it
 # would only take minutes more (the sanitized program is itself started by desktop_window_run).
-(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" \
-    -E "^desktop_playthrough\$|$level_regex|$early_regex") || status=1
+(cd "$top/build/asan" && GTEST_FILTER="-$(IFS=':'; echo "${skipped[*]}")" \
+    ctest --output-on-failure -j "$jobs" -E "^desktop_playthrough\$") || status=1
 end
 
 begin "generators (made again and compared)"
@@ -85,19 +88,15 @@ end
 begin "build (thread sanitizer)"
 "$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF \
-  -- "${tests[@]}"
+  -DKQ_TEST_SHARDS=$shards -- "${tests[@]}"
 end
 begin "tests (thread sanitizer)"
-# Each program runs in the folder CTest runs it in; any report fails the run. The packaged
-# levels played to their ends (one thread, minutes of play each under this sanitizer) are left
-# to the plain and sanitizer stages above.
-for program in "${tests[@]}"; do
-  [ -x "$top/build/tsan/tests/$program" ] || continue
-  filter="*"
-  if [ "$program" = game_tests ]; then filter="-LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"; fi
-  (cd "$top/build/tsan/tests" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-      "./$program" --gtest_brief=1 --gtest_filter="$filter") || status=1
-done
+# The test programs' shards (label "unit"; the runs of the real program are not built here);
+# any report fails its shard. The packaged levels played to their ends (one thread, minutes of
+# play each under this sanitizer) are left to the plain and sanitizer stages above.
+(cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    GTEST_FILTER="-LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*" \
+    ctest --output-on-failure -j "$jobs" -L unit) || status=1
 end
 
 begin "fuzzing (bounded)"
