@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets of the desktop readers (tests/fuzz/corpus):
-small valid files of each kind and a few of the hostile headers they must refuse. The Ogg
+small valid files of each kind and a few of the hostile headers they must refuse, and the
+screen reader's seeds of definitions and tags that multiply. The Ogg
 Vorbis seed is a generated tone encoded by oggenc with a fixed stream serial, so
 every run writes the same bytes. Run it after changing it (from the repository's root):
 
@@ -149,6 +150,33 @@ def image_seeds(put):
     put("image", "negative.txt", strip(4, 4, [0xF0] * 16) + b"scale=-2\ncols=-1\nrows=100000\ntw=2147483647\nth=-5\n")
 
 
+# ---- screen files ----
+def screen_seeds(put):
+    """Small screen files whose definitions or tags multiply: each must stop at a limit of the
+    reader with an error line (the children and values handed out by definitions in one
+    reading, the attributes of one element) or refuse a definition used inside itself."""
+    nested = ('<ref.t class="list">' + "<list>" * 250 + "</list>" * 250 + "</ref.t>\n"
+              + "<t/>" * 3000 + "\n")
+    put("screen", "nested-definitions.xml", nested.encode())
+    doubling = ['<ref.d0 class="list"><list/><list/></ref.d0>']
+    for i in range(40):
+        doubling.append('<ref.d%d class="list"><d%d/><d%d/></ref.d%d>' % (i + 1, i, i, i + 1))
+    doubling.append("<d40/>")
+    put("screen", "doubling-definitions.xml", ("\n".join(doubling) + "\n").encode())
+    dotted = ['<ref.d0 v0="0"/>']
+    for i in range(1500):
+        dotted.append('<ref.d%d.d%d v%d="1"/>' % (i + 1, i, i + 1))
+    dotted.append('<list.d1500 id="last"/>')
+    put("screen", "dotted-definitions.xml", ("\n".join(dotted) + "\n").encode())
+    many = "<list" + "".join(' a%d="%d"' % (i, i) for i in range(600)) + "/>\n"
+    put("screen", "many-attributes.xml", ('<list id="first"/>\n' + many).encode())
+    itself = ('<ref.t class="list"><list/></ref.t>\n'
+              + '<ref.t class="list"><t/><t/></ref.t>\n' * 3
+              + '<ref.u class="list"><list><u/><ref.v.u/></list></ref.u>\n'
+              + "<t/><u/>\n")
+    put("screen", "self-including-template.xml", itself.encode())
+
+
 def write(top):
     def put(kind, name, data):
         folder = os.path.join(top, kind)
@@ -156,7 +184,7 @@ def write(top):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
 
-    for seeds in (png_seeds, audio_seeds, midi_seeds, vorbis_seeds, image_seeds):
+    for seeds in (png_seeds, audio_seeds, midi_seeds, vorbis_seeds, image_seeds, screen_seeds):
         seeds(put)
 
 

@@ -101,6 +101,17 @@ int64_t Storage::get(const std::string& section, const std::string& key, int64_t
     return getInteger<int64_t>(section, key, def);
 }
 
+float Storage::get(const std::string& section, const std::string& key, float def, float lowest, float highest) {
+    const float value = get(section, key, def);
+    // NaN fails both comparisons.
+    if (!(value >= lowest && value <= highest)) {
+        badValue(section, key, util::Numbers::floatToText(value),
+                 ("within " + util::Numbers::floatToText(lowest) + ".." + util::Numbers::floatToText(highest)).c_str());
+        return def;
+    }
+    return value;
+}
+
 float Storage::get(const std::string& section, const std::string& key, float def) {
     const auto text = get(section, key);
     if (!text) {

@@ -63,6 +63,8 @@ public:
                        int32_t highest);
     static int64_t get(const std::string& section, const std::string& key, int64_t def);
     static float get(const std::string& section, const std::string& key, float def);
+    // The same, NaN, an infinity or a value outside lowest..highest logged and the default used.
+    static float get(const std::string& section, const std::string& key, float def, float lowest, float highest);
     static bool get(const std::string& section, const std::string& key, bool def);
     // Other default types (double, unsigned, ...) would pick a surprising overload.
     template <class T>

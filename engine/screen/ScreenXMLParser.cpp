@@ -102,7 +102,9 @@ void ScreenXMLParser::clearStack() {
     stack_.clear();
     records_.clear();
     acyclic_.clear();
+    belowCounts_.clear();
     templateChildren_ = 0;
+    templateValues_ = 0;
 }
 
 void ScreenXMLParser::Text(const std::string& text) {
@@ -141,13 +143,23 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
         return;
     }
     if (tag.size() >= 4 && std::string_view(tag).substr(0, 4) == "ref.") {
-        const std::string key = lookupRefs(std::string_view(tag).substr(4), attrs);
+        const auto found = lookupRefs(std::string_view(tag).substr(4), attrs);
+        if (!found) {
+            push({});
+            return;
+        }
+        const std::string& key = *found;
         auto definition = std::make_shared<xml::Attributes>(attrs);
         res_->setRefData(key, definition);
         push({definition, nullptr});
         return;
     }
-    const std::string type = lookupRefs(tag, attrs);
+    const auto found = lookupRefs(tag, attrs);
+    if (!found) {
+        push({});
+        return;
+    }
+    const std::string& type = *found;
     const std::string cls = attrs.get("class", type);
     const Entry top = stack_.back();
     if (top.container) {
@@ -204,7 +216,50 @@ void ScreenXMLParser::build(const Entry& top, const std::string& cls, xml::Attri
     }
 }
 
-std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& attrs) {
+int64_t ScreenXMLParser::recordsBelow(const xml::AttributesPtr& record) {
+    // Each record counts as often as it is reached, since that many objects are built of
+    // it; shared records make that a sum over a graph, so it saturates just past the limit.
+    static constexpr int64_t kCap = MAX_TEMPLATE_CHILDREN + 1;
+    const auto add = [](int64_t a, int64_t b) { return std::min(kCap, a + b); };
+    struct Frame {
+        xml::AttributesPtr record;
+        xml::Attributes::Childs childs;
+        std::size_t next = 0;
+        int64_t below = 0;
+    };
+    if (const auto known = belowCounts_.find(record); known != belowCounts_.end()) return known->second;
+    std::vector<Frame> open;
+    std::unordered_set<const xml::Attributes*> onPath;
+    open.push_back(Frame{record, record->getChilds()});
+    onPath.insert(record.get());
+    while (true) {
+        Frame& top = open.back();
+        if (top.below >= kCap) return kCap;
+        if (top.next < top.childs.size()) {
+            const xml::AttributesPtr child = top.childs[top.next++];
+            if (!child) continue;
+            if (const auto known = belowCounts_.find(child); known != belowCounts_.end()) {
+                top.below = add(top.below, 1 + known->second);
+            } else if (onPath.count(child.get()) != 0) {
+                return kCap;  // a record inside itself would give out records for ever
+            } else {
+                onPath.insert(child.get());
+                open.push_back(Frame{child, child->getChilds()});
+            }
+            continue;
+        }
+        const int64_t below = top.below;
+        xml::AttributesPtr done = std::move(top.record);
+        open.pop_back();
+        onPath.erase(done.get());
+        // A record on the stack may still gain children.
+        if (records_.count(done.get()) == 0) belowCounts_.emplace(done, below);
+        if (open.empty()) return below;
+        open.back().below = add(open.back().below, 1 + below);
+    }
+}
+
+std::optional<std::string> ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& attrs) {
     std::vector<std::string> parts;
     if (tag.find('.', 1) != std::string_view::npos) {
         parts = util::StringUtil::split(tag, ".");
@@ -212,21 +267,28 @@ std::string ScreenXMLParser::lookupRefs(std::string_view tag, xml::Attributes& a
         parts.emplace_back(tag);
     }
     if (res_) {
+        std::vector<xml::AttributesPtr> definitions;
         for (const auto& part : parts) {
-            const auto definition = res_->getRefData(part);
+            auto definition = res_->getRefData(part);
             if (!definition) continue;
-            templateChildren_ += static_cast<int64_t>(definition->getChilds().size());
+            // A definition still open: its records would hold it, or stand for it endlessly.
+            if (records_.count(definition.get()) != 0) {
+                Log::error(this, "reference definition used inside itself: " + std::string(tag));
+                return std::nullopt;
+            }
+            templateChildren_ += recordsBelow(definition);
             if (templateChildren_ > MAX_TEMPLATE_CHILDREN) {
-                tmpa_.clear();
                 throw core::Exception(file_ + ": definitions give out more than " +
                                       std::to_string(MAX_TEMPLATE_CHILDREN) + " child records; reading stopped");
             }
-            tmpa_.clear();
-            tmpa_.putAll(*definition);
-            tmpa_.putAll(attrs);
-            attrs.putAll(tmpa_);
+            templateValues_ += static_cast<int64_t>(definition->size());
+            if (templateValues_ > MAX_TEMPLATE_VALUES) {
+                throw core::Exception(file_ + ": definitions give out more than " +
+                                      std::to_string(MAX_TEMPLATE_VALUES) + " values; reading stopped");
+            }
+            definitions.push_back(std::move(definition));
         }
-        tmpa_.clear();
+        attrs.putUnder(definitions);
     }
     return parts.front();
 }

@@ -57,11 +57,16 @@ public:
     using DataResPtr = std::shared_ptr<engine::DataRes>;
     using ContainerPtr = std::shared_ptr<vo::VOContainer>;
 
-    // Child records the definitions hand out to the elements that use them in one reading
-    // (each use gets the definition's whole child list, so a wide definition used many
-    // times multiplies a small file). Passing it logs an error naming the file and ends
-    // the reading, as a malformed file does.
-    static constexpr int64_t MAX_TEMPLATE_CHILDREN = 200'000;
+    // Child records the definitions hand out to the elements that use them in one reading,
+    // at any depth: each use gets the definition's whole tree, and every record of it is
+    // built, so a wide or deep definition used many times (or definitions made of uses of
+    // others) multiplies a small file. Passing it logs an error naming the file and ends
+    // the reading, as a malformed file does. The packaged screens give out a few dozen.
+    static constexpr int64_t MAX_TEMPLATE_CHILDREN = 10'000;
+    // Values the definitions hand out to the elements and definitions that use them in one
+    // reading: a chain of definitions each built on the one before copies every value
+    // before it, so a few thousand short lines would copy millions.
+    static constexpr int64_t MAX_TEMPLATE_VALUES = 500'000;
 
     ScreenXMLParser();
     ~ScreenXMLParser() override = default;
@@ -92,8 +97,10 @@ public:
     static void install();
 
     // Merges the definitions named by the tag's parts into `attrs` (see above) and answers
-    // the first part (or the whole tag when it has no "." after its first character).
-    std::string lookupRefs(std::string_view tag, xml::Attributes& attrs);
+    // the first part (or the whole tag when it has no "." after its first character);
+    // nothing (logged) when a part names a definition still being read, which would be
+    // used inside itself. Throws once the definitions of this reading pass their limits.
+    std::optional<std::string> lookupRefs(std::string_view tag, xml::Attributes& attrs);
     // Hands the reading's progress to the installed host.
     void reportProgress() const;
 
@@ -129,10 +136,14 @@ private:
     // the stack gain children), and every record opened later is new, so it stays so. The
     // nesting check walks each of them once, not once per use of a template.
     std::unordered_set<xml::AttributesPtr> acyclic_;
-    // Child records handed out by definitions in this reading, and the file being read.
+    // Records at any depth below a record (see recordsBelow), kept for the records that no
+    // longer change (those off the stack) for one reading.
+    int64_t recordsBelow(const xml::AttributesPtr& record);
+    std::unordered_map<xml::AttributesPtr, int64_t> belowCounts_;
+    // Child records and values handed out by definitions in this reading, and the file being read.
     int64_t templateChildren_ = 0;
+    int64_t templateValues_ = 0;
     std::string file_;
-    xml::Attributes tmpa_;
 };
 
 }  // namespace kq::screen

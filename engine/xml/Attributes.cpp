@@ -1,6 +1,7 @@
 #include "engine/xml/Attributes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/core/Exception.h"
@@ -190,19 +191,71 @@ void Attributes::putAll(const Attributes& table) {
     // Every value and child of a record is already its own.
     if (this == &table) return;
     const std::scoped_lock both(mutex_, table.mutex_);
-    for (const auto& [name, value] : table.values_) values_.insert_or_assign(name, value);
+    // Both tables are in name order: each insertion is tried just after the previous one.
+    auto hint = values_.begin();
+    for (const auto& [name, value] : table.values_) {
+        hint = std::next(values_.insert_or_assign(hint, name, value));
+    }
     if (!table.childs_ || table.childs_->empty()) return;
     if (!childs_) {
         childs_.emplace();
         childs_->reserve(std::max(kChildCapacity, table.childs_->size()));
     }
+    // One look-up per child, not one walk of the list per child of the table.
     auto& list = *childs_;
-    for (const auto& child : *table.childs_) {
-        list.erase(std::remove(list.begin(), list.end(), child), list.end());
-    }
+    const std::unordered_set<const Attributes*> moving = [&] {
+        std::unordered_set<const Attributes*> out;
+        out.reserve(table.childs_->size());
+        for (const auto& child : *table.childs_) out.insert(child.get());
+        return out;
+    }();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&moving](const AttributesPtr& child) { return moving.count(child.get()) != 0; }),
+               list.end());
     for (const auto& child : *table.childs_) {
         if (child.get() != this) list.push_back(child);
     }
+}
+
+std::size_t Attributes::putUnder(const std::vector<AttributesPtr>& under) {
+    const Lock guard = lock();
+    std::size_t entries = 0;
+    for (const auto& record : under) {
+        if (!record || record.get() == this) continue;
+        const Lock source = record->lock();
+        auto hint = values_.begin();
+        for (const auto& [name, value] : record->values_) {
+            hint = std::next(values_.try_emplace(hint, name, value));
+            ++entries;
+        }
+    }
+    // The new list, built from its end: this record's children, then the last record's
+    // (without those a later list holds), ... then the first record's.
+    std::unordered_set<const Attributes*> later;
+    Childs reversed;
+    const auto takeList = [&](const Childs& list, bool own) {
+        std::vector<const AttributesPtr*> kept;
+        kept.reserve(list.size());
+        for (const auto& child : list) {
+            if (child && child.get() != this && (own || later.count(child.get()) == 0)) kept.push_back(&child);
+        }
+        for (auto at = kept.rbegin(); at != kept.rend(); ++at) reversed.push_back(**at);
+        for (const auto& child : list) later.insert(child.get());
+        entries += list.size();
+    };
+    if (childs_) takeList(*childs_, true);
+    bool any = false;
+    for (const auto& record : under) {
+        if (!record || record.get() == this) continue;
+        const Lock source = record->lock();
+        if (!record->childs_ || record->childs_->empty()) continue;
+        any = true;
+        takeList(*record->childs_, false);
+    }
+    if (!any) return entries;
+    if (!childs_) childs_.emplace();
+    childs_->assign(reversed.rbegin(), reversed.rend());
+    return entries;
 }
 
 void Attributes::clear() {

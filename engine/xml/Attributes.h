@@ -90,6 +90,13 @@ public:
     // child list: those already listed are taken out first, so none is listed twice. The
     // source keeps its own children. Merging a record into itself changes nothing.
     void putAll(const Attributes& table);
+    // Fills in what the `under` records give, as the definitions named by a dotted tag do:
+    // each value this record lacks (an earlier record's wins over a later one's), and their
+    // child records before this record's own, the last record's first; a child that a later
+    // list (or this record) also holds stays at its later place only. One pass over all the
+    // values and children involved, however many records there are: answers how many
+    // entries (values and child slots) it went through, which is what a caller bounds.
+    std::size_t putUnder(const std::vector<AttributesPtr>& under);
 
     // Removes all values and drops the child list.
     void clear();

@@ -164,6 +164,114 @@ std::size_t occurrences(std::string_view text, std::string_view from) {
     return n;
 }
 
+// Counts the attributes of each start tag in the bytes the tokenizer is about to read, so
+// that a tag with too many ends the reading before the tokenizer's start-tag parse, which
+// compares every attribute of a tag with every other, sees it. An attribute is an "="
+// inside a tag and outside quotes; comments, CDATA sections, processing instructions and
+// declarations are passed over. Kept across the steps of one file.
+class StartTagTally {
+public:
+    // False once a tag holds more than `limit` attributes.
+    bool scan(std::string_view bytes, int32_t limit) {
+        for (const char c : bytes) {
+            if (!step(c, limit)) return false;
+        }
+        return true;
+    }
+
+private:
+    enum class State { Text, Open, Tag, Quoted, Bang, Comment, CData, Instruction, Declaration };
+
+    bool step(char c, int32_t limit) {
+        switch (state_) {
+            case State::Text:
+                if (c == '<') state_ = State::Open;
+                return true;
+            case State::Open:
+                if (c == '!') {
+                    state_ = State::Bang;
+                    lead_.clear();
+                    return true;
+                }
+                if (c == '?') {
+                    state_ = State::Instruction;
+                    run_ = 0;
+                    return true;
+                }
+                state_ = State::Tag;
+                count_ = 0;
+                return inTag(c, limit);
+            case State::Tag:
+                return inTag(c, limit);
+            case State::Quoted:
+                if (c == quote_) state_ = afterQuote_;
+                return true;
+            case State::Bang: {
+                lead_ += c;
+                constexpr std::string_view comment = "--";
+                constexpr std::string_view cdata = "[CDATA[";
+                if (lead_ == comment || lead_ == cdata) {
+                    state_ = lead_ == comment ? State::Comment : State::CData;
+                    run_ = 0;
+                } else if (comment.substr(0, lead_.size()) != lead_ && cdata.substr(0, std::min(lead_.size(), cdata.size())) != lead_) {
+                    state_ = State::Declaration;
+                    inDeclaration(c);
+                }
+                return true;
+            }
+            case State::Comment:
+            case State::CData: {
+                const char mark = state_ == State::Comment ? '-' : ']';
+                if (c == mark) {
+                    ++run_;
+                } else {
+                    if (c == '>' && run_ >= 2) state_ = State::Text;
+                    run_ = 0;
+                }
+                return true;
+            }
+            case State::Instruction:
+                if (c == '>' && run_ > 0) state_ = State::Text;
+                run_ = c == '?' ? 1 : 0;
+                return true;
+            case State::Declaration:
+                inDeclaration(c);
+                return true;
+        }
+        return true;
+    }
+
+    bool inTag(char c, int32_t limit) {
+        if (c == '"' || c == '\'') {
+            quote_ = c;
+            afterQuote_ = State::Tag;
+            state_ = State::Quoted;
+        } else if (c == '=') {
+            if (++count_ > limit) return false;
+        } else if (c == '>') {
+            state_ = State::Text;
+        }
+        return true;
+    }
+
+    void inDeclaration(char c) {
+        if (c == '"' || c == '\'') {
+            quote_ = c;
+            afterQuote_ = State::Declaration;
+            state_ = State::Quoted;
+        } else if (c == '>') {
+            state_ = State::Text;
+        }
+    }
+
+    State state_ = State::Text;
+    State afterQuote_ = State::Tag;
+    char quote_ = 0;
+    int32_t count_ = 0;
+    int32_t run_ = 0;
+    std::string lead_;
+};
+
 }  // namespace
 
 // The state of one file being read: its tokenizer, its entities, the open elements.
@@ -197,6 +305,8 @@ struct SAXParser::File {
     bool marked = false;
     // Half a surrogate pair left at the end of a decoded step.
     char16_t highSurrogate = 0;
+    // The attributes of the start tag the bytes fed so far end in.
+    StartTagTally tally;
 
     void flushText() {
         if (text.empty()) return;
@@ -238,6 +348,9 @@ struct SAXParser::File {
 
     // Feeds tokenizer input; false once the reading has failed.
     bool feed(std::string_view bytes, bool last) {
+        if (!tally.scan(bytes, MAX_ATTRIBUTES)) {
+            owner.exceeded("an element with more than " + std::to_string(MAX_ATTRIBUTES) + " attributes");
+        }
         xmlParseChunk(ctxt, bytes.data(), static_cast<int>(bytes.size()), last ? 1 : 0);
         return !failed();
     }

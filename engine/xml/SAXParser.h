@@ -79,6 +79,9 @@ public:
     static constexpr int64_t MAX_REPLACED_BYTES = 8 * 1024 * 1024;
     // Bytes of one character-data run between two tags (entity texts expanded).
     static constexpr int64_t MAX_TEXT_BYTES = 8 * 1024 * 1024;
+    // Attributes of one element, counted in the bytes before the tokenizer reads them: its
+    // start-tag parse compares each attribute with all before it.
+    static constexpr int32_t MAX_ATTRIBUTES = 512;
 
     SAXParser();
     ~SAXParser();

@@ -8,6 +8,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOString.h"
@@ -66,7 +67,7 @@ void Finish::init() {
     // 3 - 7. The grade and the next level.
     const int32_t n = Storage::get("play", "level", int32_t{0});
     const std::string level = std::to_string(n);
-    const int32_t g = Storage::get("map", "levels.level" + level, int32_t{0});
+    const int32_t g = Storage::get("map", "levels.level" + level, int32_t{0}, 0, 3);
     const int32_t O = Storage::get("map", "levels.opened", kFirstOpened, kFirstOpened, kLastOpened);
     if (n >= 55) {
         setKey(*this, "finish.next", "finish.ok");
@@ -107,11 +108,11 @@ void Finish::init() {
     const int32_t score = levelStats[7];
     const std::string key = "level" + level;
     Storage::set("map", key + ".last", score);
-    if (Storage::get("map", key + ".best", int32_t{0}) < score) {
+    if (Storage::get("map", key + ".best", int32_t{0}, 0, INT32_MAX) < score) {
         Storage::set("map", key + ".best", score);
     }
     Storage::set("map", key + ".total",
-                 kq::util::Numbers::wrapAdd(Storage::get("map", key + ".total", int32_t{0}), score));
+                 kq::util::Saturating::add(Storage::get("map", key + ".total", int32_t{0}, 0, INT32_MAX), score));
 
     // 10. The joy bars of the level.
     if (const auto joy = StatsManager::load(StatsManager::LEVEL_FILE, res_)) {

@@ -6,6 +6,7 @@
 #include "engine/util/Numbers.h"
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
+#include "game/screen/ClientTemplateCheck.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 
@@ -113,6 +114,7 @@ std::vector<std::string> LevelLimits::checkLevel(const kq::xml::Attributes& para
             add(check(E::Client, "client template " + std::string(name), *d));
         }
     }
+    add(ClientTemplateCheck::problems(res));
     for (const auto& service : scene.getServices()) {
         if (!service) continue;
         const std::string where = "service " + service->getName();

@@ -36,7 +36,8 @@ constexpr const char* MAP_STATS = "stats";
 // The most "levels.opened" can be: level 57 won opens "58", every level.
 constexpr int32_t LAST_OPENED = 58;
 
-int32_t gradeOf(int32_t level) { return Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}); }
+// A level's grade: 0 (not won) to 3 (master).
+int32_t gradeOf(int32_t level) { return Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}, 0, 3); }
 
 const char* gradePicture(int32_t grade) {
     switch (grade) {
@@ -247,7 +248,7 @@ void Map::levelHover(int32_t id, bool highlighted) {
         const char* fields[][2] = {{"map-goal-v", ".goal"}, {"map-expert-v", ".expert"}, {"map-master-v", ".master"},
                                    {"map-best-v", ".best"}, {"map-last-v", ".last"},     {"map-total-v", ".total"}};
         for (const auto& f : fields) {
-            FrontEnd::setText(*this, f[0], std::to_string(Storage::get("map", key + f[1], int32_t{0})) + "$");
+            FrontEnd::setText(*this, f[0], std::to_string(Storage::get("map", key + f[1], int32_t{0}, 0, INT32_MAX)) + "$");
         }
         if (stats) {
             stats->setVisible(true);

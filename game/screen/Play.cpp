@@ -494,7 +494,7 @@ void Play::endLevel() {
 }
 
 void Play::toughChargeStats(int32_t grade, const Results& r) {
-    const int32_t prev = Storage::get("map", "levels.level" + std::to_string(level), int32_t{0});
+    const int32_t prev = Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}, 0, 3);
     const bool mountain = level >= 47 && level <= 54;
     const bool ship = level >= 55 && level <= 57;
     if (grade > 0 && level == 1) {

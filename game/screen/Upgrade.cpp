@@ -36,6 +36,11 @@ using ::game::vn::stats::StatsManager;
 namespace {
 
 constexpr const char* UPGRADE_SET = "stats_upgrade";
+// What a profile may hold: the level the shop last applied (1..57, "58" past the last) and
+// the steps owned of a kind (far above the steps any kind has); outside is damage, logged
+// and dropped.
+constexpr int32_t kLastUpgradeLevel = 58;
+constexpr int32_t kMostUpgradeSteps = 100;
 
 // The kinds every club starts with, owned at level 1.
 constexpr std::array<std::string_view, 8> STARTING_KINDS{"cashdesk", "bar",      "line", "xobject",
@@ -85,7 +90,7 @@ bool Upgrade::IsUpgradesApply(int32_t n) {
     if (n >= 55) {
         return true;
     }
-    return Storage::get("upgradesapply", "level", int32_t{1}) >= n;
+    return Storage::get("upgradesapply", "level", int32_t{1}, 1, kLastUpgradeLevel) >= n;
 }
 
 int32_t Upgrade::getCurrentUpgrade(const std::string& name) {
@@ -95,7 +100,7 @@ int32_t Upgrade::getCurrentUpgrade(const std::string& name) {
             def = 1;
         }
     }
-    return Storage::get("upgrades", name, def);
+    return Storage::get("upgrades", name, def, 0, kMostUpgradeSteps);
 }
 
 bool Upgrade::isUpgradesThere() {

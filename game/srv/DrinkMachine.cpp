@@ -9,6 +9,7 @@
 #include "engine/media/Sound.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOString.h"
 #include "engine/vo/VSlider.h"
@@ -132,9 +133,9 @@ bool DrinkMachine::serve() {
         client->incJoy(0.2f);
         client->launchSignText("fly-sign", "text", "$ " + std::to_string(coctail_cost), 600);
         const auto h = hud.lock();
-        if (sc && h) sc->statsChainBonus = kq::util::Numbers::wrapAdd(sc->statsChainBonus, h->advanceProgress());
+        if (sc && h) sc->statsChainBonus = kq::util::Saturating::add(sc->statsChainBonus, h->advanceProgress());
         if (h) h->incScore(coctail_cost);
-        if (sc) sc->statsCashReceived = kq::util::Numbers::wrapAdd(sc->statsCashReceived, coctail_cost);
+        if (sc) sc->statsCashReceived = kq::util::Saturating::add(sc->statsCashReceived, coctail_cost);
         kit::incStat("cocktails_served");
     }
     // The drink flies from the ready sign to the client's wish picture.

@@ -12,6 +12,7 @@
 #include "engine/event/MouseEvent.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "game/game/ClientEvent.h"
 #include "game/grid/SubGrid.h"
 #include "game/stats/StatsManager.h"
@@ -245,7 +246,7 @@ void Line::releaseServiceCallback(const ClientPtr& client) {
     if (hud) {
         hud->incScore(fee);
     }
-    s->statsCashReceived += fee;
+    s->statsCashReceived = kq::util::Saturating::add(s->statsCashReceived, fee);
     client->launchSignText("fly-sign", "text", "$" + std::to_string(fee), 0);
     playSound("sound.Payment");
 }

@@ -6,6 +6,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VSlider.h"
@@ -306,7 +307,7 @@ void Rent::Machine::onItemReceived(const std::shared_ptr<Delivery>& d) {
         client->incJoy(0.2f);
         const auto sc = scene();
         const auto hud = sc ? std::dynamic_pointer_cast<vo::Hud>(sc->getByName("hud")) : nullptr;
-        if (sc && hud) sc->statsChainBonus = kq::util::Numbers::wrapAdd(sc->statsChainBonus, hud->advanceProgress());
+        if (sc && hud) sc->statsChainBonus = kq::util::Saturating::add(sc->statsChainBonus, hud->advanceProgress());
     } else {
         client->incJoy(-0.2f);
     }

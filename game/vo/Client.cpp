@@ -15,6 +15,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/util/StringUtil.h"
 #include "engine/util/Utf16.h"
 #include "engine/vo/VOAnimation.h"
@@ -598,10 +599,10 @@ void Client::showBaloon(const std::string& ref) {
 
 void Client::setServed(int32_t cost, float dJoy) {
     incJoy(dJoy);
-    totalCost = Numbers::wrapAdd(totalCost, cost);
+    totalCost = kq::util::Saturating::add(totalCost, cost);
     if (joy_ > 0.0f) {
         localTips = Numbers::toInt(static_cast<float>(cost) * tips * (joy_ / JOY_STEP) + 0.5f);
-        totalTips = Numbers::wrapAdd(totalTips, localTips);
+        totalTips = kq::util::Saturating::add(totalTips, localTips);
     }
     showBaloon();
     if (joyTicker) {

@@ -16,6 +16,7 @@
 #include "engine/locale/Locale.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VOLocaleString.h"
@@ -307,12 +308,17 @@ void Hud::incScore(int32_t k) {
     scoreIncrement = static_cast<int32_t>(std::min<int64_t>(pending, std::numeric_limits<int32_t>::max()));
     // At least 1 ms a point, so the frame step can be divided by it.
     scoreIncrementDt = std::clamp(scoreIncrementTime / scoreIncrement + 1, 1, 300);
+    // A point a millisecond takes days for a sum of billions: past four increment times, the
+    // count-up takes larger steps so that the results never wait on it for long.
+    constexpr int64_t kLongestCountUps = 4;
+    scoreIncrementPerMs = scoreIncrement / (kLongestCountUps * std::max(scoreIncrementTime, 1));
 }
 
 void Hud::update(int64_t dt) {
     VOList::update(dt);
     if (scoreIncrement > 0) {
-        const int64_t step = std::min<int64_t>(std::max<int64_t>(dt, 0) / scoreIncrementDt + 1, scoreIncrement);
+        const int64_t ms = std::max<int64_t>(dt, 0);
+        const int64_t step = std::min<int64_t>(std::max(ms / scoreIncrementDt + 1, ms * scoreIncrementPerMs), scoreIncrement);
         scoreIncrement -= static_cast<int32_t>(step);
         incScore1(static_cast<int32_t>(step));
     }
@@ -320,12 +326,12 @@ void Hud::update(int64_t dt) {
 
 int32_t Hud::getScore() { return voScore ? voScore->getInt() : score; }
 
-int32_t Hud::getEndScore() { return Numbers::wrapAdd(getScore(), std::max(scoreIncrement, 0)); }
+int32_t Hud::getEndScore() { return kq::util::Saturating::add(getScore(), std::max(scoreIncrement, 0)); }
 
 bool Hud::isScoreIncremented() { return scoreIncrement <= 0; }
 
 void Hud::incScore1(int32_t k) {
-    score = Numbers::wrapAdd(getScore(), k);
+    score = kq::util::Saturating::add(getScore(), k);
     if (voScore) {
         voScore->set(score);
     }

@@ -189,6 +189,8 @@ private:
     int32_t scoreIncrement = 0;
     int32_t scoreIncrementDt = 0;
     int32_t scoreIncrementTime = 1000;
+    // Points a millisecond at least, so that any sum counts up within a few increment times.
+    int64_t scoreIncrementPerMs = 0;
     bool swapHidden = false;
     bool masterReached = false;
     // The shown score when the level has no "score.value" element.

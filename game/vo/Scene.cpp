@@ -19,6 +19,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/util/Ascii.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/util/Utf16.h"
 #include "engine/vo/VButton.h"
 #include "engine/vo/VOInt.h"
@@ -595,7 +596,7 @@ void Scene::onPay(const ClientPtr& client) {
         if (auto h = hud()) {
             h->incScore(amount);
         }
-        statsCashReceived += amount;
+        statsCashReceived = kq::util::Saturating::add(statsCashReceived, amount);
         incStat("cash_machine");
         playSound("sound.Payment");
         spawnCashSign(client);
@@ -853,7 +854,7 @@ void Scene::onBillClicked(const std::shared_ptr<BillPair>& base, bool cash) {
                    std::make_shared<kq::vo::effect::Fade>(pair->sign, 0.0f),
                    std::make_shared<kq::vo::effect::Killer>(pair->sign)});
     if (auto h = hud()) {
-        statsChainBonus += h->advanceProgress();
+        statsChainBonus = kq::util::Saturating::add(statsChainBonus, h->advanceProgress());
     }
 }
 
@@ -868,10 +869,10 @@ void Scene::onBillReceived(const std::shared_ptr<BillPair>& base, bool cash) {
     }
     pair->bill->deleteVO();
     if (cash) {
-        statsCashReceived += pair->value;
+        statsCashReceived = kq::util::Saturating::add(statsCashReceived, pair->value);
         --costCount;
     } else {
-        statsTipsReceived += pair->value;
+        statsTipsReceived = kq::util::Saturating::add(statsTipsReceived, pair->value);
         --tipsCount;
     }
     // A tips bill can be the last thing on the floor: the last guest walked out while it flew
@@ -887,10 +888,10 @@ void Scene::onBillExpired(const std::shared_ptr<BillPair>& base, bool cash) {
     }
     pair->booked = true;
     if (cash) {
-        statsCashLost += pair->value;
+        statsCashLost = kq::util::Saturating::add(statsCashLost, pair->value);
         --costCount;
     } else {
-        statsTipsLost += pair->value;
+        statsTipsLost = kq::util::Saturating::add(statsTipsLost, pair->value);
         --tipsCount;
     }
     pair->bill->deleteVO();
@@ -943,7 +944,7 @@ bool Scene::onClick(const std::shared_ptr<kq::event::KQEvent>& e) {
             incStat("mouse_clicks");
             if (kq::util::Ascii::equalsIgnoreCase(client->getWill(), "pay")) {
                 if (auto h = hud()) {
-                    statsChainBonus += h->advanceProgress();
+                    statsChainBonus = kq::util::Saturating::add(statsChainBonus, h->advanceProgress());
                 }
                 client->hideBaloon();
                 out(client);
@@ -986,7 +987,7 @@ void Scene::navigateClient(const ServicePtr& service, const ClientPtr& client) {
             playSound("sound." + letter + ".ok" + std::to_string(SoundI));
             SoundI = SoundI % 3 + 1;
             if (h) {
-                statsChainBonus += h->advanceProgress();
+                statsChainBonus = kq::util::Saturating::add(statsChainBonus, h->advanceProgress());
             }
         } else {
             playSound("sound." + letter + ".Fail" + std::to_string(SoundFailI));

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/engine/DataRes.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Saturating.h"
 #include "engine/vo/effect/Fade.h"
 #include "engine/vo/effect/Fly.h"
 #include "engine/vo/effect/Killer.h"
@@ -115,7 +116,7 @@ void Tipsboy::onReached() {
         pair->booked = true;
         const int32_t n = pair->value;
         if (const auto hud = std::dynamic_pointer_cast<Hud>(sc->getByName("hud"))) hud->incScore(n);
-        sc->statsTipsReceived = kq::util::Numbers::wrapAdd(sc->statsTipsReceived, n);
+        sc->statsTipsReceived = kq::util::Saturating::add(sc->statsTipsReceived, n);
         srv::kit::playSound(*this, "sound.Money");
         if (pair->bill) pair->bill->deleteVO();
         if (const auto& sign = pair->sign) {

@@ -16,6 +16,12 @@ namespace kq::game::stats {
 using kq::core::Log;
 using kq::engine::Storage;
 
+namespace {
+// A figure the profile keeps (a count, a sum of points or seconds) beyond this much is damage,
+// not play: it is dropped with a line and the value the tree has is kept.
+constexpr float kStatsStoredLimit = 1.0e9f;
+}  // namespace
+
 Stats::Stats(const std::shared_ptr<StatsHandler>& handler) : handler_(handler) {}
 
 std::string Stats::section() const { return storage_.value_or("null"); }
@@ -36,7 +42,7 @@ void Stats::add(const ValuePtr& value) {
     if (!value) return;
     const auto it = values_.find(value->name);
     if (it == values_.end() || it->second != value) {
-        if (storage_) value->value = Storage::get(*storage_, value->name, value->value);
+        if (storage_) value->value = Storage::get(*storage_, value->name, value->value, -kStatsStoredLimit, kStatsStoredLimit);
         values_[value->name] = value;
     }
     if (auto trigger = std::dynamic_pointer_cast<Trigger>(value)) {
@@ -163,7 +169,7 @@ StatsPtr Stats::load(const std::string& path, const std::shared_ptr<kq::engine::
 
 void Stats::load() {
     const std::string sec = section();
-    for (const auto& [name, v] : values_) v->value = Storage::get(sec, name, v->value);
+    for (const auto& [name, v] : values_) v->value = Storage::get(sec, name, v->value, -kStatsStoredLimit, kStatsStoredLimit);
     for (const auto& child : getChildren()) child->load();
 }
 

@@ -960,6 +960,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
     }
     game::vn::vo::Client::Clear();
     kq::event::Events::getList().clear();
+    // The fakes keep what they were asked: fresh ones per file keep a long run flat in memory.
+    audio_ = kq::test::FakeAudioPlayer::install();
+    host_->calls.clear();
     {
         kq::test::LogCapture log;
         run.screen = std::make_shared<game::screen::XMLScreen>(name);

@@ -141,6 +141,27 @@ TEST_F(StorageTest, AValueOutsideItsRangeGivesTheDefaultWithALine) {
     }
 }
 
+TEST_F(StorageTest, AFigureOutsideItsRangeGivesTheDefaultWithALine) {
+    struct Case {
+        const char* text;
+        float expected;
+        bool logged;
+    };
+    const Case cases[] = {{"0.0", 0.0f, false},      {"12.5", 12.5f, false},   {"1.0E9", 1.0e9f, false},
+                          {"-1", 4.0f, true},        {"1.0E30", 4.0f, true},   {"NaN", 4.0f, true},
+                          {"Infinity", 4.0f, true},  {"-Infinity", 4.0f, true}, {"lots", 4.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        storage_->put("stats", "clients_served", c.text);
+        log_.clear();
+        EXPECT_EQ(Storage::get("stats", "clients_served", 4.0f, 0.0f, 1.0e9f), c.expected);
+        ASSERT_EQ(log_.lines('W').size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(log_.lines('W')[0].find("stats.clients_served"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(StorageTest, BytesTakeTheHexPath) {
     const Storage::Bytes bytes{0x0A, 0xFF, 0x00};
     Storage::setBytes("s", "raw", bytes);

@@ -560,11 +560,11 @@ TEST_F(ScreenXMLParserTest, HostileNestingStopsAtTheDepthLimitAndKeepsWhatWasBui
 }
 
 TEST_F(ScreenXMLParserTest, WideDefinitionsUsedOftenStopAtTheTemplateLimit) {
-    // Every use of a definition gets its whole child list: 200 children used 1,100 times
-    // inside another definition would hand out 220,000 child records from 6 KB.
+    // Every use of a definition gets its whole child list: 10 children used 1,100 times
+    // inside another definition would hand out 11,000 child records from 6 KB.
     const auto wide = [](int uses) {
         std::string text = "<ref.t>";
-        for (int i = 0; i < 200; ++i) text += "<probe/>";
+        for (int i = 0; i < 10; ++i) text += "<probe/>";
         text += "</ref.t><ref.u>";
         for (int i = 0; i < uses; ++i) text += "<t/>";
         return text + "</ref.u>";
@@ -572,20 +572,104 @@ TEST_F(ScreenXMLParserTest, WideDefinitionsUsedOftenStopAtTheTemplateLimit) {
     const test::Cost cost = test::measure([&] {
         EXPECT_FALSE(read(wide(1100)));
         res_ = std::make_shared<DataRes>();  // a new scope: the definitions would merge
-        // Below the limit the nesting check walks each shared record once, not once per use.
-        EXPECT_TRUE(read(wide(900) + "<ref.v><u/><u/><u/></ref.v>"));
+        // Below the limit the nesting check walks each shared record once, not once per use:
+        // u gives out 300 records of 10 each (3,300 at any depth), v two of them.
+        EXPECT_TRUE(read(wide(300) + "<ref.v><u/><u/></ref.v>"));
     });
     const auto errors = log_.lines('E');
     ASSERT_EQ(errors.size(), 1u) << log_.text();
-    EXPECT_NE(errors[0].find("screen.xml: definitions give out more than 200000 child records"), std::string::npos)
+    EXPECT_NE(errors[0].find("screen.xml: definitions give out more than 10000 child records"), std::string::npos)
         << errors[0];
     EXPECT_LT(cost.seconds, test::kHostileSeconds);
     EXPECT_LT(cost.peakGrowthMB, test::kHostileMB);
     const auto u = res_->getRefData("u");
     ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->getChilds().size(), 900u);
+    EXPECT_EQ(u->getChilds().size(), 300u);
     ASSERT_NE(res_->getRefData("v"), nullptr);
-    EXPECT_EQ(res_->getRefData("v")->getChilds().size(), 3u);
+    EXPECT_EQ(res_->getRefData("v")->getChilds().size(), 2u);
+}
+
+// Small files whose definitions multiply: each stops with one error line naming the file and
+// the limit, within the hostile bounds, however many records or values they would make.
+TEST_F(ScreenXMLParserTest, DefinitionsThatMultiplyStopAtTheirLimits) {
+    const auto repeat = [](int n, const auto& piece) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece(i);
+        return out;
+    };
+    const std::string children = "definitions give out more than 10000 child records";
+    const std::string values = "definitions give out more than 500000 values";
+    const std::string itself = "reference definition used inside itself: t";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string error;
+        std::size_t lines = 1;  // error lines, each with the error
+    };
+    const std::vector<Case> cases = {
+        // 250 nested lists used 3,000 times: only the first level was counted.
+        {"nested", "<ref.t class=\"list\">" + repeat(250, [](int) { return std::string("<list>"); }) +
+                       repeat(250, [](int) { return std::string("</list>"); }) + "</ref.t>" +
+                       repeat(3000, [](int) { return std::string("<t/>"); }),
+         children},
+        // Each definition two uses of the one before: 2^40 records from 40 lines.
+        {"doubling", "<ref.d0><probe/><probe/></ref.d0>" + repeat(40, [](int i) {
+             return "<ref.d" + std::to_string(i + 1) + "><d" + std::to_string(i) + "/><d" + std::to_string(i) +
+                    "/></ref.d" + std::to_string(i + 1) + ">";
+         }),
+         children},
+        // A template redefined as two uses of itself, over and over: the uses inside find the
+        // new definition, still open.
+        {"self-doubling", "<ref.t><probe/></ref.t>" + repeat(3, [](int) { return std::string("<ref.t><t/><t/></ref.t>"); }),
+         "reference definition used inside itself: t", 6},
+        // 4,000 dotted definitions, each built on the one before: 8 million values copied.
+        {"dotted chain", "<ref.d0 v0=\"0\"/>" + repeat(4000, [](int i) {
+             const std::string n = std::to_string(i + 1);
+             return "<ref.d" + n + ".d" + std::to_string(i) + " v" + n + "=\"1\"/>";
+         }),
+         values},
+        // A definition used in its own open record, directly or below a child.
+        {"inside itself", "<ref.t class=\"list\"><t/></ref.t>", itself},
+        {"inside itself, deeper", "<ref.t class=\"list\"><list><ref.u.t/></list></ref.t>", "reference definition used inside itself: u.t"},
+    };
+    for (const auto& c : cases) {
+        res_ = std::make_shared<DataRes>();
+        root_ = std::make_shared<vo::VOList>();
+        log_.clear();
+        bool read_ = true;
+        const test::Cost cost = test::measure([&] { read_ = read(c.file); });
+        const auto errors = log_.lines('E');
+        ASSERT_EQ(errors.size(), c.lines) << c.what << "\n" << log_.text();
+        for (const auto& line : errors) EXPECT_NE(line.find(c.error), std::string::npos) << c.what << ": " << line;
+        // A limit ends the reading; a definition used inside itself skips that element only.
+        if (c.error.rfind("definitions give out", 0) == 0) {
+            EXPECT_FALSE(read_) << c.what;
+            EXPECT_NE(errors[0].find("screen.xml: "), std::string::npos) << errors[0];
+        }
+        EXPECT_LT(cost.seconds, 1.0) << c.what;
+        EXPECT_LT(cost.peakGrowthMB, test::kHostileMB) << c.what;
+    }
+}
+
+TEST_F(ScreenXMLParserTest, ATagOfManyDottedPartsMergesThemAll) {
+    // 5,000 definitions of a value and a child each, named by one tag: the element gets all
+    // of them, the first part's value winning, its own over all.
+    std::string file;
+    std::string tag = "probe";
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        file += "<ref.p" + n + " w=\"0.1\" v" + n + "=\"" + n + "\"><probe id=\"c" + n + "\"/></ref.p" + n + ">";
+        tag += ".p" + n;
+    }
+    file += "<" + tag + " id=\"many\" v7=\"own\"/>";
+    const test::Cost cost = test::measure([&] { EXPECT_TRUE(read(file)) << log_.text(); });
+    const auto made = find("many");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seen.get("v7", ""), "own");
+    EXPECT_EQ(made->seen.get("v4999", ""), "4999");
+    EXPECT_EQ(made->seen.getChilds().size(), 5000u);
+    EXPECT_EQ(made->getWidth(), 10);
+    EXPECT_LT(cost.seconds, 1.0);
 }
 
 }  // namespace kq::screen

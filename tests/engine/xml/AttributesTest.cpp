@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Exception.h"
@@ -287,6 +288,77 @@ TEST_F(AttributesChildTest, ReferenceMergeOrdersDefinitionChildrenBeforeTheEleme
     EXPECT_EQ(element.get("class", ""), "button");
     EXPECT_EQ(ids(element), (Ids{"fromDef", "own"}));
     EXPECT_EQ(ids(def), (Ids{"fromDef"}));
+}
+
+TEST_F(AttributesChildTest, PutUnderMergesLikeTheDefinitionsOfADottedTagOneByOne) {
+    // The result of merging the definitions one by one (scratch = definition, the element
+    // over it, the scratch back), which a dotted tag did for each of its parts.
+    const auto oneByOne = [](Attributes& element, const std::vector<AttributesPtr>& defs) {
+        for (const auto& def : defs) {
+            Attributes scratch;
+            scratch.putAll(*def);
+            scratch.putAll(element);
+            element.putAll(scratch);
+        }
+    };
+    const auto shared = record("shared");
+    const auto other = record("other");
+    const auto def = [](std::vector<std::pair<std::string, std::string>> values, std::vector<AttributesPtr> childs) {
+        auto d = std::make_shared<Attributes>();
+        for (const auto& [k, v] : values) d->set(k, v);
+        for (const auto& c : childs) d->addChild(c);
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<AttributesPtr> defs;
+        std::vector<AttributesPtr> own;
+    };
+    const std::vector<Case> cases = {
+        {"no definition", {}, {record("own")}},
+        {"one", {def({{"w", "1"}, {"class", "b"}}, {record("d")})}, {record("own")}},
+        {"an earlier part wins", {def({{"w", "1"}}, {record("a")}), def({{"w", "2"}, {"h", "3"}}, {record("b")})}, {}},
+        {"a child two parts share", {def({}, {shared, record("a")}), def({}, {record("b"), shared})}, {record("own")}},
+        {"a child the element holds", {def({}, {other, record("a")})}, {record("own"), other}},
+        {"three parts, shared twice", {def({}, {shared}), def({}, {other, shared}), def({}, {shared, other})}, {}},
+    };
+    for (const auto& c : cases) {
+        Attributes expected;
+        Attributes actual;
+        for (Attributes* a : {&expected, &actual}) {
+            a->set("w", "own");
+            for (const auto& child : c.own) a->addChild(child);
+        }
+        oneByOne(expected, c.defs);
+        actual.putUnder(c.defs);
+        EXPECT_EQ(actual.values(), expected.values()) << c.what;
+        EXPECT_EQ(actual.getChilds(), expected.getChilds()) << c.what;
+    }
+}
+
+TEST_F(AttributesChildTest, PutUnderGoesThroughEachValueAndChildOnce) {
+    // Each definition's values and children are gone through once, however many come
+    // before: n definitions of two values and one child cost 3n entries (merging them one
+    // by one went through the whole growing record for each).
+    for (const int n : {10, 1000, 20000}) {
+        std::vector<AttributesPtr> defs;
+        for (int i = 0; i < n; ++i) {
+            auto d = std::make_shared<Attributes>();
+            d->set("v" + std::to_string(i), i);
+            d->set("class", "c" + std::to_string(i));
+            d->addChild(record(std::to_string(i)));
+            defs.push_back(d);
+        }
+        Attributes element;
+        EXPECT_EQ(element.putUnder(defs), static_cast<std::size_t>(3 * n)) << n;
+        EXPECT_EQ(element.size(), static_cast<std::size_t>(n + 1));
+        EXPECT_EQ(element.get("class", ""), "c0");
+        const auto childs = element.getChilds();
+        ASSERT_EQ(childs.size(), static_cast<std::size_t>(n));
+        // The last part's children first.
+        EXPECT_EQ(childs.front()->get("id", ""), std::to_string(n - 1));
+        EXPECT_EQ(childs.back()->get("id", ""), "0");
+    }
 }
 
 TEST_F(AttributesChildTest, PutAllOfAPlainTable) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/xml/Attributes.h"
 #include "engine/xml/SAXHandler.h"
@@ -92,7 +93,51 @@ std::vector<Hostile> hostileFiles() {
     }
     cases.push_back({"many elements", {{"main.xml", repeat("<a/>", 1000001)}},
                      "reading of main.xml stopped: more than 1000000 elements"});
+    {
+        // One element of 200,000 attributes (2.3 MB): the tokenizer compares each with all before it.
+        std::string tag = "<a";
+        for (int i = 0; i < 200000; ++i) tag += " a" + std::to_string(i) + "=\"1\"";
+        cases.push_back({"many attributes", {{"main.xml", "<ok/>" + tag + "/>"}},
+                         "reading of main.xml stopped: an element with more than 512 attributes"});
+        // The same in an included file, met in a later step of the reading.
+        cases.push_back({"many attributes included",
+                         {{"main.xml", repeat("<b x=\"1\"/>", 2000) + "<include path=\"big.xml\"/>"}, {"big.xml", tag + "/>"}},
+                         "reading of main.xml (in big.xml) stopped: an element with more than 512 attributes"});
+    }
     return cases;
+}
+
+// What counts as an attribute: "=" inside a tag, outside its quotes; text, comments, CDATA,
+// processing instructions and declarations hold any number of them.
+TEST(SAXParserLimitsTest, AttributesAreCountedPerTagOutsideQuotesAndComments) {
+    std::string atLimit = "<a";
+    for (int i = 0; i < SAXParser::MAX_ATTRIBUTES; ++i) atLimit += " a" + std::to_string(i) + "='x=y'";
+    atLimit += "/>";
+    const std::string many = repeat("=", 2000);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit, values holding =", atLimit, true},
+        {"many tags at the limit", repeat(atLimit, 20), true},
+        {"text", "<t>" + many + "</t>", true},
+        {"comment", "<!-- " + many + " > - > --><a b=\"1\"/>", true},
+        {"CDATA", "<t><![CDATA[" + many + " ]> ]]></t>", true},
+        {"instruction", "<?pi " + many + " > ?><a/>", true},
+        {"a value with > and =", "<a v=\"" + many + ">\" w='" + many + "'/>", true},
+        {"one past the limit", atLimit.substr(0, atLimit.size() - 2) + " last=\"1\"/>", false},
+    };
+    for (const auto& c : cases) {
+        kq::test::LogCapture log;
+        Counter counter;
+        SAXParser parser;
+        EXPECT_EQ(parser.parse(source(c.file, "tags.xml"), counter), c.read) << c.what << "\n" << log.text();
+        if (!c.read) {
+            EXPECT_THAT(log.text(), HasSubstr("stopped: an element with more than 512 attributes")) << c.what;
+        }
+    }
 }
 
 TEST(SAXParserLimitsTest, HostileFilesStopWithAnErrorLineQuicklyAndSmall) {

@@ -200,6 +200,35 @@ TEST_F(HudTest, TheCounterRunsBookingsUpAtTheirPace) {
     EXPECT_EQ(slow->getScoreIncrementDt(), 300);
 }
 
+TEST_F(HudTest, HugeSumsCountUpWithinSecondsAndTheScoreStopsAtTheIntLimit) {
+    // Sums of billions (a long night of huge bills) count up within a few increment times,
+    // and the score and its end stop at the int limit instead of wrapping into a debt.
+    struct Case {
+        int32_t first;
+        int32_t second;
+        int32_t end;
+    };
+    const Case cases[] = {{2'000'000'000, 0, 2'000'000'000},
+                          {2'000'000'000, 2'000'000'000, INT32_MAX},
+                          {INT32_MAX, INT32_MAX, INT32_MAX}};
+    for (const auto& c : cases) {
+        const auto hud = make();
+        hud->incScore(c.first);
+        if (c.second > 0) hud->incScore(c.second);
+        EXPECT_EQ(hud->getEndScore(), c.end);
+        int frames = 0;
+        while (!hud->isScoreIncremented() && frames < 1000) {
+            screen->update(16);
+            ++frames;
+        }
+        EXPECT_TRUE(hud->isScoreIncremented()) << c.first;
+        EXPECT_LE(frames * 16, 4 * 1000 + 2 * 16) << c.first;  // four increment times of 1000 ms
+        EXPECT_EQ(hud->getScore(), c.end);
+        hud->incScore1(INT32_MAX);
+        EXPECT_EQ(hud->getScore(), INT32_MAX);
+    }
+}
+
 TEST_F(HudTest, ChainsFillByClicksAndPayGrowingTips) {
     const auto hud = make();
     const int32_t tipsX = part(hud, "progress", "tips")->x;

@@ -296,6 +296,20 @@ TEST_F(StatsTest, SaveAndLoadGoThroughTheProfile) {
     EXPECT_EQ(valueOf("t"), 0.0f);
     EXPECT_FALSE(log.lines('W').empty());
 
+    // Damaged figures (NaN, an infinity, a count no evening reaches) are dropped, each with a
+    // line naming it; the rest of the set is read.
+    storage->put("club", "t", "0.0");
+    for (const char* bad : {"NaN", "Infinity", "-1.0E30", "3.0E9"}) {
+        log.clear();
+        storage->put("club", "coins", bad);
+        storage->put("kid", "k", "2.0");
+        stats->load();
+        EXPECT_EQ(valueOf("coins"), 9.5f) << bad;
+        EXPECT_EQ(child->get("k")->value, 2.0f) << bad;
+        ASSERT_EQ(log.lines('W').size(), 1u) << bad << log.text();
+        EXPECT_NE(log.lines('W')[0].find("club.coins"), std::string::npos) << log.text();
+    }
+
     // A named set gives a value its stored number as the value joins it: a fired trigger
     // stays fired in a later run.
     storage->put("club", "t", "1.0");
