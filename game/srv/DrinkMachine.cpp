@@ -31,20 +31,9 @@ namespace {
 using kq::core::Log;
 using kq::vo::VOAnimation;
 
-std::shared_ptr<kq::event::KQEvent> heldEvent(const kq::core::ObjectPtr& source, int32_t id) {
-    auto e = std::make_shared<kq::event::KQEvent>(source, id);
-    e->setData(source);
-    return e;
-}
-
 kq::core::ObjectPtr sourceOf(const std::shared_ptr<kq::event::KQEvent>& e) {
     if (auto s = e->getSource()) return s;
     return e->getData();
-}
-
-std::vector<std::shared_ptr<kq::core::Animated>> sliderTasks(const std::shared_ptr<kq::vo::VSlider>& slider) {
-    if (!slider) return {};
-    return {slider, std::make_shared<kq::vo::effect::Hider>(slider, true, false)};
 }
 
 std::shared_ptr<vo::Scene> sceneOf(const std::shared_ptr<vo::Client>& client) {
@@ -97,8 +86,8 @@ void DrinkMachine::startServing(const std::shared_ptr<vo::Service>& service,
     if (const auto wish = kit::findAs<VOAnimation>(client, "drink-wills.animation")) {
         wish->setFrame(rnd.nextInt(mixes));
     }
-    animate(waiting_time, 0, heldEvent(client, EVENT_WAIT_OVER),
-            sliderTasks(kit::findAs<kq::vo::VSlider>(client, "cocktail-waiting")));
+    animate(waiting_time, 0, kit::heldEvent(client, EVENT_WAIT_OVER),
+            kit::sliderTasks(kit::findAs<kq::vo::VSlider>(client, "cocktail-waiting")));
     kit::incStat("drink");
 }
 
@@ -158,7 +147,7 @@ bool DrinkMachine::serve() {
     to.move(to.x - w / 2, to.y + 20 - h / 2, 200);
     copy->move(from);
     if (!kit::addToScreen(*this, copy)) add(copy);
-    animate(1000, 0, heldEvent(copy, EVENT_ARRIVED), {std::make_shared<kq::vo::effect::Fly>(copy, from, to)});
+    animate(1000, 0, kit::heldEvent(copy, EVENT_ARRIVED), {std::make_shared<kq::vo::effect::Fly>(copy, from, to)});
     client->showBaloon("");
     client->stopJoyTicker();
     if (ready) ready->hide();
@@ -186,7 +175,7 @@ void DrinkMachine::onPicked() {
     }
     pd->disable();
     preparing = entry;
-    animate(prep_time, 0, heldEvent(entry, EVENT_PREPARED), sliderTasks(kit::findAs<kq::vo::VSlider>(entry, "shaker")));
+    animate(prep_time, 0, kit::heldEvent(entry, EVENT_PREPARED), kit::sliderTasks(kit::findAs<kq::vo::VSlider>(entry, "shaker")));
     kit::playSound(*this, "sound.ButtonClick");
     stopShaker();
     if (const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(getScreen())) {

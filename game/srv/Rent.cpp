@@ -30,24 +30,10 @@ using kq::core::Log;
 using kq::vo::VOAnimation;
 using kq::vo::VOList;
 
-// An engine event whose source is also held as its data: a delayed event keeps its
-// object alive until it is handled.
-std::shared_ptr<kq::event::KQEvent> heldEvent(const kq::core::ObjectPtr& source, int32_t id) {
-    auto e = std::make_shared<kq::event::KQEvent>(source, id);
-    e->setData(source);
-    return e;
-}
-
 template <class T>
 std::shared_ptr<T> sourceAs(const std::shared_ptr<kq::event::KQEvent>& e) {
     if (auto s = std::dynamic_pointer_cast<T>(e->getSource())) return s;
     return std::dynamic_pointer_cast<T>(e->getData());
-}
-
-// A slider run as a timer task, shown during the run and hidden at its end.
-std::vector<std::shared_ptr<kq::core::Animated>> sliderTasks(const std::shared_ptr<kq::vo::VSlider>& slider) {
-    if (!slider) return {};
-    return {slider, std::make_shared<kq::vo::effect::Hider>(slider, true, false)};
 }
 
 }  // namespace
@@ -94,8 +80,8 @@ void Rent::startServing(const std::shared_ptr<vo::Client>& client) {
         wish->setFrame(rnd.nextInt(items));
     }
     const auto slider = kit::findAs<kq::vo::VSlider>(client, "item-waiting");
-    animate(kq::util::Numbers::toLong(srvTime * 1000.0f), 0, heldEvent(client, EVENT_WAITING_EXCEED),
-            sliderTasks(slider));
+    animate(kq::util::Numbers::toLong(srvTime * 1000.0f), 0, kit::heldEvent(client, EVENT_WAITING_EXCEED),
+            kit::sliderTasks(slider));
     client->stopJoyTicker();
     kit::incStat("rent");
 }
@@ -251,7 +237,7 @@ void Rent::Machine::attach(const std::shared_ptr<vo::Client>& client) {
     const bool right = (curItem == wished) != (items.size() == 2);
     kit::playSound(*this, right ? "sound.RightItem" : "sound.WrongItem");
     const auto delivery = std::make_shared<Delivery>(client, item, right);
-    animate(1000, 0, heldEvent(delivery, EVENT_ITEM_RECEIVED),
+    animate(1000, 0, kit::heldEvent(delivery, EVENT_ITEM_RECEIVED),
             {std::make_shared<kq::vo::effect::Fly>(copy, from, to), std::make_shared<kq::vo::effect::Killer>(copy)});
     client->showBaloon("");
     setCurItem(-1);
@@ -300,8 +286,8 @@ void Rent::Machine::onItemReceived(const std::shared_ptr<Delivery>& d) {
         return;
     }
     const auto slider = kit::findAs<kq::vo::VSlider>(d->item, "shaker");
-    animate(rentTime, 0, heldEvent(std::make_shared<Rental>(d->item, client), EVENT_RENT_FINISHED),
-            sliderTasks(slider));
+    animate(rentTime, 0, kit::heldEvent(std::make_shared<Rental>(d->item, client), EVENT_RENT_FINISHED),
+            kit::sliderTasks(slider));
     if (owner) owner->setAnimation(vo::Service::getFreePoint() ? "A" : "C");
     if (d->right) {
         client->incJoy(0.2f);

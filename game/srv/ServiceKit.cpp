@@ -2,10 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/engine/AudioPlayer.h"
+#include "engine/event/KQEvent.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Utf16.h"
 #include "engine/vo/VOList.h"
+#include "engine/vo/VSlider.h"
+#include "engine/vo/effect/Hider.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Service.h"
@@ -68,6 +71,17 @@ kq::vo::ZPoint screenCenter(const kq::vo::VObjectPtr& object) {
 bool addToScreen(const kq::vo::VObject& where, const kq::vo::VObjectPtr& object) {
     const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(where.getScreen());
     return screen && screen->add(object);
+}
+
+std::shared_ptr<kq::event::KQEvent> heldEvent(const kq::core::ObjectPtr& source, int32_t id) {
+    auto e = std::make_shared<kq::event::KQEvent>(source, id);
+    e->setData(source);
+    return e;
+}
+
+std::vector<std::shared_ptr<kq::core::Animated>> sliderTasks(const std::shared_ptr<kq::vo::VSlider>& slider) {
+    if (!slider) return {};
+    return {slider, std::make_shared<kq::vo::effect::Hider>(slider, true, false)};
 }
 
 }  // namespace game::vn::srv::kit

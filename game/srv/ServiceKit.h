@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/vo/VObject.h"
 #include "engine/vo/ZPoint.h"
 
+namespace kq::core {
+class Animated;
+}
+namespace kq::event {
+class KQEvent;
+}
 namespace kq::vo {
 class VOList;
+class VSlider;
 }
 
 namespace game::vn::vo {
@@ -40,5 +49,10 @@ bool seat(vo::Service& service, const std::shared_ptr<vo::Client>& client);
 kq::vo::ZPoint screenCenter(const kq::vo::VObjectPtr& object);
 // Adds `object` to the root list of the screen that holds `where`; false when there is none.
 bool addToScreen(const kq::vo::VObject& where, const kq::vo::VObjectPtr& object);
+// An engine event whose source is also held as its data: a delayed event keeps its object
+// alive until it is handled.
+std::shared_ptr<kq::event::KQEvent> heldEvent(const kq::core::ObjectPtr& source, int32_t id);
+// A slider run as a timer task, shown during the run and hidden at its end (none for null).
+std::vector<std::shared_ptr<kq::core::Animated>> sliderTasks(const std::shared_ptr<kq::vo::VSlider>& slider);
 
 }  // namespace game::vn::srv::kit
