@@ -125,7 +125,7 @@ void Scene::startGame() {
     }
     if (kq::util::Ascii::equalsIgnoreCase(kq::engine::Storage::get("cashdesk", "", ""), "true")) {
         if (auto d = desk()) {
-            const std::string name = "cash-machine-up" + std::to_string(d->getLevel());
+            const std::string name = srv::Cashdesk::machineRef(d->getLevel());
             if (auto machine = res ? kq::xml::VOFactory::Create(name, res) : nullptr) {
                 d->add(machine);
             } else {

@@ -9,6 +9,7 @@
 
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
+#include "game/srv/DataNeeds.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace kq::engine {
@@ -59,7 +60,14 @@ public:
     void playPaced(int64_t limit);
     void checkTemplates();
     void checkService(const ServicePtr& s, std::vector<int32_t>& levels);
+    // What the service's kind reads of the data at `level` (its definition `d`) is there.
     void checkKinds(const ServicePtr& s, int32_t level, const kq::xml::Attributes& d);
+    using Need = game::vn::srv::DataNeeds::Need;
+    // A part `p` below `holder`, a record of the definition `ref`, and its shape; `what` names
+    // the record in the problems.
+    void checkNeededPart(const Need& p, const kq::xml::Attributes& holder, const std::string& ref);
+    void checkNeededShape(const Need& n, const kq::xml::Attributes& record, const std::string& ref,
+                          const std::string& what);
     void checkFloor(const std::vector<std::pair<ServicePtr, std::vector<int32_t>>>& all);
     void checkHud();
     void checkSounds();
