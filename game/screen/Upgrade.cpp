@@ -37,10 +37,6 @@ namespace {
 
 constexpr const char* UPGRADE_SET = "stats_upgrade";
 
-// The kinds every club starts with, owned at level 1.
-constexpr std::array<std::string_view, 8> STARTING_KINDS{"cashdesk", "bar",      "line", "xobject",
-                                                         "xobject1", "xobject2", "ahockey", "cafe"};
-
 void dumpUpgrades() {
     if (const auto set = StatsManager::getStats(UPGRADE_SET)) {
         set->dump(false);
@@ -90,7 +86,7 @@ bool Upgrade::IsUpgradesApply(int32_t n) {
 
 int32_t Upgrade::getCurrentUpgrade(const std::string& name) {
     int32_t def = 0;
-    for (const auto kind : STARTING_KINDS) {
+    for (const auto kind : Upgrade::STARTING_KINDS) {
         if (Ascii::equalsIgnoreCase(kind, name)) {
             def = 1;
         }

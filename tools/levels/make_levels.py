@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 import footprints as fp  # noqa: E402
 import service_values as sv  # noqa: E402
 import floor_layout as fl  # noqa: E402
+import game_lists as gl  # noqa: E402
 
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 OUT = os.path.join(ROOT, "data", "screen", "game")
@@ -133,7 +134,7 @@ def read_table():
 
 # The kinds every club owns at level 1 from the start; every other kind starts at 0 (not owned)
 # and is handed over as a present when a level offers its level 1.
-STARTING = {"cashdesk", "bar", "line", "xobject", "xobject1", "xobject2", "ahockey", "cafe"}
+STARTING = gl.starting_kinds()
 MAX_LEVEL = {"bar": 5, "cafe": 5, "ahockey": 4, "rent": 4, "mgolf": 7, "darts": 7, "concert": 3,
              "line": 3, "cashdesk": 4, "clubsign": 3, "woofer": 3, "xobject": 3, "xobject1": 3,
              "xobject2": 3, "present-pane": 4}
@@ -239,7 +240,7 @@ def placed(ident, path, cell, up=0, extra=None):
 
 
 COCKTAILS_FROM = 3   # the bar mixes cocktails from this level on
-STYLES = ("pop", "rock", "country")
+STYLES = gl.music_styles()
 
 
 def service_parts(kind, lv):
