@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the club's level files from the level table.
 
-    /usr/bin/python3 tools/levels/make_levels.py [--check]
+    /usr/bin/python3 -m tools.levels.make_levels [--check]     (from the repository's root)
 
 Reads tools/levels/levels.tsv (one row a level) and writes data/screen/game/level.<n>.xml and the
 shared definitions every level includes: data/screen/game/common/club.xml (client templates,
@@ -16,11 +16,10 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
-import footprints as fp  # noqa: E402
-import service_values as sv  # noqa: E402
-import floor_layout as fl  # noqa: E402
-import game_lists as gl  # noqa: E402
+from tools.art import footprints as fp
+from tools.art import service_values as sv
+from tools.levels import floor_layout as fl
+from tools.levels import game_lists as gl
 
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 OUT = os.path.join(ROOT, "data", "screen", "game")

@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(LevelData, PackagedLevel, ::testing::Range(1, 58));
 // the table keeps its own rules (owned levels, 51 upgrade steps, the curve).
 TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
     const auto root = kq::test::FolderDataManager::packagedData().parent_path();
-    const std::string tool = (root / "tools" / "levels" / "make_levels.py").string();
-    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run " << tool;
-    const int rc = std::system(("/usr/bin/python3 '" + tool + "' --check").c_str());
-    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run the level tool";
+    // The tools are packages run from the repository's root.
+    const int rc = std::system(("cd '" + root.string() + "' && /usr/bin/python3 -m tools.levels.make_levels --check").c_str());
+    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 -m tools.levels.make_levels and commit its files";
 }
 
 // The level tool refuses the ranges the game plays with: its list is the game's table.
