@@ -9,7 +9,6 @@ Reproducible: no clock, no unseeded randomness.
 """
 
 import math
-import os
 
 import cairo
 

@@ -6,7 +6,6 @@ grass bed, B in a stone planter, C in a ship's tub).
 """
 
 import math
-import os
 
 import cairo
 

@@ -9,7 +9,6 @@ Walls, plants, the entrance and the exit are anchored at the centre of the cell 
 """
 
 import math
-import os
 
 import cairo
 

@@ -21,8 +21,6 @@ The cashier adds "C-LD"/"C-RD" (charging), the tips boy "collect-LD"/"collect-RD
 """
 
 import math
-import os
-
 
 from tools.art import people_figure as fig
 from tools.art import people_poses as poses

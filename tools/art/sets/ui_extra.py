@@ -3,8 +3,6 @@ No text on them.
 """
 
 import math
-import os
-
 
 from tools.art import style as S
 from tools.art import ui_kit as K

@@ -8,7 +8,6 @@ disabled, normal, hover, pressed.
 """
 
 import math
-import os
 
 import cairo
 

@@ -9,8 +9,6 @@ near (757, 40) where the tips fly; clock (904, 2), centre (956, 54).
 """
 
 import math
-import os
-
 
 from tools.art import style as S
 from tools.art import ui_kit as K

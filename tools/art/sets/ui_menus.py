@@ -5,7 +5,6 @@ grade looks and arrow, and the results screen's award pictures. No text on any o
 """
 
 import math
-import os
 
 import cairo
 
