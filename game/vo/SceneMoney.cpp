@@ -50,6 +50,29 @@ void setSignValue(const VObjectPtr& sign, int32_t value, const std::string& pref
     }
 }
 
+// A bill made from the definition `billRef` (the definition too: it gives the bill's time)
+// and the sign of its value made from `signRef`; a level without either stops with `billMissing`
+// or `signMissing`.
+struct MoneyBill {
+    kq::xml::AttributesPtr def;
+    VObjectPtr bill;
+    VObjectPtr sign;
+};
+MoneyBill makeMoneyBill(const std::shared_ptr<kq::engine::DataRes>& res, const char* billRef, const char* signRef,
+                        const char* billMissing, const char* signMissing) {
+    MoneyBill made;
+    made.def = res ? res->getRefData(billRef) : nullptr;
+    made.bill = made.def ? kq::xml::VOFactory::Create(*made.def, res) : nullptr;
+    if (!made.bill) {
+        throw Exception(billMissing);
+    }
+    made.sign = res ? kq::xml::VOFactory::Create(signRef, res) : nullptr;
+    if (!made.sign) {
+        throw Exception(signMissing);
+    }
+    return made;
+}
+
 // The click event of a bill: lists and plain buttons carry one.
 bool setClickEvent(const VObjectPtr& bill, std::shared_ptr<kq::event::KQEvent> e) {
     if (auto lb = std::dynamic_pointer_cast<kq::ivo::VListButton>(bill)) {
@@ -119,15 +142,9 @@ void Scene::spawnCashSign(const ClientPtr& client) {
 }
 
 void Scene::spawnCash(const ClientPtr& client) {
-    const auto def = res ? res->getRefData("cash") : nullptr;
-    auto bill = def ? kq::xml::VOFactory::Create(*def, res) : nullptr;
-    if (!bill) {
-        throw Exception("there is no ref for cost animation");
-    }
-    auto sign = res ? kq::xml::VOFactory::Create("cash-sign", res) : nullptr;
-    if (!sign) {
-        throw Exception("there is no reference for cost sign animation");
-    }
+    const auto [def, bill, sign] =
+        makeMoneyBill(res, "cash", "cash-sign", "there is no ref for cost animation",
+                      "there is no reference for cost sign animation");
     const int32_t killtime = def->get("killtime", 1000);
     auto d = desk();
     ZPoint base;
@@ -158,15 +175,8 @@ void Scene::expire(const VObjectPtr& bill, int32_t killtime) {
 }
 
 void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
-    const auto def = res ? res->getRefData("tips") : nullptr;
-    auto bill = def ? kq::xml::VOFactory::Create(*def, res) : nullptr;
-    if (!bill) {
-        throw Exception("there is no ref for tips animation");
-    }
-    auto sign = res ? kq::xml::VOFactory::Create("tips-sign", res) : nullptr;
-    if (!sign) {
-        throw Exception("there is no ref for tips sign");
-    }
+    const auto [def, bill, sign] =
+        makeMoneyBill(res, "tips", "tips-sign", "there is no ref for tips animation", "there is no ref for tips sign");
     // Where the client who left it stands, but over everything on the floor: the client walks
     // on and others pass, and one drawn in front of the bill took the click meant for it.
     const ZPoint at = client->getAbsPos(this);
