@@ -42,10 +42,6 @@ constexpr const char* UPGRADE_SET = "stats_upgrade";
 constexpr int32_t kLastUpgradeLevel = 58;
 constexpr int32_t kMostUpgradeSteps = 100;
 
-// The kinds every club starts with, owned at level 1.
-constexpr std::array<std::string_view, 8> STARTING_KINDS{"cashdesk", "bar",      "line", "xobject",
-                                                         "xobject1", "xobject2", "ahockey", "cafe"};
-
 void dumpUpgrades() {
     if (const auto set = StatsManager::getStats(UPGRADE_SET)) {
         set->dump(false);
@@ -95,7 +91,7 @@ bool Upgrade::IsUpgradesApply(int32_t n) {
 
 int32_t Upgrade::getCurrentUpgrade(const std::string& name) {
     int32_t def = 0;
-    for (const auto kind : STARTING_KINDS) {
+    for (const auto kind : Upgrade::STARTING_KINDS) {
         if (Ascii::equalsIgnoreCase(kind, name)) {
             def = 1;
         }

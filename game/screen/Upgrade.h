@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/screen/XMLScreen.h"
@@ -16,6 +18,10 @@ namespace game::vn::screen {
 class Upgrade : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/upgrades/upgrades.xml";
+    // The kinds every club starts with, owned at level 1; every other kind starts unowned.
+    // The level tool (tools/levels) reads this list for the levels it writes.
+    static constexpr std::array<std::string_view, 8> STARTING_KINDS{"cashdesk", "bar",      "line", "xobject",
+                                                                    "xobject1", "xobject2", "ahockey", "cafe"};
 
     // A won level's "upgrades" items, each name ":" value: "r" (any case) makes name the
     // recommended kind; any other value is the level now available for name. Items without

@@ -9,6 +9,7 @@
 #include "engine/vo/effect/MovePath.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "game/srv/DataNeeds.h"
 #include "game/vo/Client.h"
 #include "game/vo/ServicePoint.h"
 
@@ -56,6 +57,20 @@ std::shared_ptr<kq::core::TimerAnimator> AHockey::makePuck(std::vector<ZPoint>& 
     return anim;
 }
 
+int32_t AHockey::pucksOf(int32_t level) { return level > 2 ? 2 : 1; }
+
+std::string AHockey::anchorRef(int32_t puck, int32_t level) {
+    return std::string(puck == 1 ? "washer-anchor-r" : "washer-anchor-u") + std::to_string(level);
+}
+
+DataNeeds AHockey::dataNeeds(int32_t level, const kq::xml::Attributes&) const {
+    DataNeeds needs;
+    needs.definitions.push_back(DataNeeds::Need("washer", "the air hockey's puck").makesObject());
+    needs.definitions.emplace_back(anchorRef(1, level), "where the first puck slides");
+    if (pucksOf(level) > 1) needs.definitions.emplace_back(anchorRef(2, level), "where the second puck slides");
+    return needs;
+}
+
 void AHockey::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>&) {
     if (anim1) return;
     auto& points = getPoints();
@@ -65,8 +80,8 @@ void AHockey::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>&) {
     }
     sp1 = points.get(0);
     sp2 = points.get(1);
-    anim1 = makePuck(points1, "washer-anchor-r" + std::to_string(level));
-    if (level > 2) {
+    anim1 = makePuck(points1, anchorRef(1, level));
+    if (pucksOf(level) > 1) {
         if (points.size() < 4) {
             kq::core::Log::error(this, "air hockey of level " + std::to_string(level) + " needs four points, has " +
                                            std::to_string(points.size()));
@@ -74,7 +89,7 @@ void AHockey::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>&) {
         }
         sp3 = points.get(2);
         sp4 = points.get(3);
-        anim2 = makePuck(points2, "washer-anchor-u" + std::to_string(level));
+        anim2 = makePuck(points2, anchorRef(2, level));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/vo/ZPoint.h"
@@ -21,7 +22,13 @@ public:
     ~AHockey() override = default;
 
     using vo::Service::init;
+    // The pucks of a level: one, and a second above level 2.
+    static int32_t pucksOf(int32_t level);
+    // Where puck `puck` (1 or 2) slides at `level`: the definition that moves its path.
+    static std::string anchorRef(int32_t puck, int32_t level);
+
     void init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& res) override;
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
     void addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& scene) override;
     void releaseServiceCallback(const std::shared_ptr<vo::Client>& client) override;
     void startServing(const std::shared_ptr<vo::Client>& client) override;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/util/Random.h"
 #include "game/vo/Service.h"
@@ -16,6 +17,9 @@ class DrinkMachine;
 // "glass" + (the point's row + 1).
 class Bar : public vo::Service {
 public:
+    // The glass of the places in row `row` (1, 2, ...).
+    static std::string glassId(int32_t row);
+
     Bar() = default;
     ~Bar() override = default;
 
@@ -31,6 +35,7 @@ public:
     // waiting time the bar's service time from now on.
     void startServing(const std::shared_ptr<vo::Client>& client) override;
     void stopServing(const std::shared_ptr<vo::Client>& client, bool served) override;
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 
     kq::util::Random& random() { return rnd; }
 

@@ -3,18 +3,30 @@
 #include <string>
 
 #include "engine/event/KQEvent.h"
+#include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
+#include "game/grid/SubGrid.h"
+#include "game/srv/DataNeeds.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/ServicePoint.h"
 
 namespace game::vn::srv {
 
+std::string Cafe::plateId(int32_t plate) { return "food" + std::to_string(plate); }
+
+DataNeeds Cafe::dataNeeds(int32_t, const kq::xml::Attributes& definition) const {
+    DataNeeds needs;
+    grid::SubGrid footprint(0, 0, definition);
+    for (int32_t i = 1; i <= footprint.getPoints().size() / 2; ++i) needs.parts.emplace_back(plateId(i), "a café table's plate");
+    return needs;
+}
+
 void Cafe::_update_food() {
     auto& points = getPoints();
     const int32_t h = points.size() / 2;
     for (int32_t i = 0; i < h; ++i) {
-        const auto plate = kit::child(*this, "food" + std::to_string(i + 1));
+        const auto plate = kit::child(*this, plateId(i + 1));
         if (!plate) continue;
         const auto a = points.get(i);
         const auto b = points.get(i + h);

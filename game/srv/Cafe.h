@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/vo/Service.h"
 
@@ -13,7 +15,11 @@ public:
     Cafe() = default;
     ~Cafe() override = default;
 
+    // The plate of table `plate` (1 to n/2).
+    static std::string plateId(int32_t plate);
+
     virtual void _update_food();
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 
     using vo::Service::process;
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;

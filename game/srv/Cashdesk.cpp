@@ -14,6 +14,7 @@
 #include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
 #include "game/grid/SubGrid.h"
+#include "game/srv/DataNeeds.h"
 #include "game/screen/Upgrade.h"
 #include "game/vo/Scene.h"
 #include "game/vo/ServicePoint.h"
@@ -125,14 +126,30 @@ void Cashdesk::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
     }
     cashier->setCell(deskCell());
     // The presents a club bought: the pane of that many, none before the first.
-    const std::string pane = "present-pane-" + std::to_string(screen::Upgrade::getCurrentUpgrade("present-pane"));
+    const std::string pane = presentPaneRef(screen::Upgrade::getCurrentUpgrade("present-pane"));
     if (const auto paneDef = res ? res->getRefData(pane) : nullptr) {
         presentPane->init(*paneDef, res);
         s->add(presentPane);
     }
 }
 
-bool Cashdesk::isAutomatic() { return getByName("cash-machine") != nullptr; }
+bool Cashdesk::isAutomatic() { return getByName(MACHINE_ID) != nullptr; }
+
+std::string Cashdesk::presentPaneRef(int32_t presents) { return "present-pane-" + std::to_string(presents); }
+
+std::string Cashdesk::machineRef(int32_t level) { return "cash-machine-up" + std::to_string(level); }
+
+DataNeeds Cashdesk::dataNeeds(int32_t level, const kq::xml::Attributes&) const {
+    DataNeeds needs;
+    // The presents the club bought so far (none before the first).
+    if (const int32_t presents = screen::Upgrade::getCurrentUpgrade("present-pane"); presents > 0) {
+        needs.definitions.push_back(
+            DataNeeds::Need(presentPaneRef(presents), "the cash desk's presents").makesObject().filled("presents"));
+    }
+    needs.definitions.push_back(
+        DataNeeds::Need(machineRef(level), "the automatic cash desk").makesObject().withId(MACHINE_ID));
+    return needs;
+}
 
 bool Cashdesk::isWaiting() { return !curPresent && !curService.lock() && !cashierChargingFlag; }
 

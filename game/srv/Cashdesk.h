@@ -48,6 +48,13 @@ public:
     static constexpr int32_t EVENT_CASHIER_CHARGING = 2504;
     static constexpr int64_t CHARGING_TIME = 1500;
 
+    // The id of the automatic cash desk's machine among the desk's children.
+    static constexpr const char* MACHINE_ID = "cash-machine";
+    // The pane of `presents` presents (the club's upgrade "present-pane").
+    static std::string presentPaneRef(int32_t presents);
+    // The automatic cash desk's machine at the desk's level.
+    static std::string machineRef(int32_t level);
+
     // The cashier is made by the first init (it needs the desk's shared pointer).
     Cashdesk();
     ~Cashdesk() override = default;
@@ -58,6 +65,7 @@ public:
     bool process(const std::shared_ptr<game::ClientEvent>& e) override;
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;
     using vo::Service::process;
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 
     virtual std::shared_ptr<kq::vo::VObject> getCurPresent();
     // The desk has a child "cash-machine": payment is booked at once.

@@ -9,6 +9,7 @@
 #include "engine/util/Numbers.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/xml/Attributes.h"
+#include "game/srv/DataNeeds.h"
 #include "game/srv/ServiceKit.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
@@ -23,8 +24,9 @@ namespace {
 // styles share.
 int32_t styleOf(std::string_view id) {
     for (int32_t i = 0; i < static_cast<int32_t>(Concert::style.size()); ++i) {
-        const std::string s(Concert::style[static_cast<std::size_t>(i)]);
-        if (id == "stage-" + s || id == "anim-" + s + "1" || id == "anim-" + s + "2" || id == "anim-" + s + "3") return i;
+        for (const auto& part : Concert::partsOf(Concert::style[static_cast<std::size_t>(i)])) {
+            if (id == part) return i;
+        }
     }
     return -1;
 }
@@ -63,11 +65,23 @@ void Concert::set_style() {
         if (missing.hasChilds()) vo::Service::init(missing, res);
     }
     for (int32_t i = 0; i < static_cast<int32_t>(style.size()); ++i) {
-        const std::string s(style[static_cast<std::size_t>(i)]);
-        for (const std::string& part : {"stage-" + s, "anim-" + s + "1", "anim-" + s + "2", "anim-" + s + "3"}) {
+        for (const auto& part : partsOf(style[static_cast<std::size_t>(i)])) {
             if (const auto vo = kit::child(*this, part)) vo->setVisible(i == current);
         }
     }
+}
+
+std::array<std::string, 4> Concert::partsOf(std::string_view name) {
+    const std::string s(name);
+    return {"stage-" + s, "anim-" + s + "1", "anim-" + s + "2", "anim-" + s + "3"};
+}
+
+DataNeeds Concert::dataNeeds(int32_t, const kq::xml::Attributes&) const {
+    DataNeeds needs;
+    for (const auto s : style) {
+        for (const auto& part : partsOf(s)) needs.parts.emplace_back(part, "the " + std::string(s) + " stage");
+    }
+    return needs;
 }
 
 void Concert::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& scope) {

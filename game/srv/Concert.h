@@ -22,6 +22,9 @@ public:
     Concert() = default;
     ~Concert() override = default;
 
+    // The parts of the style `name`: its stage and its three animations.
+    static std::array<std::string, 4> partsOf(std::string_view name);
+
     // Shows the parts of the current style (building those missing from the definition
     // name-level), hides those of the others.
     virtual void set_style();
@@ -32,6 +35,7 @@ public:
     void init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& res) override;
     void init(const std::string& ref) override;
     bool dispatch(const std::shared_ptr<kq::event::Event>& e) override;
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 };
 
 }  // namespace game::vn::srv

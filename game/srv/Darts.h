@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "game/vo/Service.h"
@@ -13,7 +17,14 @@ public:
     Darts() = default;
     ~Darts() override = default;
 
+    // The board `board` (1, 2, ...).
+    static std::string boardId(int32_t board);
+    // The places at each board, in order: two places with one letter stand at one board (the
+    // second index is -1 for a board of one place).
+    static std::vector<std::pair<int32_t, int32_t>> boardsOf(kq::util::SortedVector<vo::ServicePoint>& points);
+
     virtual void _update_dart();
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 
     using vo::Service::process;
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;

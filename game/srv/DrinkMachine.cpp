@@ -17,6 +17,8 @@
 #include "engine/vo/effect/Hider.h"
 #include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DataNeeds.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
@@ -76,12 +78,26 @@ std::vector<std::shared_ptr<kq::vo::VOList>> DrinkMachine::entries() {
     return out;
 }
 
+std::string DrinkMachine::balloonRef(std::string_view serviceName) { return std::string(serviceName) + "-drink"; }
+
+DataNeeds DrinkMachine::dataNeeds(std::string_view serviceName) {
+    DataNeeds needs;
+    needs.parts.push_back(DataNeeds::Need("drinks", "the drink machine")
+                              .withPart(DataNeeds::Need("prep-drinks", "the drinks to mix").withLists("a drink", "drinks", {"shaker"}))
+                              .withPart({"cocktail-ready", "the ready cocktail"}));
+    needs.definitions.push_back(DataNeeds::Need(balloonRef(serviceName), "the cocktail balloon")
+                                    .makesObject()
+                                    .withPart({"drink-wills.animation", "the wished cocktail"})
+                                    .withPart({"cocktail-waiting", "the cocktail's waiting time"}));
+    return needs;
+}
+
 void DrinkMachine::startServing(const std::shared_ptr<vo::Service>& service,
                                 const std::shared_ptr<vo::Client>& client) {
     // The screen reader may add the children after init: count the drinks again.
     mixes = static_cast<int32_t>(entries().size());
     if (mixes <= 0 || !service || !client) return;
-    client->showBaloon(service->name() + "-drink");
+    client->showBaloon(balloonRef(service->name()));
     client->stopJoyTicker();
     if (const auto wish = kit::findAs<VOAnimation>(client, "drink-wills.animation")) {
         wish->setFrame(rnd.nextInt(mixes));
@@ -215,7 +231,7 @@ void DrinkMachine::onArrived(const kq::vo::VObjectPtr& copy) {
         const auto anim = std::dynamic_pointer_cast<VOAnimation>(copy);
         if (point && anim) {
             const auto glass = std::dynamic_pointer_cast<VOAnimation>(
-                kit::child(*service, "glass" + std::to_string(static_cast<int32_t>(point->y) + 1)));
+                kit::child(*service, Bar::glassId(static_cast<int32_t>(point->y) + 1)));
             if (glass) {
                 glass->setFrame(anim->getFrame() + 1);
                 glass->show();

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/util/Random.h"
 #include "engine/vo/VOList.h"
+#include "game/srv/DataNeeds.h"
 
 namespace kq::ivo {
 class VRadioList;
@@ -36,6 +39,11 @@ public:
     static constexpr int32_t EVENT_ARRIVED = 10;
     static constexpr int32_t EVENT_DELETE = 11;
     static constexpr int32_t EVENT_WAIT_OVER = 99;
+
+    // The cocktail balloon of the clients of the service `serviceName`.
+    static std::string balloonRef(std::string_view serviceName);
+    // What a service with a drink machine (its part "drinks") reads of the data.
+    static DataNeeds dataNeeds(std::string_view serviceName);
 
     DrinkMachine() = default;
     ~DrinkMachine() override = default;

@@ -9,6 +9,7 @@
 #include "engine/vo/effect/MovePath.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "game/srv/DataNeeds.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/ServicePoint.h"
@@ -59,6 +60,16 @@ int32_t MGolf::ballsOf(int32_t lv) {
     }
 }
 
+std::string MGolf::anchorRef(int32_t ball) { return "ball-anchor-" + std::to_string(ball); }
+
+DataNeeds MGolf::dataNeeds(int32_t level, const kq::xml::Attributes&) const {
+    DataNeeds needs;
+    const int32_t balls = ballsOf(level);
+    if (balls > 0) needs.definitions.push_back(DataNeeds::Need("ball", "the mini golf's balls").makesObject());
+    for (int32_t k = 1; k <= balls; ++k) needs.definitions.emplace_back(anchorRef(k), "where ball " + std::to_string(k) + " rolls");
+    return needs;
+}
+
 void MGolf::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>&) {
     const int32_t balls = ballsOf(level);
     if (balls == 0 || anim1) return;
@@ -91,7 +102,7 @@ void MGolf::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>&) {
     std::shared_ptr<kq::core::TimerAnimator>* anims[3] = {&anim1, &anim2, &anim3};
     for (int32_t k = 0; k < balls; ++k) {
         Course& course = *courses[k];
-        if (const auto anchor = res ? res->getRefData("ball-anchor-" + std::to_string(k + 1)) : nullptr) {
+        if (const auto anchor = res ? res->getRefData(anchorRef(k + 1)) : nullptr) {
             const int32_t dx = anchor->get("x", 0);
             const int32_t dy = anchor->get("y", 0);
             const int32_t dz = anchor->get("z", 0);

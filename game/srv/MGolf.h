@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/vo/ZPoint.h"
@@ -32,6 +33,9 @@ public:
 
     // The number of balls of a level (0 outside 1..7).
     static int32_t ballsOf(int32_t level);
+    // Where ball k (1..3) rolls: the definition that moves its course.
+    static std::string anchorRef(int32_t ball);
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
     // Ball k's animation (1..3), or null.
     std::shared_ptr<kq::core::TimerAnimator> getBall(int32_t k) const;
     // Ball k's course (1..3); empty when the ball is not used.

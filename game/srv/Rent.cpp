@@ -16,6 +16,7 @@
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
 #include "game/game/ClientEvent.h"
+#include "game/srv/DataNeeds.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
@@ -139,10 +140,27 @@ std::shared_ptr<kq::event::KQEvent> Rent::Machine::checkEvent() {
     return std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_CHECK_EXIT);
 }
 
+std::string Rent::paneRef(int32_t level) { return "pane-" + std::to_string(level); }
+
+DataNeeds Rent::dataNeeds(int32_t level, const kq::xml::Attributes&) const {
+    DataNeeds needs;
+    needs.definitions.emplace_back("exit", "the rental's exit");
+    needs.definitions.emplace_back("machine", "the rental's machine");
+    needs.definitions.push_back(DataNeeds::Need(paneRef(level), "the rental's item pane")
+                                    .makesObject()
+                                    .asRadio()
+                                    .withLists("an item", "items", {"itm-img", "item-clicked", "shaker"}));
+    needs.definitions.push_back(DataNeeds::Need("rent-baloon", "the rental client's balloon")
+                                    .makesObject()
+                                    .withPart({"rent-wills.animation", "the wished item"})
+                                    .withPart({"item-waiting", "the rental client's waiting time"}));
+    return needs;
+}
+
 void Rent::Machine::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& scene) {
     const auto owner = getOwner();
     if (!scene || !owner) return;
-    const std::string ref = "pane-" + std::to_string(owner->getLevel());
+    const std::string ref = Rent::paneRef(owner->getLevel());
     itemPane = res ? std::dynamic_pointer_cast<kq::ivo::VRadioList>(kq::xml::VOFactory::Create(ref, res)) : nullptr;
     if (!itemPane) {
         Log::warning(this, "the rental machine has no item pane \"" + ref + "\"");

@@ -120,6 +120,9 @@ public:
         mutable std::string ownerName_;
     };
 
+    // The machine's item pane at the rental's level.
+    static std::string paneRef(int32_t level);
+
     Rent();
     ~Rent() override = default;
 
@@ -133,6 +136,7 @@ public:
     bool process(const std::shared_ptr<kq::event::KQEvent>& e) override;
     // Seats the client with its wished item and the waiting slider.
     void startServing(const std::shared_ptr<vo::Client>& client) override;
+    srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const override;
 
     const std::shared_ptr<Machine>& getMachine() const { return machine; }
     const std::shared_ptr<Exit>& getExit() const { return exit; }

@@ -20,6 +20,7 @@
 #include "game/grid/GridObject.h"
 #include "game/grid/SubGrid.h"
 #include "game/srv/Cashdesk.h"
+#include "game/srv/DataNeeds.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
@@ -109,6 +110,8 @@ void Service::drawLine(kq::core::Render& render, int x, int y, const kq::vo::ZPo
 }
 
 std::string Service::getAnimationName() const { return name_; }
+
+srv::DataNeeds Service::dataNeeds(int32_t, const kq::xml::Attributes&) const { return {}; }
 
 float Service::getCost() const { return static_cast<float>(srvCost); }
 

@@ -28,6 +28,9 @@ class SubGrid;
 namespace game::vn::game {
 class ClientEvent;
 }
+namespace game::vn::srv {
+class DataNeeds;
+}
 
 namespace game::vn::vo {
 
@@ -78,6 +81,9 @@ public:
     virtual void drawLine(kq::core::Render& render, int x, int y, const kq::vo::ZPoint& a, const kq::vo::ZPoint& b);
     // The first part of the picture and pose names; the name here.
     virtual std::string getAnimationName() const;
+    // What the kind reads of the data at `level`, whose definition is `definition`, beyond the
+    // footprint and the pictures every service has: the data check asks the data for it.
+    virtual srv::DataNeeds dataNeeds(int32_t level, const kq::xml::Attributes& definition) const;
     virtual float getCost() const;
     virtual std::shared_ptr<ServicePoint> getFreePoint() const;
     virtual float getJoy() const;

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws every picture of the club and writes data/images/catalogue.txt.
 
-    /usr/bin/python3 tools/art/make_pictures.py [--out DIR] [--only NAME[,NAME...]]
+    /usr/bin/python3 -m tools.art.make_pictures [--out DIR] [--only NAME[,NAME...]] [--verify]
+
+(from the repository's root)
 
 Runs every picture set tools/art/sets/*.py in name order. A set has `make(out)`, which writes
 its PNG files below `out` (default data/images) and answers a list of catalogue entries
@@ -25,17 +27,15 @@ folder's pictures) but are redrawn and verified like every other picture.
 
 import argparse
 import filecmp
-import importlib.machinery
+import importlib
 import os
 import shutil
 import struct
 import sys
 import tempfile
-import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
 
 HEADER = ("# Pictures of the club, written by tools/art/make_pictures.py; do not edit.\n"
           "# path\twidth\theight\tcols\trows\tanchor-x\tanchor-y\twhat\n")
@@ -51,11 +51,7 @@ def png_size(path):
 
 def load_set(path):
     name = os.path.splitext(os.path.basename(path))[0]
-    loader = importlib.machinery.SourceFileLoader("art_set_" + name, path)
-    module = types.ModuleType(loader.name)
-    module.__file__ = path
-    loader.exec_module(module)
-    return name, module
+    return name, importlib.import_module("tools.art.sets." + name)
 
 
 def check(out, entries, owner):

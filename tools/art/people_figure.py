@@ -3,10 +3,10 @@ of people_rig.py. See that module for the coordinates and the views."""
 
 import math
 
-import people_items as items
-import people_rig as rig
-import style
-from people_looks import BLUSH, EYE, GOLD, LIPS, MOUTH, WHITE
+from tools.art import people_items as items
+from tools.art import people_rig as rig
+from tools.art import style
+from tools.art.people_looks import BLUSH, EYE, GOLD, LIPS, MOUTH, WHITE
 
 
 class Pose(dict):

@@ -4,8 +4,8 @@ facing-normalised offsets with fig.m and fig.s)."""
 
 import math
 
-import people_rig as rig
-import style
+from tools.art import people_rig as rig
+from tools.art import style
 
 # items the hand closes over (drawn before the hand)
 BEHIND_HAND = {"glass": True, "putter": True, "mallet": True, "bill": False, "case": True,

@@ -6,7 +6,7 @@ men have short hair, broad shoulders and trousers or shorts; the women long, tie
 hair, narrower shoulders, skirts or a dress, lashes and coloured lips.
 """
 
-from style import hexc, PALETTE
+from tools.art.style import hexc, PALETTE
 
 
 class Look:

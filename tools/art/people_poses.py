@@ -7,9 +7,9 @@ below; the service pictures are drawn to the same heights.
 
 import math
 
-import footprints
-from people_figure import Pose
-import style
+from tools.art import footprints
+from tools.art.people_figure import Pose
+from tools.art import style
 
 FACINGS = {"RU": ("back", 1), "LU": ("back", -1), "RD": ("front", 1), "LD": ("front", -1)}
 

@@ -17,7 +17,7 @@ import math
 
 import cairo
 
-import style
+from tools.art import style
 
 OUT_W = 4.0          # outline stroke width (half of it shows outside the fill: 2 px)
 

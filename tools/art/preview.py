@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Contact sheets of the drawn pictures, for looking at them (the output is not committed).
 
-    /usr/bin/python3 tools/art/preview.py [--images data/images] [--prefix services/]
+    /usr/bin/python3 -m tools.art.preview [--images data/images] [--prefix services/]
         [--out /tmp/contact.png] [--width 1600] [--bg sand|dark|sea]
 
 Every catalogue picture whose path starts with the prefix is shown frame by frame on the
 chosen floor colour, its anchor marked with a small cross, its path written under it. Glow
 sheets are shown over frame A of their service, as the game shows them.
 
-    /usr/bin/python3 tools/art/preview.py --edges [--prefix services/]
+    /usr/bin/python3 -m tools.art.preview --edges [--prefix services/]
 
 lists the frames whose drawing touches the frame's edge (cut off, most likely); tiles, sea
 and backgrounds are meant to and are left out.

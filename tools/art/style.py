@@ -24,7 +24,7 @@ import random
 
 import cairo
 
-import geometry
+from tools.art import geometry
 
 CELL_W = 48
 CELL_H = 24

@@ -9,19 +9,13 @@ Reproducible: no clock, no unseeded randomness.
 """
 
 import math
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "sets"))
+import cairo
 
-import cairo  # noqa: E402
+from tools.art import style as S
+from tools.art.style import PALETTE as P
 
-import style as S  # noqa: E402
-from style import PALETTE as P  # noqa: E402
-
-import services as SV  # noqa: E402  (the rental items, dart boards and coins of the floor)
+from tools.art.sets import services as SV  # (the rental items, dart boards and coins of the floor)
 
 FRAMES = {"teal": P["teal"], "coral": P["coral"], "sun": P["sun"], "violet": P["violet"]}
 INK = P["slate"]

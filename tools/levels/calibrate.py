@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Sets the goals of the level table from what paced players score.
 
-    taskset -c 2-7 /usr/bin/python3 tools/levels/calibrate.py DATACHECK [-j JOBS]
+    taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS]
 
 DATACHECK is the built data check (build/<yours>/tests/datacheck). A paced player makes one
 click every so many ms of game time, in the order a person clicks (datacheck --pace MS), and
@@ -35,7 +35,6 @@ from concurrent.futures import ThreadPoolExecutor
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 PACES_TABLE = os.path.join(ROOT, "tools", "levels", "paces.tsv")
-MAKE = os.path.join(ROOT, "tools", "levels", "make_levels.py")
 DATA = os.path.join(ROOT, "data")
 LEVELS = list(range(1, 58))
 # The pace (ms a click) each threshold is set from: goal, expert, master.
@@ -182,7 +181,7 @@ def write_table(lines, goals):
         c[5], c[6], c[7] = (str(v) for v in goals[int(c[0])])
         out.append("\t".join(c))
     open(TABLE, "w", encoding="utf-8").write("\n".join(out))
-    subprocess.run(["/usr/bin/python3", MAKE], check=True)
+    subprocess.run(["/usr/bin/python3", "-m", "tools.levels.make_levels"], cwd=ROOT, check=True)
 
 
 def grade(score, t):

@@ -7,8 +7,8 @@ height), in the projection of tools/art/footprints.py. Two pieces whose outlines
 part of one behind the other; two footprints closer than the lane leave no room to walk
 between them. make_levels.py reports every floor that breaks either rule."""
 
-import footprints as fp
-import geometry
+from tools.art import footprints as fp
+from tools.art import geometry
 
 LANE = 1  # free cells kept around every footprint (queue and decor included)
 # The queue's posts stand low on the floor's edge: the lane is all they need.

@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(LevelData, PackagedLevel, ::testing::Range(1, 58));
 // the table keeps its own rules (owned levels, 51 upgrade steps, the curve).
 TEST(LevelData, TheLevelFilesAreMadeFromTheLevelTable) {
     const auto root = kq::test::FolderDataManager::packagedData().parent_path();
-    const std::string tool = (root / "tools" / "levels" / "make_levels.py").string();
-    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run " << tool;
-    const int rc = std::system(("/usr/bin/python3 '" + tool + "' --check").c_str());
-    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 tools/levels/make_levels.py and commit its files";
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3 to run the level tool";
+    // The tools are packages run from the repository's root.
+    const int rc = std::system(("cd '" + root.string() + "' && /usr/bin/python3 -m tools.levels.make_levels --check").c_str());
+    EXPECT_EQ(rc, 0) << "run /usr/bin/python3 -m tools.levels.make_levels and commit its files";
 }
 
 // The level tool refuses the ranges the game plays with: its list is the game's table.
@@ -105,6 +105,21 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         {"a chain that never ends", level1, "progression.length=\"3\"", "progression.length=\"2000000000\"",
          "param: progression.length=2000000000 outside 1..100"},
         {"patience NaN", "common/club.xml", "patience=\"3.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
+        // What each service kind reads of its definitions.
+        {"a café without its plates", "common/services.xml", "id=\"food1\"", "id=\"food0\"", "has no part \"food1\"",
+         "level.10.xml"},
+        {"a dart board missing", "common/services.xml", "id=\"dart1\"", "id=\"dart0\"", "has no part \"dart1\"",
+         "level.16.xml"},
+        {"a stage without its style", "common/services.xml", "id=\"stage-rock\"", "id=\"stage-jazz\"",
+         "has no part \"stage-rock\"", "level.20.xml"},
+        {"a drink machine without its ready sign", "common/services.xml", "id=\"cocktail-ready\"",
+         "id=\"cocktail-later\"", "has no part \"cocktail-ready\"", "level.57.xml"},
+        {"a rental item without its picture", "common/club.xml", "id=\"itm-img\"", "id=\"itm-pic\"",
+         "an item of definition PANE-1 has no part \"itm-img\"", "level.10.xml"},
+        {"a mini golf ball without its course", "level.42.xml", "ref.ball-anchor-1", "ref.spare-anchor-1",
+         "no definition BALL-ANCHOR-1", "level.42.xml"},
+        {"a cash machine the desk cannot find", "common/club.xml", "<ref.cash-machine-up1 id=\"cash-machine\"",
+         "<ref.cash-machine-up1 id=\"cash-box\"", "CASH-MACHINE-UP1 must have the id \"cash-machine\""},
         {"a bar on the cash desk", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"",
          "<bar id=\"bar\" name=\"bar\" ax=\"2\" ay=\"2\"", "services cashdesk and bar stand on one cell (2, 2)"},
         // A client in a pose of a client: each client made would make another.

@@ -6,16 +6,12 @@ grass bed, B in a stone planter, C in a ship's tub).
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cairo
 
-import cairo  # noqa: E402
-
-import footprints as F  # noqa: E402
-import style as S  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import footprints as F
+from tools.art import style as S
+from tools.art.style import PALETTE as P
 
 
 def clubsign(ctx, lv, st, fp):

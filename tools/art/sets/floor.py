@@ -9,15 +9,11 @@ Walls, plants, the entrance and the exit are anchored at the centre of the cell 
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cairo
 
-import cairo  # noqa: E402
-
-import style as S  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art.style import PALETTE as P
 
 W, H = S.CELL_W, S.CELL_H
 

@@ -21,16 +21,12 @@ The cashier adds "C-LD"/"C-RD" (charging), the tips boy "collect-LD"/"collect-RD
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-import people_figure as fig  # noqa: E402
-import people_poses as poses  # noqa: E402
-import people_rig as rig  # noqa: E402
-import style  # noqa: E402
-from people_looks import CLIENTS, LOOKS  # noqa: E402
+from tools.art import people_figure as fig
+from tools.art import people_poses as poses
+from tools.art import people_rig as rig
+from tools.art import style
+from tools.art.people_looks import CLIENTS, LOOKS
 
 FRAME_W, FRAME_H = 80, 112
 ANCHOR = (40, 104)

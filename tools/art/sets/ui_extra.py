@@ -3,14 +3,10 @@ No text on them.
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 ARROWS = {"arrow-vert": "down", "arrow-diag-left-u": -3 * math.pi / 4,
           "arrow-diag-left-d": 3 * math.pi / 4, "arrow-diag-right-u": -math.pi / 4,

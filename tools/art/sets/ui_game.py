@@ -8,16 +8,12 @@ disabled, normal, hover, pressed.
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cairo
 
-import cairo  # noqa: E402
-
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 BW, BH = 68, 66          # balloon frame
 BCX, BCY = 35, 30        # centre of the bubble (where the wish icon sits)

@@ -9,14 +9,10 @@ near (757, 40) where the tips fly; clock (904, 2), centre (956, 54).
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 
 def info_panel(w, h, frame, icon):

@@ -5,16 +5,12 @@ grade looks and arrow, and the results screen's award pictures. No text on any o
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cairo
 
-import cairo  # noqa: E402
-
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 
 def nine_panel(frame):

@@ -6,18 +6,14 @@ backdrop and the logo emblem (no text: the title is the font's). The map's level
 
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cairo
 
-import cairo  # noqa: E402
-
-import floor as FL  # noqa: E402  (the floor's palms)
-import services as SV  # noqa: E402  (the rental's beach ball)
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art.sets import floor as FL  # (the floor's palms)
+from tools.art.sets import services as SV  # (the rental's beach ball)
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 W, H = 1024, 768
 

@@ -12,18 +12,14 @@ its own colour, each step in a row a finer cup) and the locked cup.
 
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cairo
 
-import cairo  # noqa: E402
-
-import footprints as F  # noqa: E402
-import services as SV  # noqa: E402  (the cash desk's presents)
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import footprints as F
+from tools.art.sets import services as SV  # (the cash desk's presents)
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 SHOP_KINDS = ["bar", "cafe", "rent", "mgolf", "ahockey", "darts", "concert", "cashdesk", "line",
               "xobject", "xobject1", "xobject2", "clubsign", "woofer"]

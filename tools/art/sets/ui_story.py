@@ -15,15 +15,12 @@ upgrades: a finer service.
 
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cairo
 
-import cairo  # noqa: E402
-
-import style as S  # noqa: E402
-import ui_kit as K  # noqa: E402
-from style import PALETTE as P  # noqa: E402
+from tools.art import style as S
+from tools.art import ui_kit as K
+from tools.art.style import PALETTE as P
 
 PAGE_W, PAGE_H = 600, 340
 

@@ -1,0 +1,1 @@
+"""The level map's screen file generator."""

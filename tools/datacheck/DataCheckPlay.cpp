@@ -1,0 +1,167 @@
+#include "tools/datacheck/DataCheckRun.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "engine/engine/ScreenManager.h"
+#include "engine/event/Events.h"
+#include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/ivo/VListButton.h"
+#include "engine/ivo/VRadioList.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Hud.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+#include "shell/screen/XMLScreen.h"
+#include "tests/game/support/QuickPlayer.h"
+#include "tools/datacheck/PacedPlay.h"
+#include "tools/datacheck/RecordLookup.h"
+
+namespace datacheck {
+
+using game::vn::vo::Service;
+
+void DataCheck::Run::playOnce() {
+    // A hint or an announcement opened over the level is clicked away, as a player does.
+    if (const auto top = manager->top(); top && top != screen) {
+        top->dispatch(std::make_shared<kq::event::MouseEvent>(top, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+        return;
+    }
+    for (const auto& c : game::vn::vo::Client::GetClients()) {
+        if (!c || c->deleted() || c->isMoving()) continue;
+        const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(c->getBaloon());
+        if (!button || !button->visible() || !button->enabled()) continue;
+        const std::string& balloon = c->getBaloonID();
+        if (balloon == "rent-baloon") {
+            // The wished item, picked from the pane, then the balloon clicked.
+            const auto wished = game::vn::test::QuickPlayer::rentWish(c);
+            if (!wished.pane) continue;
+            const auto pane = wished.pane;
+            const int32_t pick = wished.pick;
+            pane->setValueIndex(pick);
+            button->activate();
+        } else if (balloon.size() > 6 && balloon.compare(balloon.size() - 6, 6, "-drink") == 0) {
+            // The wished cocktail mixed, then served by a click on the balloon once it is ready.
+            const auto drink = game::vn::test::QuickPlayer::drinkWish(c);
+            if (!drink.found) continue;
+            if (drink.ready) {
+                button->activate();
+            } else if (drink.mixer) {
+                drink.mixer->setValueIndex(drink.cocktail);
+            }
+        } else if (c->getWill() == "pay") {
+            button->activate();
+        } else {
+            const auto target = std::dynamic_pointer_cast<Service>(scene->getByName(c->getWill()));
+            if (!target || !target->getFreePoint() || c->getService() == target) continue;
+            button->activate();
+            target->activate();
+        }
+    }
+    for (int32_t i = 0; i < scene->size(); ++i) {
+        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+        if (!bill || std::dynamic_pointer_cast<Service>(bill) || bill->deleted() || !bill->enabled() ||
+            !bill->getEvent()) {
+            continue;
+        }
+        const int32_t id = bill->getEvent()->getID();
+        if (id == game::vn::vo::Scene::EVENT_CASH_CHARGED || id == game::vn::vo::Scene::EVENT_TIPS_CHARGED) {
+            bill->activate();
+        }
+    }
+}
+
+void DataCheck::Run::play() {
+    const int32_t seconds = params ? params->get("level.time", int32_t{0}) : 0;
+    const int64_t limit = static_cast<int64_t>(std::clamp(seconds, 0, 3600)) * 1000 + 120000;
+    // Frames of 40 ms, a look at the floor every 200 ms. The tutorial hints and trophy
+    // announcements are kept shut (they wait while "hint_opened" is 1): they are the hints' own
+    // concern, and one opening in the frame another one closes opens it over itself.
+    if (owner.pace_ > 0) {
+        playPaced(limit);
+        return;
+    }
+    const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
+    const float clicks = stat("mouse_clicks"), items = stat("items_rented"), cocktails = stat("cocktails_served");
+    // The end also waits for the score counter, which counts about a point a millisecond: the
+    // run goes on while it counts (and a few seconds after), up to three times the limit.
+    int64_t countingAt = 0;
+    for (playedMs = 0; playedMs < std::min(std::max(limit, countingAt + 5000), 3 * limit) && !scene->isLevelEnded();
+         playedMs += 200) {
+        if (hud && !hud->isScoreIncremented()) countingAt = playedMs;
+        if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {
+            game::vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
+        }
+        playOnce();
+        for (int32_t f = 0; f < 5; ++f) {
+            manager->update(40);
+            while (kq::event::Events::hasItems()) kq::event::Events::dispatch(manager);
+        }
+    }
+    if (!scene->isLevelEnded()) {
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of quick play (" +
+                std::to_string(scene->getClientCount()) + " guests, " + std::to_string(scene->getCostCount()) +
+                " bills and " + std::to_string(scene->getTipsCount()) + " tips bills left)");
+    }
+    // The quick player acts at once on everything: a level it cannot win is broken, or asks
+    // for more than any person could do.
+    if (hud && scene->isLevelEnded() && hud->getEndScore() < hud->getGoalScore()) {
+        problem("a quick player scores " + std::to_string(hud->getEndScore()) + ", below the goal " +
+                std::to_string(hud->getGoalScore()));
+    }
+    if (hud && params && scene->isLevelEnded()) {
+        auto& night = owner.night_;
+        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+        std::smatch m;
+        night.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        night.grade = hud->isLevelDone();
+        night.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        night.tips = scene->statsTipsReceived;
+        night.score = hud->getEndScore();
+        night.clicks = static_cast<int32_t>(stat("mouse_clicks") - clicks);
+        night.items = static_cast<int32_t>(stat("items_rented") - items);
+        night.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
+        night.seconds = static_cast<int32_t>(playedMs / 1000);
+        night.concert = scene->getByName("concert") != nullptr;
+        night.offers = static_cast<int32_t>(RecordLookup::words(params->get("upgrades", "")).size());
+    }
+    if (hud && params) {
+        owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
+                               std::to_string(scene->statsCashReceived) + ", tips " +
+                               std::to_string(scene->statsTipsReceived) +
+                               (scene->getByName("tipsboy") ? " by the tips boy" : "") + ", chains " +
+                               std::to_string(scene->statsChainBonus) + "; goal " +
+                               params->get("level.goal", "?") + ", expert " + params->get("level.expert", "?") +
+                               ", master " + params->get("level.master", "?") + "), " +
+                               std::to_string(scene->statsClientsSpawned) + " clients, " +
+                               std::to_string(scene->statsClientsLost) + " lost, " +
+                               std::to_string(playedMs / 1000) + " s");
+    }
+}
+
+// The paced run: its score and grade are notes (a slow pace may well miss the goal).
+void DataCheck::Run::playPaced(int64_t limit) {
+    PacedPlay paced(owner.pace_);
+    // Up to three times the limit, as for the quick play: the end waits for the score counter.
+    playedMs = paced.play(manager, screen, scene, hud, 3 * limit);
+    if (!scene->isLevelEnded()) {
+        problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
+    }
+    if (hud && params) {
+        const auto& p = paced.player();
+        owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +
+                               std::to_string(hud->getEndScore()) + " (cash " + std::to_string(scene->statsCashReceived) +
+                               ", tips " + std::to_string(scene->statsTipsReceived) + ", chains " +
+                               std::to_string(scene->statsChainBonus) + "; goal " + params->get("level.goal", "?") +
+                               ", expert " + params->get("level.expert", "?") + ", master " +
+                               params->get("level.master", "?") + "), grade " + std::to_string(hud->isLevelDone()) +
+                               ", " + std::to_string(scene->statsClientsSpawned) + " clients, " +
+                               std::to_string(scene->statsClientsLost) + " lost, " + std::to_string(p.actions) +
+                               " clicks, shortest gap " + std::to_string(p.shortestGap) + " ms, " +
+                               std::to_string(playedMs / 1000) + " s");
+    }
+}
+
+}  // namespace datacheck

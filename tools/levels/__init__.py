@@ -1,0 +1,1 @@
+"""The level tool: the level files and shared definitions made from the level table."""
