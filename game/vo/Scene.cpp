@@ -31,7 +31,9 @@
 #include "game/game/ClientEvent.h"
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
+#include "game/srv/Bar.h"
 #include "game/srv/Cashdesk.h"
+#include "game/srv/DrinkMachine.h"
 #include "game/srv/Guard.h"
 #include "game/srv/Line.h"
 #include "game/srv/Rent.h"
@@ -320,6 +322,8 @@ bool Scene::add(const VObjectPtr& vo) {
     }
     ZPoint p;
     if (auto client = std::dynamic_pointer_cast<Client>(vo)) {
+        // Guests, the cashier and the tips boy join the floor before they draw their step time.
+        if (clientSeeds) client->random().setSeed(clientSeeds->next32() | static_cast<uint64_t>(clientSeeds->next32()) << 32);
         toScreen(client->cell(), p);
         // (Client's own move walks a path.)
         ZPoint& position = *client;
@@ -424,6 +428,33 @@ std::shared_ptr<srv::Line> Scene::line() { return std::dynamic_pointer_cast<srv:
 
 std::shared_ptr<srv::Cashdesk> Scene::desk() {
     return std::dynamic_pointer_cast<srv::Cashdesk>(getByName("cashdesk"));
+}
+
+namespace {
+
+// Seeds every generator of the floor's bars, cocktail machines and rentals from `from`, in the
+// order they stand in the lists.
+void seedFloorGenerators(const kq::vo::VOList& list, kq::util::Random& from) {
+    for (int32_t i = 0; i < list.size(); ++i) {
+        const auto child = list.get(i);
+        const auto sub = std::dynamic_pointer_cast<kq::vo::VOList>(child);
+        if (!sub) continue;
+        if (const auto bar = std::dynamic_pointer_cast<srv::Bar>(sub)) bar->random().setSeed(from.next32());
+        if (const auto drinks = std::dynamic_pointer_cast<srv::DrinkMachine>(sub)) drinks->random().setSeed(from.next32());
+        if (const auto rent = std::dynamic_pointer_cast<srv::Rent>(sub)) rent->random().setSeed(from.next32());
+        seedFloorGenerators(*sub, from);
+    }
+}
+
+}  // namespace
+
+void Scene::seedNight(uint64_t seed) {
+    rnd.setSeed(seed);
+    kq::util::Random floor(seed ^ 0x5DEECE66Dull);
+    seedFloorGenerators(*this, floor);
+    clientSeeds.emplace(seed ^ 0xC13F7A0Bull);
+    // The first arrival was drawn when the scene was made: it is drawn again from the seed.
+    if (spawner && !spawnerStopped) spawner->setMaxTime(static_cast<float>(nextSpawnDelay()));
 }
 
 Scene::ClientPtr Scene::createClient() {

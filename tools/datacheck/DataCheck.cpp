@@ -429,6 +429,15 @@ void DataCheck::Run::playPaced(int64_t limit) {
     if (!scene->isLevelEnded()) {
         problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
     }
+    if (hud && params && scene->isLevelEnded()) {
+        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+        std::smatch m;
+        owner.night_.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        owner.night_.score = hud->getEndScore();
+        owner.night_.grade = hud->isLevelDone();
+        owner.night_.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        owner.night_.tips = scene->statsTipsReceived;
+    }
     if (hud && params) {
         const auto& p = paced.player();
         owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +
@@ -954,6 +963,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         for (const auto& [kind, owned] : ownedBefore(root_, std::stoi(number[1].str()))) {
             kq::engine::Storage::set("upgrades", kind, owned);
         }
+        for (const auto& [kind, owned] : ownedInstead_) kq::engine::Storage::set("upgrades", kind, owned);
         // The night the style selection first offers the tips boy, he is hired: the run then
         // shows that he has tips to collect.
         if (std::stoi(number[1].str()) == kTipsboyLevel) kq::engine::Storage::set("tipsboy", "", "true");
@@ -975,6 +985,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 run.hud->init(*d, run.res);
             }
             try {
+                if (seed_ != 0) run.scene->seedNight(seed_);
                 run.scene->finishBuilding();
                 // The play screen's own step: clients wish from the services the built floor has,
                 // not from the file's list.
