@@ -23,6 +23,13 @@
 // 1.3 s a click): each is a problem when it is missed at its pace on most of N nights (seeds 1
 // to N, default 6) or reached on most by a pace twice as slow; -v prints the nights' grades.
 // With --seed S (1 to 4294967295) every level plays the one night of seed S, every run alike.
+//
+//   datacheck [--data DIR] --felt [--pace MS] [--nights N]
+//
+// plays every upgrade step from a kind's level 2 on: the first level after the step is offered
+// that has the kind, with the step and with the kind a level lower, on the same N nights (seeds
+// 1 to N, default 6) at one click per MS (default 1300) ms; prints each step's figures and exits 1
+// when a step earns no more and serves no more guests.
 #include <filesystem>
 #include <cstdint>
 #include <iostream>
@@ -31,6 +38,7 @@
 
 #include "tools/datacheck/DataCheck.h"
 #include "tools/datacheck/GoalAims.h"
+#include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/WholeGame.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +48,7 @@ int main(int argc, char** argv) {
     int32_t pace = 0;
     bool game = false;
     bool aims = false;
+    bool felt = false;
     int32_t nights = datacheck::GoalAims::kDefaultNights;
     uint64_t seed = 0;
     // Whole numbers of at most `digits` digits from `low` to `high`: anything else is a typing error.
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             nights = static_cast<int32_t>(n);
+        } else if (arg == "--felt") {
+            felt = true;
         } else if (arg == "--aims") {
             aims = true;
         } else if (arg == "--game") {
@@ -81,7 +92,8 @@ int main(int argc, char** argv) {
             verbose = true;
         } else if (arg == "-h" || arg == "--help") {
             std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] [--seed S] FILE... | datacheck [--data DIR] --game"
-                         " | datacheck [--data DIR] [-v] --aims [--nights N] FILE...\n";
+                         " | datacheck [--data DIR] [-v] --aims [--nights N] FILE..."
+                         " | datacheck [--data DIR] --felt [--pace MS] [--nights N]\n";
             return 0;
         } else {
             files.push_back(arg);
@@ -117,6 +129,18 @@ int main(int argc, char** argv) {
         std::cout << nights.size() << " nights played, " << problems.size()
                   << (problems.size() == 1 ? " problem" : " problems") << "\n";
         return problems.empty() && !unreachable ? 0 : 1;
+    }
+    if (felt && std::filesystem::is_directory(data)) {
+        datacheck::DataCheck check(data);
+        std::vector<std::string> problems = check.setupProblems();
+        std::vector<datacheck::UpgradeFelt::Step> steps;
+        const auto found = datacheck::UpgradeFelt::check(check, data, pace > 0 ? pace : 1300, nights, steps);
+        problems.insert(problems.end(), found.begin(), found.end());
+        for (const auto& s : steps) std::cout << "step " << datacheck::UpgradeFelt::describe(s) << "\n";
+        for (const auto& p : problems) std::cout << p << "\n";
+        std::cout << steps.size() << " upgrade steps, " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
+                  << "\n";
+        return problems.empty() ? 0 : 1;
     }
     if (files.empty() || !std::filesystem::is_directory(data)) {
         std::cerr << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE...  (data folder: " << data.string() << ")\n";
