@@ -306,19 +306,23 @@ void Hud::incScore(int32_t k) {
     }
     const int64_t pending = scoreIncrement > 0 ? static_cast<int64_t>(scoreIncrement) + k : k;
     scoreIncrement = static_cast<int32_t>(std::min<int64_t>(pending, std::numeric_limits<int32_t>::max()));
+    // A booking counts up in about the level's booking time, and never longer than
+    // kLongestCountMs, however large the sum.
+    const int32_t span = std::clamp(scoreIncrementTime, 1, kLongestCountMs);
     // At least 1 ms a point, so the frame step can be divided by it.
-    scoreIncrementDt = std::clamp(scoreIncrementTime / scoreIncrement + 1, 1, 300);
-    // A point a millisecond takes days for a sum of billions: past four increment times, the
-    // count-up takes larger steps so that the results never wait on it for long.
-    constexpr int64_t kLongestCountUps = 4;
-    scoreIncrementPerMs = scoreIncrement / (kLongestCountUps * std::max(scoreIncrementTime, 1));
+    scoreIncrementDt = std::clamp(span / scoreIncrement + 1, 1, 300);
+    // The per-point pace counts a sum near the span's in up to twice the span, and a sum of
+    // more points than milliseconds in its number of milliseconds: at least this many points a
+    // second count it in the span.
+    scoreIncrementRate = (int64_t{scoreIncrement} * 1000 + span - 1) / span;
 }
 
 void Hud::update(int64_t dt) {
     VOList::update(dt);
     if (scoreIncrement > 0) {
-        const int64_t ms = std::max<int64_t>(dt, 0);
-        const int64_t step = std::min<int64_t>(std::max(ms / scoreIncrementDt + 1, ms * scoreIncrementPerMs), scoreIncrement);
+        const int64_t ms = std::clamp<int64_t>(dt, 0, 1000000);
+        const int64_t step = std::min<int64_t>(std::max(ms / scoreIncrementDt + 1, (ms * scoreIncrementRate + 999) / 1000),
+                                               scoreIncrement);
         scoreIncrement -= static_cast<int32_t>(step);
         incScore1(static_cast<int32_t>(step));
     }

@@ -127,6 +127,9 @@ public:
     int32_t getSwapLevel() const { return swapLevel; }
     int32_t getScoreIncrement() const { return scoreIncrement; }
     int32_t getScoreIncrementDt() const { return scoreIncrementDt; }
+    // However large the points still to count, the counter shows them all within this long
+    // (the end of a night waits for it).
+    static constexpr int32_t kLongestCountMs = 3000;
     // The master threshold was passed and its effects shown (they show once).
     bool isMasterReached() const { return masterReached; }
     const std::shared_ptr<Spring2>& getSwapSpring() const { return swapSpring; }
@@ -188,9 +191,9 @@ private:
     int32_t n = 1;
     int32_t scoreIncrement = 0;
     int32_t scoreIncrementDt = 0;
+    // The least points a second the counter counts (set by the last booking).
+    int64_t scoreIncrementRate = 0;
     int32_t scoreIncrementTime = 1000;
-    // Points a millisecond at least, so that any sum counts up within a few increment times.
-    int64_t scoreIncrementPerMs = 0;
     bool swapHidden = false;
     bool masterReached = false;
     // The shown score when the level has no "score.value" element.

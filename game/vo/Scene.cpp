@@ -191,6 +191,8 @@ bool Scene::add(const VObjectPtr& vo) {
     }
     ZPoint p;
     if (auto client = std::dynamic_pointer_cast<Client>(vo)) {
+        // Guests, the cashier and the tips boy join the floor before they draw their step time.
+        if (clientSeeds) client->random().setSeed(clientSeeds->next32() | static_cast<uint64_t>(clientSeeds->next32()) << 32);
         toScreen(client->cell(), p);
         // (Client's own move walks a path.)
         ZPoint& position = *client;

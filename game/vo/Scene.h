@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -254,6 +255,10 @@ public:
     const std::vector<SwapPtr>& getSwaps() const { return swaps; }
     const std::shared_ptr<kq::engine::DataRes>& getRes() const { return res; }
     kq::util::Random& random() { return rnd; }
+    // Makes the night repeatable: the scene's draws, those of its bars, cocktail machines and
+    // rentals, and those of every walker (guest, cashier, tips boy) that joins the floor from
+    // now on follow `seed` (a night left unseeded draws from the clock, as the game plays).
+    void seedNight(uint64_t seed);
     // What a client pays: ceil(totalCost * (joy * tips + 1)), the product in single precision.
     static int32_t payment(const Client& client);
     // The results' mood of a client leaving with that joy (-1..1, clamped): 1 the grumpiest ..
@@ -327,6 +332,8 @@ protected:
     int32_t tipsCount = 0;
     std::string servicesString;
     kq::util::Random rnd;
+    // The clients' seeds of a seeded night; clients of an unseeded one seed themselves.
+    std::optional<kq::util::Random> clientSeeds;
     std::vector<SwapPtr> swaps;
     bool spawnerStopped = false;
     bool levelEnded = false;

@@ -189,7 +189,8 @@ void Scene::spawnTips(const ServicePtr& /*service*/, const ClientPtr& client) {
     VOList::add(sign);
     auto pair = std::make_shared<BillPair>(bill, sign, value);
     if (auto boy = std::dynamic_pointer_cast<Tipsboy>(getByName("tipsboy"))) {
-        // The tips boy collects it: he books the value himself.
+        // The tips boy collects it: he books the value himself (his hint waits for his first).
+        incStat("tipsboy_tips");
         SceneEvents::disable(bill);
         boy->addTarget(client->cell(), pair);
         return;

@@ -11,8 +11,11 @@
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
 #include "game/game/ClientEvent.h"
+#include "game/srv/Bar.h"
 #include "game/srv/Cashdesk.h"
+#include "game/srv/DrinkMachine.h"
 #include "game/srv/Line.h"
+#include "game/srv/Rent.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/SceneEvents.h"
@@ -23,6 +26,33 @@
 namespace game::vn::vo {
 
 using kq::core::Log;
+
+namespace {
+
+// Seeds every generator of the floor's bars, cocktail machines and rentals from `from`, in the
+// order they stand in the lists.
+void seedFloorGenerators(const kq::vo::VOList& list, kq::util::Random& from) {
+    for (int32_t i = 0; i < list.size(); ++i) {
+        const auto child = list.get(i);
+        const auto sub = std::dynamic_pointer_cast<kq::vo::VOList>(child);
+        if (!sub) continue;
+        if (const auto bar = std::dynamic_pointer_cast<srv::Bar>(sub)) bar->random().setSeed(from.next32());
+        if (const auto drinks = std::dynamic_pointer_cast<srv::DrinkMachine>(sub)) drinks->random().setSeed(from.next32());
+        if (const auto rent = std::dynamic_pointer_cast<srv::Rent>(sub)) rent->random().setSeed(from.next32());
+        seedFloorGenerators(*sub, from);
+    }
+}
+
+}  // namespace
+
+void Scene::seedNight(uint64_t seed) {
+    rnd.setSeed(seed);
+    kq::util::Random floor(seed ^ 0x5DEECE66Dull);
+    seedFloorGenerators(*this, floor);
+    clientSeeds.emplace(seed ^ 0xC13F7A0Bull);
+    // The first arrival was drawn when the scene was made: it is drawn again from the seed.
+    if (spawner && !spawnerStopped) spawner->setMaxTime(static_cast<float>(nextSpawnDelay()));
+}
 
 Scene::ClientPtr Scene::createClient() {
     const std::string templ(client_name[static_cast<size_t>(rnd.nextInt(static_cast<int32_t>(client_name.size())))]);

@@ -193,6 +193,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         for (const auto& [kind, owned] : ownedBefore(root_, std::stoi(number[1].str()))) {
             kq::engine::Storage::set("upgrades", kind, owned);
         }
+        for (const auto& [kind, owned] : ownedInstead_) kq::engine::Storage::set("upgrades", kind, owned);
         // The night the style selection first offers the tips boy, he is hired: the run then
         // shows that he has tips to collect.
         if (std::stoi(number[1].str()) == kTipsboyLevel) kq::engine::Storage::set("tipsboy", "", "true");
@@ -217,6 +218,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 run.hud->init(*d, run.res);
             }
             try {
+                if (seed_ != 0) run.scene->seedNight(seed_);
                 run.scene->finishBuilding();
                 // The play screen's own step: clients wish from the services the built floor has,
                 // not from the file's list.

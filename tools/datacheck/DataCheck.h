@@ -47,6 +47,12 @@ public:
     // unpaced quick play). A paced run scoring below the goal is no problem of the data: its
     // score, grade and clicks are in the notes.
     void setPace(int32_t ms) { pace_ = ms > 0 ? ms : 0; }
+    // Levels play the night of `seed` (the same night every run: arrivals, wishes, cocktails,
+    // items); 0 draws a new night from the clock each time, as the game does.
+    void setSeed(uint64_t seed) { seed_ = seed; }
+    // Levels play with these kinds at these levels in place of what the player owns by then
+    // (an upgrade step taken back, to see what it gives); empty: the owned club.
+    void setOwnedInstead(std::map<std::string, int32_t> levels) { ownedInstead_ = std::move(levels); }
 
     // Problems of setting up (statistics files, languages), reported once.
     const std::vector<std::string>& setupProblems() const { return setupProblems_; }
@@ -56,7 +62,8 @@ public:
 
     // What the last check saw besides problems (a level's quick play: score, clients, time).
     const std::vector<std::string>& notes() const { return notes_; }
-    // The last level's quick play as a night of a whole game (level 0 when none was played).
+    // The last level's quick play as a night of a whole game (level 0 when none was played; a
+    // paced night fills level, score, grade, served and tips).
     const WholeGame::Night& night() const { return night_; }
 
     // The club a player owns when level `n` starts, having won every level before it and taken
@@ -81,6 +88,8 @@ private:
     std::vector<std::string> setupProblems_;
     std::vector<std::string> notes_;
     int32_t pace_ = 0;
+    uint64_t seed_ = 0;
+    std::map<std::string, int32_t> ownedInstead_;
     bool stepsChecked_ = false;
     WholeGame::Night night_;
 };

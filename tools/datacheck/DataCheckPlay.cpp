@@ -149,6 +149,15 @@ void DataCheck::Run::playPaced(int64_t limit) {
     if (!scene->isLevelEnded()) {
         problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
     }
+    if (hud && params && scene->isLevelEnded()) {
+        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+        std::smatch m;
+        owner.night_.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        owner.night_.score = hud->getEndScore();
+        owner.night_.grade = hud->isLevelDone();
+        owner.night_.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        owner.night_.tips = scene->statsTipsReceived;
+    }
     if (hud && params) {
         const auto& p = paced.player();
         owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +

@@ -16,6 +16,20 @@
 // nights before and bought what they offered, prints a line per night (takings and tips) and
 // the trophies the game reaches (in one pass or with replays); exits 1 when a level has
 // problems or a trophy cannot be won with this data.
+//
+//   datacheck [--data DIR] [-v] --aims [--nights N] FILE...
+//
+// holds each level's goal, expert and master against the paces they are set for (3 s, 2 s and
+// 1.3 s a click): each is a problem when it is missed at its pace on most of N nights (seeds 1
+// to N, default 6) or reached on most by a pace twice as slow; -v prints the nights' grades.
+// With --seed S (1 to 4294967295) every level plays the one night of seed S, every run alike.
+//
+//   datacheck [--data DIR] --felt [--pace MS] [--nights N]
+//
+// plays every upgrade step from a kind's level 2 on: the first level after the step is offered
+// that has the kind, with the step and with the kind a level lower, on the same N nights (seeds
+// 1 to N, default 6) at one click per MS (default 1300) ms; prints each step's figures and exits 1
+// when a step earns no more and serves no more guests.
 #include <filesystem>
 #include <cstdint>
 #include <iostream>
@@ -23,6 +37,8 @@
 #include <vector>
 
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/GoalAims.h"
+#include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/WholeGame.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +47,16 @@ int main(int argc, char** argv) {
     bool verbose = false;
     int32_t pace = 0;
     bool game = false;
+    bool aims = false;
+    bool felt = false;
+    int32_t nights = datacheck::GoalAims::kDefaultNights;
+    uint64_t seed = 0;
+    // Whole numbers of at most `digits` digits from `low` to `high`: anything else is a typing error.
+    const auto whole = [](const std::string& text, std::size_t digits, uint64_t low, uint64_t high, uint64_t& out) {
+        if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoull(text);
+        return out >= low && out <= high;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
@@ -44,12 +70,30 @@ int main(int argc, char** argv) {
                 return 2;
             }
             pace = std::stoi(ms);
+        } else if (arg == "--seed" && i + 1 < argc) {
+            if (!whole(argv[++i], 10, 1, 4294967295ull, seed)) {
+                std::cerr << "datacheck: --seed wants a whole number from 1 to 4294967295, got \"" << argv[i] << "\"\n";
+                return 2;
+            }
+        } else if (arg == "--nights" && i + 1 < argc) {
+            uint64_t n = 0;
+            if (!whole(argv[++i], 2, 1, 50, n)) {
+                std::cerr << "datacheck: --nights wants a whole number from 1 to 50, got \"" << argv[i] << "\"\n";
+                return 2;
+            }
+            nights = static_cast<int32_t>(n);
+        } else if (arg == "--felt") {
+            felt = true;
+        } else if (arg == "--aims") {
+            aims = true;
         } else if (arg == "--game") {
             game = true;
         } else if (arg == "-v") {
             verbose = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE... | datacheck [--data DIR] --game\n";
+            std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] [--seed S] FILE... | datacheck [--data DIR] --game"
+                         " | datacheck [--data DIR] [-v] --aims [--nights N] FILE..."
+                         " | datacheck [--data DIR] --felt [--pace MS] [--nights N]\n";
             return 0;
         } else {
             files.push_back(arg);
@@ -86,17 +130,37 @@ int main(int argc, char** argv) {
                   << (problems.size() == 1 ? " problem" : " problems") << "\n";
         return problems.empty() && !unreachable ? 0 : 1;
     }
+    if (felt && std::filesystem::is_directory(data)) {
+        datacheck::DataCheck check(data);
+        std::vector<std::string> problems = check.setupProblems();
+        std::vector<datacheck::UpgradeFelt::Step> steps;
+        const auto found = datacheck::UpgradeFelt::check(check, data, pace > 0 ? pace : 1300, nights, steps);
+        problems.insert(problems.end(), found.begin(), found.end());
+        for (const auto& s : steps) std::cout << "step " << datacheck::UpgradeFelt::describe(s) << "\n";
+        for (const auto& p : problems) std::cout << p << "\n";
+        std::cout << steps.size() << " upgrade steps, " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
+                  << "\n";
+        return problems.empty() ? 0 : 1;
+    }
     if (files.empty() || !std::filesystem::is_directory(data)) {
         std::cerr << "usage: datacheck [--data DIR] [-v] [--pace MS] FILE...  (data folder: " << data.string() << ")\n";
         return 2;
     }
     datacheck::DataCheck check(data);
     check.setPace(pace);
+    check.setSeed(seed);
     std::vector<std::string> problems = check.setupProblems();
     for (const auto& f : files) {
         const std::string name = check.relativeName(f);
         if (name.empty()) {
             problems.push_back(f + ": not a file of the data folder " + data.string());
+            continue;
+        }
+        if (aims) {
+            std::string summary;
+            const auto found = datacheck::GoalAims::check(check, name, nights, summary);
+            problems.insert(problems.end(), found.begin(), found.end());
+            if (verbose) std::cout << summary << "\n";
             continue;
         }
         const auto found = check.check(name);

@@ -1,31 +1,36 @@
 #!/usr/bin/python3
-"""Sets the goals of the level table from what paced players score.
+"""Sets the goals of the level table from what paced players score over several nights.
 
     taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS]
 
 DATACHECK is the built data check (build/<yours>/tests/datacheck). A paced player makes one
 click every so many ms of game time, in the order a person clicks (datacheck --pace MS), and
-its score holds everything the game pays, the chain bonus too. Goal, expert and master of every
-level are set near what one click per 3 s, 2 s and 1.3 s earn, so a first-time player reaches
-the goal, a good one expert, a fast one master, and neighbouring paces differ by one grade.
+its score holds everything the game pays, the chain bonus too. A night's arrivals and wishes
+are random: one pace scores about a fifth more or less from night to night, so every level is
+played on NIGHTS repeatable nights (datacheck --seed 1, 2, ...) and the thresholds are set from
+the spread of those nights, not from one:
 
-The chain bonus is a share of the shown target (goal, then expert, then master), so a score
-depends on the goals it is measured against: each round plays every level at the three paces
-with the goals of the round before and solves score = base + chains x (new goal / old goal) for
-the new goal. After the rounds the levels are played once more at every pace of the table, with
-the goals set, and the table is printed and written to tools/levels/paces.tsv (level, score at
-each pace, goal, expert, master, grade reached at each pace); the goals go into
-tools/levels/levels.tsv and the level files are made again (make_levels.py). A threshold that
-a pace still fell short of on that last night is lowered below its score and the levels it
-changed are played again (at most REPAIRS times); what stays short is printed.
+- each threshold is reached at its pace (goal 3 s a click, expert 2 s, master 1.3 s) on all
+  nights but the poorest one, with a margin (REACH below the second-poorest night);
+- where the nights leave room, it lies above what the next slower pace (6 s for the goal, 3 s
+  for expert, 2 s for master) scores on all nights but its best one (MISS above the
+  second-best), in the middle between the two in ratio, so that neighbouring paces are one
+  grade apart;
+- the goals never fall from one level to the next (neighbours that would are pooled, and a
+  lower later level pulls the earlier ones down, each level kept within its own reach).
 
-The curve: the goals never fall from one level to the next over all 57 levels (neighbours
-that would are pooled; a level is never asked more than CAP of its own paced score, and a
-lower later level pulls the earlier ones down, so every level stays passable at its pace),
-expert and master likewise. Mountain and ship levels ask for a larger share of the
-paced scores (harder by design) but still below them. Levels run in parallel processes, JOBS
-of them (default: the processors this process may use)."""
+The chain bonus is a share of the shown target, so a score depends on the thresholds it is
+measured against: ROUNDS rounds play every level with the thresholds of the round before and
+set new ones. A last night set is played with the thresholds found; a threshold missed at its
+pace on more than one night is lowered to that set's reach and its level played again (at most
+REPAIRS times). The table (level, the median score at each pace, goal, expert, master, the grade
+most nights reach at each pace, 0 failed .. 3 master) is printed and written to
+tools/levels/paces.tsv; the goals go into tools/levels/levels.tsv (its goal, expert and master
+columns only) and the level files are made again (make_levels.py). `datacheck --aims` holds
+the committed goals against the same nights. Levels run in parallel processes, JOBS of them
+(default: the processors this process may use)."""
 
+import math
 import os
 import re
 import subprocess
@@ -37,22 +42,16 @@ TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
 PACES_TABLE = os.path.join(ROOT, "tools", "levels", "paces.tsv")
 DATA = os.path.join(ROOT, "data")
 LEVELS = list(range(1, 58))
-# The pace (ms a click) each threshold is set from: goal, expert, master.
+# The pace (ms a click) each threshold is set for (goal, expert, master), and the slower pace
+# it should stay out of reach of.
 AIMS = (3000, 2000, 1300)
-# Paces of the printed table: the three above and one on either side.
-PACES = (1000, 1300, 2000, 3000, 4000)
-# Shares of the mean paced score a threshold asks for: basic, mountain and ship levels. Well
-# below 1: the nights of one pace differ (wishes and arrivals are random) by about a fifth, and
-# a pace must keep its grade on a poor night too.
-# The goal pace, the slowest, differs most from night to night and asks the smallest share.
-SHARES = {"basic": (0.55, 0.65, 0.65), "mountain": (0.62, 0.72, 0.72), "ship": (0.62, 0.72, 0.72)}
+SLOWER = (6000, 3000, 2000)
+PACES = (1300, 2000, 3000, 6000)
+# Nights a level and pace are played on: the seeds 1..NIGHTS (as datacheck --aims plays them).
+NIGHTS = 6
+REACH = 0.96
+MISS = 1.04
 ROUNDS = 2
-# Nights played per level and pace in the last round: their mean evens out a night's luck.
-SAMPLES = 2
-# A threshold stays at or below this share of its own level's mean paced score, however the
-# curve around it runs.
-CAP = 0.85
-# Times a threshold a pace fell short of on the last night is lowered and its levels replayed.
 REPAIRS = 2
 # The smallest step between goal, expert and master.
 GAP = 1.15
@@ -60,62 +59,56 @@ NOTE = re.compile(r"screen/game/level\.(\d+)\.xml: paced play at (\d+) ms scored
                   r"\(cash \d+, tips \d+, chains (\d+); goal (\d+), expert (\d+), master (\d+)\), grade (\d)")
 
 
-def group(n):
-    return "basic" if n <= 46 else "mountain" if n <= 54 else "ship"
-
-
 def rounded(x):
     step = 10 if x < 2000 else 50 if x < 20000 else 100
     return max(step, int(x // step) * step)
 
 
-def play(datacheck, paces, jobs, samples=1, levels=LEVELS):
-    """{(level, pace): (score, chains, [goal, expert, master] played against, grade)}, the
-    means of `samples` nights; one data check process plays a share of the levels at one pace
-    (starting a process costs about as much as playing three levels)."""
-    runs = [(p, n) for p in paces for _ in range(samples) for n in levels]
-    items = max(1, 2 * jobs)
-    size = -(-len(runs) // items)
+def play(datacheck, jobs, levels=LEVELS):
+    """{(level, pace): [(score, grade) of night 1, night 2, ...]}; one data check process plays
+    a share of the levels at one pace and seed."""
     work = []
-    for i in range(0, len(runs), size):
-        part = runs[i:i + size]
-        for p in sorted({p for p, _ in part}):
-            work.append((p, [n for q, n in part if q == p]))
+    chunks = max(1, (2 * jobs) // (len(PACES) * NIGHTS) + 1)
+    size = -(-len(levels) // chunks)
+    for p in PACES:
+        for seed in range(1, NIGHTS + 1):
+            for i in range(0, len(levels), size):
+                work.append((p, seed, levels[i:i + size]))
 
     def one(item):
-        pace, levels = item
-        files = [os.path.join(DATA, "screen", "game", "level.%d.xml" % n) for n in levels]
-        out = subprocess.run([datacheck, "--data", DATA, "-v", "--pace", str(pace)] + files,
+        pace, seed, part = item
+        files = [os.path.join(DATA, "screen", "game", "level.%d.xml" % n) for n in part]
+        out = subprocess.run([datacheck, "--data", DATA, "-v", "--pace", str(pace), "--seed", str(seed)] + files,
                              capture_output=True, text=True).stdout
         got = []
         for m in NOTE.finditer(out):
-            n, p, score, chains = (int(m.group(i)) for i in range(1, 5))
-            got.append(((n, p), (score, chains, [int(m.group(i)) for i in (5, 6, 7)], int(m.group(8)))))
-        if len(got) != len(levels):
-            sys.exit("the data check played %d of %d levels at %d ms:\n%s" % (len(got), len(levels), pace, out))
+            got.append(((int(m.group(1)), pace), seed, int(m.group(3)), int(m.group(8))))
+        if len(got) != len(part):
+            sys.exit("the data check played %d of %d levels at %d ms:\n%s" % (len(got), len(part), pace, out))
         return got
 
     nights = {}
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         for got in pool.map(one, work):
-            for key, night in got:
-                nights.setdefault(key, []).append(night)
-    results = {}
-    for key, all_ in nights.items():
-        k = len(all_)
-        results[key] = (sum(x[0] for x in all_) / k, sum(x[1] for x in all_) / k, all_[0][2],
-                        min(x[3] for x in all_))
-    return results
+            for key, seed, score, grade in got:
+                nights.setdefault(key, []).append((seed, score, grade))
+    return {key: [(s, g) for _, s, g in sorted(all_)] for key, all_ in nights.items()}
 
 
-def solve(score, chains, old):
-    """The threshold that is SHARE of the score it is measured against: the chain bonus grows
-    with the threshold, the rest of the score does not."""
-    return lambda share: share * (score - chains) / max(0.3, 1.0 - share * chains / max(1, old))
+def reach(results, n, k):
+    """The highest threshold k that its pace reaches on all nights of level n but the poorest."""
+    scores = sorted(s for s, _ in results[(n, AIMS[k])])
+    return scores[1 if len(scores) > 2 else 0] * REACH
+
+
+def miss(results, n, k):
+    """The lowest threshold k that the next slower pace misses on all nights but its best."""
+    scores = sorted(s for s, _ in results[(n, SLOWER[k])])
+    return scores[-2 if len(scores) > 2 else -1] * MISS
 
 
 def monotone(values, caps):
-    """Never falling along the group: pooled neighbours where one falls, then each value held
+    """Never falling along the levels: pooled neighbours where one falls, then each value held
     at or below its own cap and at or below every later one."""
     blocks = []
     for v in values:
@@ -131,27 +124,23 @@ def monotone(values, caps):
     return out
 
 
-def thresholds(results, old):
-    """New (goal, expert, master) per level from the paced runs."""
-    wanted = {}
+def thresholds(results):
+    """New (goal, expert, master) per level from the nights played."""
+    new = {}
     for n in LEVELS:
-        wanted[n] = []
-        for k, pace in enumerate(AIMS):
-            score, chains, measured, _ = results[(n, pace)]
-            wanted[n].append(solve(score, chains, measured[k])(SHARES[group(n)][k]))
-    new = {n: [0, 0, 0] for n in LEVELS}
-    for k in range(3):
-        wish = [wanted[n][k] for n in LEVELS]
-        caps = [wanted[n][k] / SHARES[group(n)][k] * CAP for n in LEVELS]
-        for n, v in zip(LEVELS, monotone(wish, caps)):
-            new[n][k] = v
+        t = []
+        for k in range(3):
+            r, m = reach(results, n, k), miss(results, n, k)
+            t.append(math.sqrt(r * m) if m < r else r)
+        new[n] = t
+    goals = monotone([new[n][0] for n in LEVELS], [reach(results, n, 0) for n in LEVELS])
+    for n, g in zip(LEVELS, goals):
+        new[n][0] = g
     for n in LEVELS:
         goal, expert, master = new[n]
-        s3, s2, s13 = (results[(n, p)][0] for p in AIMS)
-        # Neighbouring paces one grade apart: the goal pace stays short of expert and the
-        # expert pace short of master where the scores leave room for it.
-        expert = max(expert, goal * GAP, min(s3 * 1.4, s2 * CAP))
-        master = max(master, expert * GAP, min(s2 * 1.4, s13 * CAP))
+        # Expert and master a step above the threshold below, where their pace leaves room.
+        expert = max(expert, min(goal * GAP, reach(results, n, 1)))
+        master = max(master, min(expert * GAP, reach(results, n, 2)))
         new[n] = [rounded(goal), rounded(expert), rounded(master)]
         if new[n][1] <= new[n][0]:
             new[n][1] = new[n][0] + 10
@@ -184,34 +173,15 @@ def write_table(lines, goals):
     subprocess.run(["/usr/bin/python3", "-m", "tools.levels.make_levels"], cwd=ROOT, check=True)
 
 
-def grade(score, t):
-    return 3 if score >= t[2] else 2 if score >= t[1] else 1 if score >= t[0] else 0
+def most(grades):
+    """The grade most nights reach (at least half of them and one more)."""
+    g = sorted(grades)
+    return g[(len(g) - 1) // 2]
 
 
-def raise_cliffs(results, goals):
-    """Raises expert where the goal pace reaches it and master where the expert pace does, when
-    the faster pace keeps a margin over the raised value on that level and every later one;
-    answers the levels changed."""
-    changed = set()
-    for k in (1, 2):
-        slow, fast = AIMS[k - 1], AIMS[k]
-        for i, n in enumerate(LEVELS):
-            if results[(n, slow)][0] < goals[n][k]:
-                continue
-            target = rounded(results[(n, slow)][0] * GAP) + 10
-            later = [m for m in LEVELS[i:] if goals[m][k] < target]
-            if any(results[(m, fast)][0] * 0.9 < target for m in later):
-                continue
-            # A raised expert lifts master with it: the master pace must still reach that.
-            if k == 1 and any(results[(m, AIMS[2])][0] * 0.9 < max(target + 10, goals[m][2]) for m in later):
-                continue
-            for m in later:
-                if goals[m][k] < target:
-                    goals[m][k] = target
-                    changed.add(m)
-            for m in later:
-                goals[m][2] = max(goals[m][2], goals[m][1] + 10)
-    return sorted(changed)
+def median(scores):
+    s = sorted(scores)
+    return (s[(len(s) - 1) // 2] + s[len(s) // 2]) / 2
 
 
 def main():
@@ -233,25 +203,25 @@ def main():
         goals[n] = list(top)
     write_table(lines, goals)
     for r in range(ROUNDS):
-        results = play(datacheck, AIMS, jobs, SAMPLES if r == ROUNDS - 1 else 1)
-        goals = thresholds(results, goals)
+        results = play(datacheck, jobs)
+        goals = thresholds(results)
         write_table(lines, goals)
         lines, goals = read_table()
         print("round %d of %d done" % (r + 1, ROUNDS), file=sys.stderr)
-    results = play(datacheck, PACES, jobs)
-    # A poor night can leave a pace short of its threshold: that threshold is lowered below the
-    # night's score (the ones before it with it, so the curve never falls) and the levels it
-    # changed are played again at every pace.
+    results = play(datacheck, jobs)
+    # A threshold its pace missed on more than one night of the last set is lowered to that
+    # set's reach (the goals before it with it, so the curve never falls) and its level played
+    # again.
     for _ in range(REPAIRS):
-        short = [(n, k) for n in LEVELS for k, p in enumerate(AIMS) if results[(n, p)][3] < k + 1]
+        short = [(n, k) for n in LEVELS for k in range(3)
+                 if sum(1 for _, g in results[(n, AIMS[k])] if g < k + 1) > 1]
         if not short:
             break
         before = {n: list(t) for n, t in goals.items()}
         for n, k in short:
-            goals[n][k] = min(goals[n][k], rounded(results[(n, AIMS[k])][0] * 0.9))
-        for k in range(3):
-            for i in range(len(LEVELS) - 2, -1, -1):
-                goals[LEVELS[i]][k] = min(goals[LEVELS[i]][k], goals[LEVELS[i + 1]][k])
+            goals[n][k] = min(goals[n][k], rounded(reach(results, n, k)))
+        for i in range(len(LEVELS) - 2, -1, -1):
+            goals[LEVELS[i]][0] = min(goals[LEVELS[i]][0], goals[LEVELS[i + 1]][0])
         for n in LEVELS:
             goals[n][1] = max(goals[n][1], goals[n][0] + 10)
             goals[n][2] = max(goals[n][2], goals[n][1] + 10)
@@ -260,43 +230,36 @@ def main():
               file=sys.stderr)
         write_table(lines, goals)
         lines, goals = read_table()
-        results.update(play(datacheck, PACES, jobs, levels=changed))
-    # Where the slower of two aimed paces already reaches the faster one's grade (a cliff: 3 s
-    # at expert, or 2 s at master), that threshold rises past the slower pace's score, and the
-    # later levels with it so the curve never falls, as long as every faster pace still
-    # reaches it with room to spare.
-    for _ in range(REPAIRS):
-        changed = raise_cliffs(results, goals)
-        if not changed:
-            break
-        print("raised thresholds on levels %s" % changed, file=sys.stderr)
-        write_table(lines, goals)
-        lines, goals = read_table()
-        results.update(play(datacheck, PACES, jobs, levels=changed))
+        results.update(play(datacheck, jobs, levels=changed))
     header = ["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] + \
              ["grade_%d" % p for p in PACES]
     rows = ["\t".join(header)]
     misses = []
     for n in LEVELS:
         t = goals[n]
-        scores = [results[(n, p)][0] for p in PACES]
-        grades = [results[(n, p)][3] for p in PACES]
+        scores = [median([s for s, _ in results[(n, p)]]) for p in PACES]
+        grades = [most([g for _, g in results[(n, p)]]) for p in PACES]
         rows.append("\t".join(str(v) for v in [n] + scores + t + grades))
-        for p, g in zip(PACES, grades):
-            if p in AIMS and g < 1 + AIMS.index(p):
-                misses.append("level %d at %d ms: grade %d" % (n, p, g))
-        if any(a - b > 1 for a, b in zip(grades, grades[1:])):
-            misses.append("level %d: neighbouring paces two grades apart: %s" % (n, grades))
+        for k, p in enumerate(AIMS):
+            missed = sum(1 for _, g in results[(n, p)] if g < k + 1)
+            if missed > 1:
+                misses.append("level %d: the %s is missed at %d ms on %d of %d nights"
+                              % (n, ("goal", "expert", "master")[k], p, missed, NIGHTS))
+            slow = sum(1 for _, g in results[(n, SLOWER[k])] if g >= k + 1)
+            if 2 * slow > NIGHTS:
+                misses.append("level %d: the %s is reached at %d ms on %d of %d nights"
+                              % (n, ("goal", "expert", "master")[k], SLOWER[k], slow, NIGHTS))
     text = "\n".join(rows) + "\n"
     with open(PACES_TABLE, "w", encoding="utf-8") as f:
-        f.write("# Paced players over the level table (tools/levels/calibrate.py): the score of one click\n"
-                "# every MS ms (score_MS), the goals set from them, the grade each pace reached (0 failed,\n"
-                "# 1 goal, 2 expert, 3 master).\n")
+        f.write("# Paced players over the level table (tools/levels/calibrate.py), %d nights a level and pace\n"
+                "# (seeds 1..%d): the median score of one click every MS ms (score_MS), the goals set from\n"
+                "# them, the grade most nights reach at each pace (0 failed, 1 goal, 2 expert, 3 master).\n"
+                % (NIGHTS, NIGHTS))
         f.write(text)
     print(text, end="")
     for m in misses:
-        print("short of its aim: " + m)
-    print("%d levels, %d short of their aims" % (len(LEVELS), len(misses)))
+        print("off its aim: " + m)
+    print("%d levels, %d thresholds off their aims" % (len(LEVELS), len(misses)))
 
 
 if __name__ == "__main__":

@@ -59,7 +59,7 @@ const char* const kStatsValues[] = {
     "levels_completed_rock", "levels_completed_country", "clients-lost", "cash-earned", "cash-lost", "tips-earned",
     "tips-lost", "chain-bonus", "items_rented", "cocktails_served", "mouse_clicks", "wish_pay", "clients_spawned",
     "cash", "tips", "service_wrong", "service_busy", "rent", "drink", "drink_prepared", "present", "swap",
-    "club_finish", "bonus_meter", "tipsboy", "cash_machine", "night.spawned", "night.lost", "night.chain",
+    "club_finish", "bonus_meter", "tipsboy", "tipsboy_tips", "cash_machine", "night.spawned", "night.lost", "night.chain",
     "armed.tut_bar", "armed.tut_pay", "armed.tut_cash", "armed.tut_patience", "armed.tut_cafe", "armed.tut_chain",
     "armed.tut_clubsign", "armed.tut_ahockey", "armed.tut_rent", "armed.tut_present", "armed.tut_mgolf",
     "armed.tut_darts", "armed.tut_concert", "armed.tut_cashdesk", "armed.tut_woofer", "armed.tut_swap"};

@@ -172,6 +172,20 @@ TEST_F(LevelHintsPlay, TheConcertNightExplainsTheTipsBoyAndTheCashMachine) {
     EXPECT_EQ(count("tut_concert"), 1) << ::testing::PrintToString(shown);
 }
 
+// The tips boy's hint comes with his first tip, not at the start of the night, where it would
+// stand over the level's name and goal.
+TEST_F(LevelHintsPlay, TheTipsBoysHintWaitsForHisFirstTip) {
+    env.storage->put("tipsboy", "", "true");
+    ASSERT_NO_FATAL_FAILURE(open(56));
+    run(20000, false, [] { return !vo::Client::GetClients().empty(); });
+    ASSERT_FALSE(vo::Client::GetClients().empty());
+    EXPECT_EQ(count("tut_tipsboy"), 0) << ::testing::PrintToString(shown);
+    play->getScene()->spawnTips(nullptr, vo::Client::GetClients().front());
+    run(1000, false);
+    EXPECT_EQ(count("tut_tipsboy"), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(count("tut_tips"), 0) << "the boy collects the tips: there is nothing to click";
+}
+
 TEST_F(LevelHintsPlay, TheSwapButtonOnAShipNightExplainsItself) {
     StatsManager::set("stats", "bonus.ship-levels", 1.0f);
     ASSERT_NO_FATAL_FAILURE(open(55));

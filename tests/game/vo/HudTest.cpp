@@ -229,6 +229,33 @@ TEST_F(HudTest, HugeSumsCountUpWithinSecondsAndTheScoreStopsAtTheIntLimit) {
     }
 }
 
+// The end of a night waits for the counter: a late night's large sum is counted in about the
+// booking time too, never longer than a few seconds, and ends on the exact sum.
+TEST_F(HudTest, TheCounterCountsAnySumWithinAFewSeconds) {
+    struct Case {
+        int32_t points;
+        int32_t bookingMs;
+        int64_t frameMs;
+    };
+    const Case cases[] = {{1, 1000, 16},      {999, 1000, 16},     {1001, 1000, 16},  {50000, 1000, 16},
+                          {50000, 1000, 40},  {400000, 1000, 100}, {2147483647, 1000, 16},
+                          {30, 10000, 16},    {50000, 10000, 16},  {2147483647, 10000, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, booking " + std::to_string(c.bookingMs) + " ms, frames of " +
+                     std::to_string(c.frameMs) + " ms");
+        const auto hud = make(R"(level.time="60" score.increment.ms=")" + std::to_string(c.bookingMs) + R"(")");
+        hud->incScore(c.points);
+        int64_t counted = 0;
+        while (!hud->isScoreIncremented() && counted < 60000) {
+            screen->update(c.frameMs);
+            counted += c.frameMs;
+        }
+        EXPECT_EQ(hud->getScore(), c.points);
+        const int64_t bound = std::min<int64_t>(c.bookingMs, Hud::kLongestCountMs) + c.frameMs;
+        EXPECT_LE(counted, bound);
+    }
+}
+
 TEST_F(HudTest, ChainsFillByClicksAndPayGrowingTips) {
     const auto hud = make();
     const int32_t tipsX = part(hud, "progress", "tips")->x;

@@ -1,0 +1,115 @@
+// The goals held against the paces they are set for, over repeatable nights: the judgement of
+// a level's nights (a table of made-up grades), a seeded night that plays alike every time and
+// differs from another seed's, and level 20 played over the check's nights.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/FolderDataManager.h"
+#include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/GoalAims.h"
+
+namespace game::vn::test {
+namespace {
+
+using datacheck::GoalAims;
+
+// Six nights at every pace of the aims, then the given paces' grades in their place.
+GoalAims::Grades aimNightGrades(const std::vector<std::pair<int32_t, std::vector<int32_t>>>& paces) {
+    GoalAims::Grades g;
+    // By default each pace reaches its own threshold and a pace twice as slow does not.
+    g[1300] = {3, 3, 3, 3, 3, 3};
+    g[2000] = {2, 2, 2, 2, 2, 2};
+    g[2600] = {2, 2, 2, 2, 2, 2};
+    g[3000] = {1, 1, 1, 1, 1, 1};
+    g[4000] = {1, 1, 1, 1, 1, 1};
+    g[6000] = {0, 0, 0, 0, 0, 0};
+    for (const auto& [pace, grades] : paces) g[pace] = grades;
+    return g;
+}
+
+bool aimProblemMentions(const std::vector<std::string>& problems, const std::string& part) {
+    for (const auto& p : problems) {
+        if (p.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(GoalAims, AThresholdMissedAtItsPaceOrReachedTwiceAsSlowIsAProblem) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> paces;
+        std::vector<std::string> expected;  // empty: no problem
+    };
+    const Case cases[] = {
+        {"every pace at its grade", {}, {}},
+        {"master missed on half the nights is no majority", {{1300, {3, 3, 3, 2, 2, 2}}}, {}},
+        {"master missed on most nights", {{1300, {3, 3, 2, 2, 2, 2}}}, {"the master is out of reach at one click per 1300 ms, the pace it is set for, on 4 of 6 nights"}},
+        {"the goal missed at 3 s", {{3000, {0, 0, 0, 0, 1, 1}}}, {"the goal is out of reach at one click per 3000 ms"}},
+        {"expert reached at 4 s on most nights", {{4000, {2, 2, 2, 2, 1, 1}}}, {"the expert is reached at one click per 4000 ms, twice as slow as it is set for, on 4 of 6 nights"}},
+        {"master reached at 2.6 s", {{2600, {3, 3, 3, 3, 3, 3}}}, {"the master is reached at one click per 2600 ms"}},
+        {"the goal reached at 6 s", {{6000, {1, 1, 1, 1, 0, 0}}}, {"the goal is reached at one click per 6000 ms"}},
+        {"a pace never played", {{2000, {}}}, {"no night played at 2000 ms, the expert's pace"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grades = aimNightGrades(c.paces);
+        for (auto it = grades.begin(); it != grades.end();) it = it->second.empty() ? grades.erase(it) : std::next(it);
+        const auto problems = GoalAims::judge("level.x", grades);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        EXPECT_EQ(problems.size(), c.expected.size());
+        for (const auto& e : c.expected) {
+            EXPECT_TRUE(aimProblemMentions(problems, e)) << e << "\n" << (problems.empty() ? std::string("no problem") : problems.front());
+        }
+    }
+}
+
+struct SeededNight {
+    int32_t score = -1, grade = -1;
+    std::string note;
+};
+
+SeededNight seededNightOf(datacheck::DataCheck& check, int32_t level, int32_t pace, uint64_t seed) {
+    check.setPace(pace);
+    check.setSeed(seed);
+    const auto problems = check.check("screen/game/level." + std::to_string(level) + ".xml");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    SeededNight n;
+    if (check.night().level == level) n = {check.night().score, check.night().grade, ""};
+    for (const auto& line : check.notes()) {
+        if (line.find("paced play") != std::string::npos) n.note = line;
+    }
+    return n;
+}
+
+// Tips, cocktails, a concert and a cashier: everything a night draws follows its seed.
+TEST(GoalAims, ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    for (const int32_t level : {5, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto first = seededNightOf(check, level, 2000, 3);
+        const auto again = seededNightOf(check, level, 2000, 3);
+        ASSERT_GE(first.score, 0) << "no paced night";
+        EXPECT_EQ(first.note, again.note);
+        std::set<std::string> others;
+        for (uint64_t seed = 4; seed <= 7; ++seed) others.insert(seededNightOf(check, level, 2000, seed).note);
+        others.insert(first.note);
+        EXPECT_GT(others.size(), 2u) << "the seed changes nothing";
+    }
+}
+
+// The level whose master the 2 s pace once reached while 3 s got the goal only.
+TEST(GoalAims, LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    std::string summary;
+    const auto problems = GoalAims::check(check, "screen/game/level.20.xml", GoalAims::kDefaultNights, summary);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << summary;
+}
+
+}  // namespace
+}  // namespace game::vn::test

@@ -1,0 +1,72 @@
+#include "tools/datacheck/GoalAims.h"
+
+#include <algorithm>
+#include <set>
+
+#include "tools/datacheck/DataCheck.h"
+
+namespace datacheck {
+
+std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& grades) {
+    std::vector<std::string> problems;
+    for (std::size_t k = 0; k < kAims.size(); ++k) {
+        const Aim& aim = kAims[k];
+        const auto reached = [&](int32_t pace, int32_t& of) {
+            const auto at = grades.find(pace);
+            of = at == grades.end() ? 0 : static_cast<int32_t>(at->second.size());
+            if (at == grades.end()) return int32_t{0};
+            return static_cast<int32_t>(std::count_if(at->second.begin(), at->second.end(),
+                                                      [&](int32_t g) { return g >= static_cast<int32_t>(k) + 1; }));
+        };
+        int32_t nights = 0;
+        const int32_t atPace = reached(aim.paceMs, nights);
+        if (nights == 0) {
+            problems.push_back(name + ": no night played at " + std::to_string(aim.paceMs) + " ms, the " +
+                               aim.threshold + "'s pace");
+        } else if (2 * (nights - atPace) > nights) {
+            problems.push_back(name + ": the " + aim.threshold + " is out of reach at one click per " +
+                               std::to_string(aim.paceMs) + " ms, the pace it is set for, on " +
+                               std::to_string(nights - atPace) + " of " + std::to_string(nights) + " nights");
+        }
+        const int32_t slower = reached(aim.slowerMs, nights);
+        if (nights == 0) {
+            problems.push_back(name + ": no night played at " + std::to_string(aim.slowerMs) + " ms");
+        } else if (2 * slower > nights) {
+            problems.push_back(name + ": the " + aim.threshold + " is reached at one click per " +
+                               std::to_string(aim.slowerMs) + " ms, twice as slow as it is set for, on " +
+                               std::to_string(slower) + " of " + std::to_string(nights) + " nights");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> GoalAims::check(DataCheck& check, const std::string& name, int32_t nights,
+                                         std::string& summary) {
+    std::set<int32_t> paces;
+    for (const Aim& aim : kAims) {
+        paces.insert(aim.paceMs);
+        paces.insert(aim.slowerMs);
+    }
+    std::vector<std::string> problems;
+    Grades grades;
+    summary = name + ": grades of " + std::to_string(nights) + " nights";
+    for (const int32_t pace : paces) {
+        check.setPace(pace);
+        summary += (pace == *paces.begin() ? " at " : ", at ") + std::to_string(pace) + " ms";
+        for (int32_t seed = 1; seed <= nights; ++seed) {
+            check.setSeed(static_cast<uint64_t>(seed));
+            for (const auto& p : check.check(name)) {
+                if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
+            }
+            const int32_t grade = check.night().level > 0 ? check.night().grade : 0;
+            grades[pace].push_back(grade);
+            summary += " " + std::to_string(grade);
+        }
+    }
+    check.setPace(0);
+    check.setSeed(0);
+    for (auto& p : judge(name, grades)) problems.push_back(std::move(p));
+    return problems;
+}
+
+}  // namespace datacheck

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace datacheck {
+
+class DataCheck;
+
+// A level's goals held against the paces they are set for (tools/levels/calibrate.py sets them
+// so): the goal for a person clicking once every 3 s, expert every 2 s, master every 1.3 s.
+// Over several repeatable nights (seeds 1, 2, ...) each threshold must be reached at its pace on
+// most nights, and must not be reached on most nights by a player twice as slow: a night's
+// luck moves a score by about a fifth, so a threshold set from one night is either out of
+// reach or a gift.
+class GoalAims {
+public:
+    struct Aim {
+        const char* threshold;
+        int32_t paceMs;
+        int32_t slowerMs;
+    };
+    static constexpr std::array<Aim, 3> kAims{{{"goal", 3000, 6000}, {"expert", 2000, 4000}, {"master", 1300, 2600}}};
+    static constexpr int32_t kDefaultNights = 6;
+
+    // The grade (0 lost .. 3 master) of every night played at a pace, by pace.
+    using Grades = std::map<int32_t, std::vector<int32_t>>;
+
+    // The problems of level `name` whose nights ended with `grades`; a pace of the aims that
+    // was not played is a problem too.
+    static std::vector<std::string> judge(const std::string& name, const Grades& grades);
+
+    // Plays level `name` (data-folder relative) `nights` times at every pace of the aims, the
+    // nights seeded 1..nights, and judges them; `summary` gets one line of the grades per pace.
+    static std::vector<std::string> check(DataCheck& check, const std::string& name, int32_t nights,
+                                          std::string& summary);
+};
+
+}  // namespace datacheck
