@@ -30,8 +30,10 @@ IMG = "images/"
 # Where each kind stands on the 20 x 18 floor (origin cell: column, row). One layout for every
 # level, so a player finds the services where they were. The rental's return counter stands
 # at the front, apart from the cash desk, the kiosk and the rack (the desk stays out of the
-# queue's way: waiting guests hid it and its bills by the entrance); floor_layout.py's rules (a lane around each piece, no picture hiding another) are reported
-# for every floor.
+# queue's way: waiting guests hid it and its bills by the entrance). Each level's floor is then
+# settled (floor_layout.settle): a piece that would break floor_layout.py's rules there (a lane
+# along each piece, no picture hiding another or reaching under the HUD, every place within
+# reach) moves to the nearest cells that keep them; the rest stay where every level has them.
 PLACE = {
     "line": (12, 0), "cashdesk": (2, 2), "guard": (11, 2), "clubsign": (18, 2),
     "bar": (17, 7), "cafe": (8, 11), "ahockey": (12, 4), "rent": (1, 6), "machine": (5, 5),
@@ -48,10 +50,20 @@ EARLY_DECOR, EARLY_NIGHTS = {"xobject": 1, "xobject1": 1}, range(1, 10)
 
 
 def place_of(n):
-    """Where the pieces of level n stand."""
+    """Where the pieces of level n stand before the floor is settled."""
     p = dict(PLACE)
     p.update(MOVED.get(n, {}))
     return p
+
+
+def layout_of(row):
+    """Where the pieces of a level stand: the usual places, with the pieces that would break the
+    floor's rules (floor_layout.py) moved to the nearest cells that keep them."""
+    n = row["n"]
+    place = place_of(n)
+    place.update(fl.settle(fl.level_pieces(n, pieces_of(row), place, line_level(n)), GRID_W, GRID_H, BLOCKED,
+                          SPAWN, KILL))
+    return place
 
 
 def pieces_of(row):
@@ -66,6 +78,8 @@ def pieces_of(row):
 def line_level(n):
     return 1 + (n >= 10) + (n >= 25)
 SPAWN, KILL, TIPSBOY = (19, 1), (0, 0), (16, 5)
+# The cells the guests need free: where they come in and go out, and the tips boy's corner.
+BLOCKED = frozenset((SPAWN, KILL, TIPSBOY))
 ELEMENT = {"line": "line", "cashdesk": "cashdesk", "guard": "guard", "bar": "bar", "cafe": "cafe",
            "ahockey": "ahockey", "rent": "rent", "mgolf": "mgolf", "concert": "concert",
            "darts": "darts"}
@@ -185,8 +199,8 @@ def check_floors(rows):
     """The floors' faults (floor_layout.py): a piece without its lane, a picture hiding another."""
     problems = []
     for r in rows:
-        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), place_of(r["n"]), line_level(r["n"])),
-                                GRID_W, GRID_H)
+        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), layout_of(r), line_level(r["n"])),
+                                GRID_W, GRID_H, BLOCKED, SPAWN, KILL)
     return problems
 
 
@@ -566,7 +580,7 @@ def element(kind, level, place, extra=None):
 def level_file(row):
     n = row["n"]
     s = pieces_of(row)
-    place = place_of(n)
+    place = layout_of(row)
     wish = [k for k in WISHABLE if k in s]
     p = {"services": " ".join(wish), "min.client.service.count": row["min"],
          "max.client.service.count": row["max"], "clientsAtStart": row["start"],
@@ -747,8 +761,8 @@ def main():
     problems = check_table(rows) + check_limits(files)
     if problems:
         sys.exit("\n".join(problems))
-    # The crowded late floors (every kind at its largest) do not fit the rules yet: their faults
-    # are shown, not refused, until those floors are laid out anew.
+    # What the settling leaves is shown, not refused: on the crowded late floors (every kind at
+    # its largest) some pieces stand side by side without a lane, and a few pictures still meet.
     for p in check_floors(rows):
         print("floor: " + p, file=sys.stderr)
     differ = 0
