@@ -157,6 +157,10 @@ bool VOList::removeChild(const VObjectPtr& child) {
     if (found && child->hasParent(this)) {
         child->setParent(nullptr);
     }
+    // The bounds held the child's rectangle.
+    if (found) {
+        invalidate();
+    }
     return found;
 }
 
@@ -172,6 +176,7 @@ bool VOList::removeChildAt(int32_t i, const VObjectPtr& child) {
     if (child->hasParent(this)) {
         child->setParent(nullptr);
     }
+    invalidate();
     return true;
 }
 
@@ -186,6 +191,7 @@ void VOList::clear() {
     Guard guard(listLock);
     list.clear();
     focus.reset();
+    invalidate();
 }
 
 VObjectPtr VOList::get(int32_t i) const { return list.get(i); }

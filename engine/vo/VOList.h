@@ -136,7 +136,7 @@ public:
     void draw(core::Render& render, int x, int y) override;
 
     // Geometry: the union of the visible children's local rectangles, computed when empty and
-    // kept until invalidate().
+    // kept until invalidate() (which adding or removing a child calls).
     const geom::Rectangle& getBounds() override;
     void invalidate() override;
     int32_t getAlignDX() override;

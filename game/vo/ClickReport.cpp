@@ -10,6 +10,12 @@
 #include "engine/ivo/IVOHandler.h"
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
+#include "engine/ivo/VRadioList.h"
+#include "engine/vo/VOAnimation.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
+#include "game/srv/Rent.h"
+#include "game/srv/ServiceKit.h"
 #include "game/vo/ClickPoint.h"
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
@@ -74,6 +80,41 @@ void ClickReport::reportServices(Scene& scene) {
     }
 }
 
+std::string ClickReport::wishClick(Client& client) {
+    int32_t x = 0;
+    int32_t y = 0;
+    const std::string& kind = client.getBaloonID();
+    const auto self = std::static_pointer_cast<Client>(client.shared_from_this());
+    if (kind == "rent-baloon") {
+        const auto rent = std::dynamic_pointer_cast<srv::Rent>(client.getService());
+        const auto& machine = rent ? rent->getMachine() : nullptr;
+        const auto pane = machine ? machine->getItemPane() : nullptr;
+        const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(self, "rent-wills.animation");
+        if (!pane || !wish || !pane->visible()) return "";
+        const auto items = machine->getItems();
+        const auto n = static_cast<int32_t>(items.size());
+        // A two-item rental shows the other item in the wish.
+        const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
+        if (pick < 0 || pick >= n || pane->getValueIndex() == pick) return "";
+        const auto& item = items[static_cast<std::size_t>(pick)];
+        if (!item->enabled() || !clickPoint(*item, {}, 0.5f, 0.5f, x, y)) return "";
+        return "item " + point(x, y);
+    }
+    if (kind.size() > 6 && kind.compare(kind.size() - 6, 6, "-drink") == 0) {
+        const auto bar = std::dynamic_pointer_cast<srv::Bar>(client.getService());
+        const auto drinks = bar ? bar->drinks() : nullptr;
+        if (!drinks) return "";
+        if (const auto ready = srv::kit::child(*drinks, "cocktail-ready"); ready && ready->visible()) return "drink ready";
+        const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
+        const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(self, "drink-wills.animation");
+        if (!mixer || !wish || !mixer->enabled() || mixer->getValueIndex() >= 0) return "";
+        const auto entry = srv::kit::findAs<kq::vo::VObject>(mixer, "drink" + std::to_string(wish->getFrame() + 1));
+        if (!entry || !clickPoint(*entry, {}, 0.5f, 0.5f, x, y)) return "";
+        return "drink " + point(x, y);
+    }
+    return "";
+}
+
 bool ClickReport::debugMode() {
     const auto host = kq::engine::Application::getInstance();
     const auto debug = host ? host->getParam("debug") : std::nullopt;
@@ -114,8 +155,9 @@ void ClickReport::update(Scene& scene) {
             continue;
         }
         // Looked for again only when the wish or the balloon's place changes.
-        const kq::geom::Rectangle r = balloon->getAbsRect();
-        const std::string key = c->getWill() + " " + point(r.x, r.y);
+        // By the balloon's place, not its rectangle: a click's flash widens that for a moment.
+        const kq::vo::ZPoint at = balloon->getAbsPos(nullptr);
+        const std::string key = c->getWill() + " " + point(at.x, at.y);
         auto it = std::find_if(balloons.begin(), balloons.end(),
                                [&](const auto& b) { return b.first.lock() == c; });
         if (it == balloons.end()) {
@@ -133,6 +175,19 @@ void ClickReport::update(Scene& scene) {
                                    point(x, y));
         }
     }
+    for (const auto& [client, state] : balloons) {
+        const auto c = client.lock();
+        std::string& said = wishes[state.first];
+        const std::string now = c && !state.second.empty() ? wishClick(*c) : std::string();
+        if (now != said && !now.empty()) {
+            const auto space = now.find(' ');
+            Log::debug(&scene, "clickable " + now.substr(0, space) + " " + std::to_string(state.first) + now.substr(space));
+        }
+        said = now;
+    }
+    std::erase_if(wishes, [&](const auto& w) {
+        return std::none_of(balloons.begin(), balloons.end(), [&](const auto& b) { return b.second.first == w.first; });
+    });
     std::erase_if(bills, [](const auto& b) { return b.expired(); });
     for (int32_t i = 0; i < scene.size(); ++i) {
         const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene.get(i));

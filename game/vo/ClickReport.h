@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ class Scene;
 //                                             client; written again when wish or place change,
 //                                             and as "clickable balloon <n> none" once it is not)
 //   "clickable bill <n> <x> <y>"              a bill waiting to be picked up, once
+//   "clickable item <n> <x> <y>"              the item client n wishes in the rental's pane,
+//                                             to be picked before its balloon is clicked
+//   "clickable drink <n> <x> <y>"             the cocktail client n wishes in the bar's mixer
+//   "clickable drink <n> ready"               client n's cocktail is mixed: its balloon serves it
 // Nothing is computed unless the program runs with the setting debug=true and debug lines on.
 class ClickReport {
 public:
@@ -33,6 +38,9 @@ public:
 
 private:
     void reportServices(Scene& scene);
+    // What a standing client at the rental or the bar needs clicked first ("item x y",
+    // "drink x y", "drink ready"), or empty.
+    static std::string wishClick(Client& client);
 
     std::optional<bool> enabled;  // decided at the first frame
 
@@ -40,6 +48,8 @@ private:
     int32_t serials = 0;
     std::vector<std::pair<std::weak_ptr<Client>, std::pair<int32_t, std::string>>> balloons;
     std::vector<std::weak_ptr<kq::vo::VObject>> bills;
+    // The last wish click said for each client's serial.
+    std::map<int32_t, std::string> wishes;
 };
 
 }  // namespace game::vn::vo

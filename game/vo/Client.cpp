@@ -374,6 +374,12 @@ void Client::animateBalloon() {
     kq::vo::VObjectPtr click = createRef("click-anim");
     if (!click) return;
     if (auto* list = dynamic_cast<kq::vo::VOList*>(balloon.get())) {
+        // Centred on the bubble: the definition's own place is the client's, which put the
+        // flash a bubble's height above the balloon, an empty ringed balloon over the guest.
+        const kq::vo::VObjectPtr bubble = childByID(balloon, "bubble");
+        const kq::geom::Rectangle b = bubble ? bubble->getRect() : list->getBounds();
+        click->move(Numbers::wrapAdd(b.x, (b.width - click->getWidth()) / 2),
+                    Numbers::wrapAdd(b.y, (b.height - click->getHeight()) / 2));
         list->add(click);
         list->animate(CLICK_ANIM_TIME, {std::make_shared<kq::vo::effect::Killer>(click)});
     } else {

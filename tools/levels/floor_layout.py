@@ -5,7 +5,12 @@ A piece's picture is taken as what it draws on screen: its footprint's diamond r
 furniture's height (the convex outline of the footprint's corners on the floor and at that
 height), in the projection of tools/art/footprints.py. Two pieces whose outlines cross hide a
 part of one behind the other; two footprints closer than the lane leave no room to walk
-between them. make_levels.py reports every floor that breaks either rule."""
+between them. A picture reaching under the HUD's panels is hidden by them, and every place a
+guest is served at must be within walking reach of the entrance. settle() moves the pieces that
+break a rule on a level's floor to the nearest cells that keep them; make_levels.py reports what
+is left."""
+
+import functools
 
 from tools.art import footprints as fp
 from tools.art import geometry
@@ -21,6 +26,7 @@ def cell_px(c, r, z=0.0):
     return (fp.HALF_W * (c - r), -fp.HALF_H * (c + r) - z)
 
 
+@functools.lru_cache(maxsize=None)
 def outline(kind, level, at):
     """The screen outline (convex polygon, counter-clockwise) of a piece at origin cell `at`."""
     f = fp.get(kind, level)
@@ -82,28 +88,273 @@ def overlap(a, b):
     return len(common) >= 3 and area(common) > COVER * min(area(a), area(b))
 
 
+@functools.lru_cache(maxsize=None)
 def cells(kind, level, at, lane=0):
     f = fp.get(kind, level)
     c0, r0 = at
     return {(c, r) for c in range(c0 - lane, c0 + f.w + lane) for r in range(r0 - lane, r0 + f.h + lane)}
 
 
-def problems(n, pieces, grid_w, grid_h):
-    """pieces: (name, kind, level, origin cell). The floor's faults, one line each."""
+# Where the centre of cell (0, 0) lies on the 1024 x 768 screen (the level files' projection).
+ORIGIN = (488.2, 744.3)
+# The HUD's panels a piece's picture must leave free, as screen rectangles (x0, y0, x1, y1):
+# the top band (goal, chain meter, money, clock), the pause button, and the panels a level
+# shows by what it holds: the cocktail tray (a bar with a drink machine), the rental's item
+# pane and the cash desk's present pane.
+HUD_ALWAYS = [(0, 0, 1024, 120), (955, 118, 1024, 175)]
+HUD_BY_KIND = {"bar": [(740, 118, 818, 338)], "rent": [(735, 682, 868, 768)]}
+COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
+HUD_COVER = 0.02  # the share of a picture that may reach under a panel (its glow margin)
+
+
+@functools.lru_cache(maxsize=None)
+def screen_outline(kind, level, at):
+    return [(x + ORIGIN[0], y + ORIGIN[1]) for x, y in outline(kind, level, at)]
+
+
+def signed_area(poly):
+    return sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
+               for i in range(len(poly))) / 2.0
+
+
+def rect_poly(r, like):
+    """The rectangle as a polygon turning the way `like` turns (clip wants both alike)."""
+    x0, y0, x1, y1 = r
+    poly = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+    return poly if (signed_area(poly) > 0) == (signed_area(like) > 0) else list(reversed(poly))
+
+
+def hud_rects(kinds):
+    out = list(HUD_ALWAYS)
+    if kinds.get("bar", 0) >= COCKTAIL_BAR:
+        out += HUD_BY_KIND["bar"]
+    if "rent" in kinds:
+        out += HUD_BY_KIND["rent"]
+    return tuple(out)
+
+
+@functools.lru_cache(maxsize=None)
+def under_hud(kind, level, at, rects):
+    poly = screen_outline(kind, level, at)
+    a = area(poly)
+    for r in rects:
+        common = clip(poly, rect_poly(r, poly))
+        if len(common) >= 3 and area(common) > HUD_COVER * a:
+            return True
+    return False
+
+
+def in_set(k1, k2):
+    return frozenset((k1, k2)) in SETS
+
+
+RENTAL = {"rent", "machine", "rentexit"}
+RENTAL_REACH = 10  # steps between the origins of two of the rental's parts
+
+
+@functools.lru_cache(maxsize=None)
+def grown_cells(kind, level, at):
+    """The cells a piece takes at its level and at the largest its kind grows to."""
+    return frozenset(cells(kind, level, at) | (cells(kind, fp.LEVELS[kind], at) if kind in fp.LEVELS else set()))
+
+
+@functools.lru_cache(maxsize=None)
+def side_lane(kind, level, at):
+    """A piece's cells and the lane along its sides: two pieces whose corners meet on a
+    diagonal leave the lanes on both sides of the corner free."""
+    f = fp.get(kind, level)
+    c0, r0 = at
+    return frozenset({(c, r) for c in range(c0 - LANE, c0 + f.w + LANE) for r in range(r0, r0 + f.h)}
+                     | {(c, r) for c in range(c0, c0 + f.w) for r in range(r0 - LANE, r0 + f.h + LANE)})
+
+
+@functools.lru_cache(maxsize=None)
+def pair_fault(p1, p2):
+    """The fault between two pieces (or None): no lane between them, or pictures that hide
+    one another. The pieces of a set (a stage and its speakers) stand together."""
+    n1, k1, l1, a1 = p1
+    n2, k2, l2, a2 = p2
+    # The rental's kiosk hands its items to the rack and takes them back at the return
+    # counter: the three stand within a few steps.
+    if {k1, k2} <= RENTAL and abs(a1[0] - a2[0]) + abs(a1[1] - a2[1]) > RENTAL_REACH:
+        return "%s stands too far from %s" % (n2, n1)
+    # Whatever level each grows to, no two pieces share a cell.
+    if grown_cells(k1, l1, a1) & grown_cells(k2, l2, a2):
+        return "%s and %s stand on one cell" % (n1, n2)
+    if in_set(k1, k2):
+        return None
+    if side_lane(k1, l1, a1) & cells(k2, l2, a2):
+        return "no walking lane between %s and %s" % (n1, n2)
+    if k1 not in LOW and k2 not in LOW and overlap(outline(k1, l1, a1), outline(k2, l2, a2)):
+        return "the pictures of %s and %s overlap" % (n1, n2)
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def own_faults(piece, grid_w, grid_h, blocked, rects):
+    """A piece's faults on its own: off the floor, on a cell the guests need, under the HUD."""
+    name, kind, lv, at = piece
     out = []
-    for name, kind, lv, at in pieces:
-        for c, r in cells(kind, lv, at):
-            if not (0 <= c < grid_w and 0 <= r < grid_h):
-                out.append("level %d: %s leaves the floor at cell (%d, %d)" % (n, name, c, r))
-                break
-    for i, (n1, k1, l1, a1) in enumerate(pieces):
-        for n2, k2, l2, a2 in pieces[i + 1:]:
-            if cells(k1, l1, a1, LANE) & cells(k2, l2, a2):
-                out.append("level %d: no walking lane between %s and %s" % (n, n1, n2))
-            elif (k1 not in LOW and k2 not in LOW and frozenset((k1, k2)) not in SETS
-                  and overlap(outline(k1, l1, a1), outline(k2, l2, a2))):
-                out.append("level %d: the pictures of %s and %s overlap" % (n, n1, n2))
+    cs = cells(kind, lv, at)
+    # Every level the kind grows to must fit where it stands (the level file holds them all).
+    grown = cs | cells(kind, fp.LEVELS[kind], at) if kind in fp.LEVELS else cs
+    off = [c for c in sorted(grown) if not (0 <= c[0] < grid_w and 0 <= c[1] < grid_h)]
+    if off:
+        out.append("%s leaves the floor at cell (%d, %d)" % (name, off[0][0], off[0][1]))
+    if cs & blocked:
+        out.append("%s stands on the guests' way in or out" % name)
+    if kind not in LOW and under_hud(kind, lv, at, rects):
+        out.append("the picture of %s reaches under the HUD" % name)
+    return tuple(out)
+
+
+def problems(n, pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
+    """pieces: (name, kind, level, origin cell). The floor's faults, one line each."""
+    rects = hud_rects({k: lv for _, k, lv, _ in pieces})
+    out = []
+    if spawn is not None:
+        out += ["level %d: %s cannot be reached from the spawn cell" % (n, w)
+                for w in unreachable(pieces, grid_w, grid_h, spawn, kill)]
+    for p in pieces:
+        out += ["level %d: %s" % (n, f) for f in own_faults(p, grid_w, grid_h, blocked, rects)]
+    for i, p1 in enumerate(pieces):
+        for p2 in pieces[i + 1:]:
+            f = pair_fault(p1, p2)
+            if f:
+                out.append("level %d: %s" % (n, f))
     return out
+
+
+DECOR = {"xobject", "xobject1", "xobject2", "tree"}
+
+
+@functools.lru_cache(maxsize=None)
+def mask_cells(kind, at):
+    """The cells a kind takes at its largest level (a walker cannot cross them) and its places,
+    as the data check reads the floor: a service may grow on it."""
+    f = fp.get(kind, fp.LEVELS[kind])
+    taken, places = set(), []
+    for i, row in enumerate(f.masks):
+        for j, ch in enumerate(row):
+            cell = (at[0] + j, at[1] + i)
+            if ch == "X" or ch.isupper():
+                taken.add(cell)
+            if ch.isalpha() and ch != "X":
+                places.append(cell)
+    return frozenset(taken), tuple(places)
+
+
+def unreachable(pieces, grid_w, grid_h, spawn, kill):
+    """The places no guest can walk to from the spawn cell (walking up, down, left and right
+    over free cells; a taken place is reached from a free neighbour)."""
+    taken = set()
+    for _, kind, _, at in pieces:
+        taken |= mask_cells(kind, at)[0]
+    seen = {spawn}
+    todo = [spawn]
+    while todo:
+        c, r = todo.pop()
+        for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+            if n not in seen and n not in taken and 0 <= n[0] < grid_w and 0 <= n[1] < grid_h:
+                seen.add(n)
+                todo.append(n)
+
+    def reached(cell):
+        c, r = cell
+        return (cell in seen and cell not in taken) or any(
+            n in seen for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)))
+
+    out = [] if reached(kill) else ["the way out"]
+    for name, kind, _, at in pieces:
+        if kind in DECOR:
+            continue
+        if not all(reached(p) for p in mask_cells(kind, at)[1]):
+            out.append(name)
+    return out
+
+
+# Pieces that stay where every level has them: the queue and the desk by the entrance, the
+# guard at the door, and the tree (its place is in the shared definitions).
+FIXED = ("line", "cashdesk", "guard", "tree")
+# Pieces that move together, led by the first: a stage with its speakers.
+GROUPS = {"concert": ("woofer", "woofer-right")}
+
+
+def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
+    """Moves the pieces that break the rules to the nearest cells that keep them, so a player
+    finds the rest where every level has them: every piece starts on its usual cell; then, a few
+    rounds, each piece at fault (the smaller first: they find room nearest) takes the nearest
+    cell where it has fewer faults with the others as they stand. A piece without a fault never
+    moves, nor a fixed one. Answers the origin cell of every piece by name."""
+    rects = hud_rects({k: lv for _, k, lv, _ in pieces})
+    by_name = {p[0]: p for p in pieces}
+    followers = {f for fs in GROUPS.values() for f in fs}
+
+    def size(p):
+        f = fp.get(p[1], p[2])
+        return f.w * f.h
+
+    order = sorted((p for p in pieces if p[0] not in FIXED and p[0] not in followers),
+                   key=lambda p: (size(p), p[0]))
+
+    # Weights: a piece off the floor or on the guests' way cannot stand; one under the HUD
+    # hides it; hidden pictures weigh more than a narrow lane.
+    def cost(fault):
+        if "leaves the floor" in fault or "guests' way" in fault or "one cell" in fault or "too far" in fault:
+            return 1000
+        return 30 if "HUD" in fault else (10 if "overlap" in fault else 1)
+
+    def faults(group, others, limit):
+        k = 0
+        for i, p in enumerate(group):
+            k += sum(cost(f) for f in own_faults(p, grid_w, grid_h, blocked, rects))
+            if k >= limit:
+                return k
+            for q in others + group[i + 1:]:
+                f = pair_fault(p, q)
+                if f:
+                    k += cost(f)
+                    if k >= limit:
+                        return k
+        return k
+
+    def walk_faults(all_pieces):
+        return 1000 * len(unreachable(all_pieces, grid_w, grid_h, spawn, kill)) if spawn is not None else 0
+
+    span = max(grid_w, grid_h)
+    near_first = sorted(((dc, dr) for dc in range(-span, span + 1) for dr in range(-span, span + 1)),
+                        key=lambda d: (abs(d[0]) + abs(d[1]), max(abs(d[0]), abs(d[1])), d))
+    usual = {p[0]: p[3] for p in pieces}
+    placed = list(pieces)
+    for _ in range(4):
+        changed = False
+        for lead in order:
+            names = {lead[0]} | set(GROUPS.get(lead[0], ()))
+            mine = [p for p in placed if p[0] in names]
+            others = [p for p in placed if p[0] not in names]
+            now = faults(mine, others, float("inf")) + walk_faults(placed)
+            if now == 0:
+                continue
+            members = [by_name[lead[0]]] + [by_name[f] for f in GROUPS.get(lead[0], ()) if f in by_name]
+            best, best_k = mine, now
+            for dc, dr in near_first:
+                group = [(m[0], m[1], m[2], (usual[m[0]][0] + dc, usual[m[0]][1] + dr)) for m in members]
+                if any(cost(f) >= 1000 for m in group for f in own_faults(m, grid_w, grid_h, blocked, rects)):
+                    continue
+                k = faults(group, others, best_k)
+                if k < best_k:
+                    k += walk_faults(others + group)
+                if k < best_k:
+                    best, best_k = group, k
+                if best_k == 0:
+                    break
+            if best is not mine:
+                changed = True
+            placed = others + best
+        if not changed:
+            break
+    at = {p[0]: p[3] for p in placed}
+    return at
 
 
 def level_pieces(n, services, place, line_level):

@@ -6,6 +6,7 @@ from tools.levels.table import (
     ELEMENT, FLOOR, GRID_H, GRID_W, IMG, KILL, SPAWN, WISHABLE, attrs, line_level, pieces_of,
     place_of)
 from tools.levels.definitions import layered, picture, sound_params
+from tools.levels.layout import layout_of
 
 
 # The least opacity of a service's picture that takes a click (soft shadows stay out).
@@ -28,7 +29,7 @@ def element(kind, level, place, extra=None):
 def level_file(row):
     n = row["n"]
     s = pieces_of(row)
-    place = place_of(n)
+    place = layout_of(row)
     wish = [k for k in WISHABLE if k in s]
     p = {"services": " ".join(wish), "min.client.service.count": row["min"],
          "max.client.service.count": row["max"], "clientsAtStart": row["start"],

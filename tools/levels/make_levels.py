@@ -41,8 +41,8 @@ def main():
     problems = check_table(rows) + check_limits(files)
     if problems:
         sys.exit("\n".join(problems))
-    # The crowded late floors (every kind at its largest) do not fit the rules yet: their faults
-    # are shown, not refused, until those floors are laid out anew.
+    # What the settling leaves is shown, not refused: on the crowded late floors (every kind at
+    # its largest) some pieces stand side by side without a lane, and a few pictures still meet.
     for p in check_floors(rows):
         print("floor: " + p, file=sys.stderr)
     differ = 0

@@ -5,8 +5,9 @@ import re
 
 from tools.levels import floor_layout as fl
 from tools.levels.table import (
-    BASIC, GRID_H, GRID_W, MAX_LEVEL, MOUNTAIN, OUT, ROOT, STARTING, UPGRADE_STEPS, WISHABLE,
-    line_level, offers, pieces_of, place_of)
+    BASIC, GRID_H, GRID_W, KILL, MAX_LEVEL, MOUNTAIN, OUT, ROOT, STARTING, UPGRADE_STEPS, WISHABLE,
+    SPAWN, line_level, offers, pieces_of, place_of)
+from tools.levels.layout import BLOCKED, layout_of
 from tools.levels.level_files import element
 
 
@@ -46,8 +47,8 @@ def check_floors(rows):
     """The floors' faults (floor_layout.py): a piece without its lane, a picture hiding another."""
     problems = []
     for r in rows:
-        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), place_of(r["n"]), line_level(r["n"])),
-                                GRID_W, GRID_H)
+        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), layout_of(r), line_level(r["n"])),
+                                GRID_W, GRID_H, BLOCKED, SPAWN, KILL)
     return problems
 
 

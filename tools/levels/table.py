@@ -18,8 +18,10 @@ IMG = "images/"
 # Where each kind stands on the 20 x 18 floor (origin cell: column, row). One layout for every
 # level, so a player finds the services where they were. The rental's return counter stands
 # at the front, apart from the cash desk, the kiosk and the rack (the desk stays out of the
-# queue's way: waiting guests hid it and its bills by the entrance); floor_layout.py's rules (a lane around each piece, no picture hiding another) are reported
-# for every floor.
+# queue's way: waiting guests hid it and its bills by the entrance). Each level's floor is then
+# settled (layout.layout_of): a piece that would break floor_layout.py's rules there (a lane
+# along each piece, no picture hiding another or reaching under the HUD, every place within
+# reach) moves to the nearest cells that keep them; the rest stay where every level has them.
 PLACE = {
     "line": (12, 0), "cashdesk": (2, 2), "guard": (11, 2), "clubsign": (18, 2),
     "bar": (17, 7), "cafe": (8, 11), "ahockey": (12, 4), "rent": (1, 6), "machine": (5, 5),
@@ -36,7 +38,7 @@ EARLY_DECOR, EARLY_NIGHTS = {"xobject": 1, "xobject1": 1}, range(1, 10)
 
 
 def place_of(n):
-    """Where the pieces of level n stand."""
+    """Where the pieces of level n stand before the floor is settled."""
     p = dict(PLACE)
     p.update(MOVED.get(n, {}))
     return p
