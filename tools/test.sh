@@ -40,6 +40,8 @@ begin "build (plain)"
 end
 begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
+# Each library compiles against only the layers it may use.
+bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
 end
 
 # Assertions stay on here. -O1 would run faster, but GCC's uninitialized-use analysis then
@@ -75,9 +77,9 @@ end
 
 begin "generators (made again and compared)"
 # Every generated file is what its generator makes today, byte for byte.
-/usr/bin/python3 "$top/tools/art/make_pictures.py" --verify || status=1
-/usr/bin/python3 "$top/tools/levels/make_levels.py" --check >/dev/null || status=1
-/usr/bin/python3 "$top/tools/club/make_map.py" --check || status=1
+(cd "$top" && /usr/bin/python3 -m tools.art.make_pictures --verify) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.levels.make_levels --check >/dev/null) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.club.make_map --check) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
 bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
