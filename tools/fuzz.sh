@@ -12,9 +12,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build="$top/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKQ_FUZZ=ON -DKQ_TESTS=OFF -DKQ_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target screen_reader_fuzz properties_fuzz png_fuzz \
+CC=clang CXX=clang++ "$top/tools/build.sh" "$build" -DKQ_FUZZ=ON -DKQ_TESTS=OFF -DKQ_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -- screen_reader_fuzz properties_fuzz png_fuzz \
   sampled_audio_fuzz midi_fuzz vorbis_fuzz image_params_fuzz level_file_fuzz
 
 work=$(mktemp -d)

@@ -39,7 +39,8 @@ begin "build (plain)"
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TEST_SHARDS=$shards
 end
 begin "tests (plain)"
-(cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
+# The runs labelled "long" (a whole night played in real time) are left to `ctest -L long`.
+(cd "$top/build/test" && ctest --output-on-failure -j "$jobs" -LE long) || status=1
 # Each library compiles against only the layers it may use.
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
 end
@@ -72,7 +73,7 @@ echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/Packag
 # The real-input playthrough plays a whole level in real time; the plain stage runs it, here it
 # would only take minutes more (the sanitized program is itself started by desktop_window_run).
 (cd "$top/build/asan" && GTEST_FILTER="-$(IFS=':'; echo "${skipped[*]}")" \
-    ctest --output-on-failure -j "$jobs" -E "^desktop_playthrough\$") || status=1
+    ctest --output-on-failure -j "$jobs" -LE long -E "^desktop_playthrough\$") || status=1
 end
 
 begin "generators (made again and compared)"
