@@ -171,6 +171,11 @@ void write(int32_t level, const std::string& block) {
 
 }  // namespace
 
+void Log::whileNoLineIsWritten(const std::function<void()>& f) {
+    const std::lock_guard guard(state().lock);
+    f();
+}
+
 std::string Log::Source::shortName() const {
     return type_ != nullptr ? Log::getShortName(*type_) : std::string(name_);
 }

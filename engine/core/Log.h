@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -104,6 +105,10 @@ public:
     // The current stream, and one level's stream (null when disabled or out of range).
     static Stream getStream() noexcept;
     static Stream getStream(int32_t level) noexcept;
+    // Runs `f` under the lock every line is written under, so that reading or emptying a
+    // stream the log writes to (a test's capture) never meets a line half written by another
+    // thread. `f` must not log.
+    static void whileNoLineIsWritten(const std::function<void()>& f);
 
     // A type name without its namespaces ("kq::screen::Menu" gives "Menu"); template
     // arguments are kept as they are.

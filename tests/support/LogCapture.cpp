@@ -17,7 +17,11 @@ LogCapture::~LogCapture() {
     }
 }
 
-std::string LogCapture::text() const { return stream_->str(); }
+std::string LogCapture::text() const {
+    std::string out;
+    core::Log::whileNoLineIsWritten([&] { out = stream_->str(); });
+    return out;
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::vector<std::string> out;
@@ -39,6 +43,8 @@ std::vector<std::string> LogCapture::lines(char level) const {
     return out;
 }
 
-void LogCapture::clear() { stream_->str({}); }
+void LogCapture::clear() {
+    core::Log::whileNoLineIsWritten([&] { stream_->str({}); });
+}
 
 }  // namespace kq::test
