@@ -33,8 +33,14 @@ Cost measure(Work&& work) {
     return cost;
 }
 
-// Generous bounds for the hostile inputs: a run of hours or gigabytes fails them by far.
+// Generous bounds for the hostile inputs: a run of hours or gigabytes fails them by far. Under
+// AddressSanitizer every block is padded and freed ones are held in quarantine, so a reading that
+// stays under 100 MB plain shows more there; the plain builds hold the plain bound.
 constexpr double kHostileSeconds = 10.0;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kHostileMB = 400;
+#else
 constexpr int64_t kHostileMB = 100;
+#endif
 
 }  // namespace kq::test
