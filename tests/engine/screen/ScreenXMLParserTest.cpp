@@ -646,7 +646,7 @@ TEST_F(ScreenXMLParserTest, DefinitionsThatMultiplyStopAtTheirLimits) {
             EXPECT_FALSE(read_) << c.what;
             EXPECT_NE(errors[0].find("screen.xml: "), std::string::npos) << errors[0];
         }
-        EXPECT_LT(cost.seconds, test::kHostileSeconds) << c.what;
+        EXPECT_LT(cost.seconds, test::kReadingSeconds) << c.what;
         EXPECT_LT(cost.peakGrowthMB, test::kHostileMB) << c.what;
     }
 }
@@ -669,7 +669,7 @@ TEST_F(ScreenXMLParserTest, ATagOfManyDottedPartsMergesThemAll) {
     EXPECT_EQ(made->seen.get("v4999", ""), "4999");
     EXPECT_EQ(made->seen.getChilds().size(), 5000u);
     EXPECT_EQ(made->getWidth(), 10);
-    EXPECT_LT(cost.seconds, test::kHostileSeconds);
+    EXPECT_LT(cost.seconds, test::kReadingSeconds);
 }
 
 }  // namespace kq::screen
