@@ -34,8 +34,9 @@ Cost measure(Work&& work) {
 }
 
 // Generous bounds for the hostile inputs: a run of hours or gigabytes fails them by far. Under
-// AddressSanitizer every block is padded and freed ones are held in quarantine, so a reading that
-// stays under 100 MB plain shows more there; the plain builds hold the plain bound.
+// AddressSanitizer every block is padded and freed ones are held in quarantine, and under
+// ThreadSanitizer every touched page has its shadow, so a reading that stays under 100 MB plain
+// shows more there; the plain builds hold the plain bound.
 constexpr double kHostileSeconds = 10.0;
 // What a reader takes on the hostile definitions at most: a second in a plain build, ten where
 // a sanitizer slows every access.
@@ -44,7 +45,7 @@ constexpr double kReadingSeconds = 10.0;
 #else
 constexpr double kReadingSeconds = 1.0;
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int64_t kHostileMB = 400;
 #else
 constexpr int64_t kHostileMB = 100;
