@@ -89,9 +89,10 @@ bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
 end
 
 begin "build (thread sanitizer)"
-# -O1, as this sanitizer wants at least: a quarter less compiling than -O2, the same reports.
+# -O2: at -O1 the build is a quarter shorter but the instrumented tests run almost twice as
+# long (on 2 cores 7.8 min against 4.2), more than the compiling saves.
 "$top/tools/build.sh" "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TSAN=ON -DKQ_BENCH=OFF \
   -DKQ_TEST_SHARDS=$shards -- "${tests[@]}"
 end
 begin "tests (thread sanitizer)"
