@@ -23,6 +23,17 @@ namespace datacheck {
 
 using game::vn::vo::Service;
 
+namespace {
+
+// The level's number from its file's name (0 for a file that is no level).
+int32_t levelNumber(const std::string& name) {
+    static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
+    std::smatch m;
+    return std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+}
+
+}  // namespace
+
 void DataCheck::Run::playOnce() {
     // A hint or an announcement opened over the level is clicked away, as a player does.
     if (const auto top = manager->top(); top && top != screen) {
@@ -113,9 +124,7 @@ void DataCheck::Run::play() {
     }
     if (hud && params && scene->isLevelEnded()) {
         auto& night = owner.night_;
-        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
-        std::smatch m;
-        night.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        night.level = levelNumber(name);
         night.grade = hud->isLevelDone();
         night.served = scene->statsClientsSpawned - scene->statsClientsLost;
         night.tips = scene->statsTipsReceived;
@@ -150,9 +159,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
         problem("the level does not end within " + std::to_string(limit / 1000) + " s of paced play");
     }
     if (hud && params && scene->isLevelEnded()) {
-        static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
-        std::smatch m;
-        owner.night_.level = std::regex_match(name, m, number) ? std::stoi(m[1].str()) : 0;
+        owner.night_.level = levelNumber(name);
         owner.night_.score = hud->getEndScore();
         owner.night_.grade = hud->isLevelDone();
         owner.night_.served = scene->statsClientsSpawned - scene->statsClientsLost;
