@@ -38,15 +38,18 @@ Cost measure(Work&& work) {
 // ThreadSanitizer every touched page has its shadow, so a reading that stays under 100 MB plain
 // shows more there; the plain builds hold the plain bound.
 constexpr double kHostileSeconds = 10.0;
-// What a reader takes on the hostile definitions at most: a second in a plain build, ten where
-// a sanitizer slows every access.
+// What a reader takes on the hostile definitions at most: a second in a plain build; where a
+// sanitizer checks every access and every small block, the deepest of them (records named by
+// their text, 250 lists deep) takes 7 s on a quiet core, so half a minute there.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kReadingSeconds = 10.0;
+constexpr double kReadingSeconds = 30.0;
 #else
 constexpr double kReadingSeconds = 1.0;
 #endif
+// The same reading peaks at 27 MB plain and 420 MB under AddressSanitizer (redzones on every
+// small block, freed ones quarantined); the unbounded reading took 1.85 GB plain.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int64_t kHostileMB = 400;
+constexpr int64_t kHostileMB = 1000;
 #else
 constexpr int64_t kHostileMB = 100;
 #endif
