@@ -146,7 +146,9 @@ void DataCheck::Run::play() {
                                ", master " + params->get("level.master", "?") + "), " +
                                std::to_string(scene->statsClientsSpawned) + " clients, " +
                                std::to_string(scene->statsClientsLost) + " lost, " +
-                               std::to_string(playedMs / 1000) + " s");
+                               std::to_string(static_cast<int32_t>(stat("items_rented") - items)) + " rentals, " +
+                               std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) +
+                               " cocktails, " + std::to_string(playedMs / 1000) + " s");
     }
 }
 
