@@ -39,8 +39,7 @@ begin "build (plain)"
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TEST_SHARDS=$shards
 end
 begin "tests (plain)"
-# The runs labelled "long" (a whole night played in real time) are left to `ctest -L long`.
-(cd "$top/build/test" && ctest --output-on-failure -j "$jobs" -LE long) || status=1
+(cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
 # Each library compiles against only the layers it may use.
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
 end
@@ -68,12 +67,22 @@ for level in $(seq 1 57); do
   fi
 done
 for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 1))"); done
+# The cases that play packaged levels over and over (the paced players, the goals' and the
+# upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
+night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
+night_plays+=":GoalAims.ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer"
+night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
+night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
+night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
+skipped+=("$night_plays")
+# The level tool's own check (Python, nothing sanitized) runs in the plain and generator stages.
+skipped+=("LevelData.TheLevelFilesAreMadeFromTheLevelTable")
 echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/PackagedLevel) and 1 6" \
-     "(FirstEvenings/PackagedLevelRun); the plain stage plays all"
-# The real-input playthrough plays a whole level in real time; the plain stage runs it, here it
+     "(FirstEvenings/PackagedLevelRun); the plain stage plays all, and the paced, goal and upgrade nights"
+# The real-input playthroughs play whole nights in real time; the plain stage runs them, here they
 # would only take minutes more (the sanitized program is itself started by desktop_window_run).
 (cd "$top/build/asan" && GTEST_FILTER="-$(IFS=':'; echo "${skipped[*]}")" \
-    ctest --output-on-failure -j "$jobs" -LE long -E "^desktop_playthrough\$") || status=1
+    ctest --output-on-failure -j "$jobs" -E "^desktop_playthrough(_night)?\$") || status=1
 end
 
 begin "generators (made again and compared)"
@@ -97,10 +106,16 @@ begin "build (thread sanitizer)"
 end
 begin "tests (thread sanitizer)"
 # The test programs' shards (label "unit"; the runs of the real program are not built here);
-# any report fails its shard. The packaged levels played to their ends (one thread, minutes of
-# play each under this sanitizer) are left to the plain and sanitizer stages above.
+# any report fails its shard. The cases that play packaged levels through whole nights (the
+# level plays, the nights above, the hints' nights, the long queues) run the game on one thread
+# for minutes each under this sanitizer, up to three a case: they are left to the stages above.
+# The threaded paths (the loader, the pictures decoded side by side, the sound, the log) stay
+# here, with the packaged screens read through them.
+night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
+night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
+night_plays+=":LevelData.TheLevelFilesAreMadeFromTheLevelTable"  # the level tool's check, as above
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    GTEST_FILTER="-LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*" \
+    GTEST_FILTER="-$night_plays" \
     ctest --output-on-failure -j "$jobs" -L unit) || status=1
 end
 
