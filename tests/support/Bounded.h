@@ -9,7 +9,7 @@
 namespace kq::test {
 
 // What a piece of work cost: wall time and how far the process's peak memory rose. Used by
-// the tests that feed hostile inputs to the readers: each must give up within a second and
+// the tests that feed hostile inputs to the readers: each must give up within seconds and
 // well under 100 MB (the bounds asserted are generous, for sanitizer builds).
 struct Cost {
     double seconds = 0.0;
@@ -38,13 +38,15 @@ Cost measure(Work&& work) {
 // ThreadSanitizer every touched page has its shadow, so a reading that stays under 100 MB plain
 // shows more there; the plain builds hold the plain bound.
 constexpr double kHostileSeconds = 10.0;
-// What a reader takes on the hostile definitions at most: a second in a plain build; where a
-// sanitizer checks every access and every small block, the deepest of them (records named by
-// their text, 250 lists deep) takes 7 s on a quiet core, so half a minute there.
+// What a reader takes on the hostile definitions at most. The deepest of them (records named by
+// their text, 250 lists deep) takes 0.35 s on a quiet core in a plain build and 7 s where a
+// sanitizer checks every access and every small block; the test command runs it beside the
+// real-window playthroughs on two cores, three times slower. So five seconds plain and half a
+// minute sanitized: the unbounded readings took from 20 s to over 3 minutes plain.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kReadingSeconds = 30.0;
 #else
-constexpr double kReadingSeconds = 1.0;
+constexpr double kReadingSeconds = 5.0;
 #endif
 // The same reading peaks at 27 MB plain and 420 MB under AddressSanitizer (redzones on every
 // small block, freed ones quarantined); the unbounded reading took 1.85 GB plain.
