@@ -271,12 +271,12 @@ void DataCheck::Run::checkLevel() {
         for (const char* st : {"A", "B", "C"}) need("tree-1-" + std::string(st), "a state of the tree");
     }
     checkFloor(all);
-    // Pieces that hide one another (the queue's low posts aside; woofers stand by their stage):
-    // a player cannot see or click what another's picture covers. Each piece goes by its
-    // picture's name, so the rental's return counter is not taken for its kiosk.
+    // Pieces that hide one another (woofers stand by their stage; the queue's picture holds its
+    // waiting guests): a player cannot see or click what another's picture covers. Each piece
+    // goes by its picture's name, so the rental's return counter is not taken for its kiosk.
     std::vector<PictureOverlapCheck::Piece> pieces;
     for (const auto& s : scene->getServices()) {
-        const auto d = s->getName() == "line" ? nullptr : def(s->getAnimationName() + "-" + std::to_string(s->getLevel()));
+        const auto d = def(s->getAnimationName() + "-" + std::to_string(s->getLevel()));
         if (!d || !RecordLookup::part(*d, "pic")) continue;
         const std::string ref = s->getAnimationName() + "-" + std::to_string(s->getLevel());
         const auto extent = d->getValue("pic.extent");

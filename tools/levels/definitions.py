@@ -103,7 +103,7 @@ def service_defs():
             # The values a kind plays with at this level (the speakers' pieces share theirs).
             d.update(sv.attributes("woofer" if kind.startswith("woofer") else kind, lv))
             # What the picture draws, for the data check's overlap of pictures on the floor.
-            d["pic.extent"] = pe.text(pic)
+            d["pic.extent"] = pe.queue_text(pic, fp.get(kind, lv).w) if kind == "line" else pe.text(pic)
             out.append("<ref.%s-%d %s>" % (kind, lv, attrs(d)))
             out.append("  " + anim("pic", pic, {"frame": 0}))
             glow = "%s/%s-%d-glow.png" % (folder, kind, lv)

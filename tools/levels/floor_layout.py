@@ -5,8 +5,7 @@ A piece's picture is taken as what it really draws (picture_extent.py: the opaqu
 first frame, strip by strip), placed in the projection of tools/art/footprints.py; the data
 check reads the same strips from the definitions. Two pieces drawing on more than COVER of the
 smaller one's pixels hide a part of one behind the other; two footprints closer than the lane
-leave no room to walk between them. A picture reaching under the HUD's panels (taken as its
-footprint raised to its frame's height) is hidden by them, and every place a guest is served at
+leave no room to walk between them. A picture reaching under the HUD's panels is hidden by them, and every place a guest is served at
 must be within walking reach of the entrance. settle() moves the pieces that break a rule on a
 level's floor to the nearest cells that keep them, and searches further on a crowded floor
 (anneal); make_levels.py reports what is left."""
@@ -15,14 +14,17 @@ import functools
 import math
 
 from tools.art import footprints as fp
-from tools.art import geometry
 from tools.levels import picture_extent as pe
 
 LANE = 1  # free cells kept around every footprint (queue and decor included)
-# The queue's posts stand low on the floor's edge: the lane is all they need.
+# The queue's posts stand low on the floor's edge, under the HUD's panels too; its waiting
+# guests count as its picture where pictures meet (picture_extent.queue_strips).
 LOW = {"line"}
 # Pieces drawn as one set: the woofers stand beside their stage.
 SETS = {frozenset(("concert", "woofer")), frozenset(("concert", "woofer-right"))}
+
+
+COVER = 0.06  # the share of the smaller picture another may cover (a lane's worth of edge)
 
 
 def cell_px(c, r, z=0.0):
@@ -30,66 +32,11 @@ def cell_px(c, r, z=0.0):
 
 
 @functools.lru_cache(maxsize=None)
-def outline(kind, level, at):
-    """The screen outline (convex polygon, counter-clockwise) of a piece at origin cell `at`."""
-    f = fp.get(kind, level)
-    c0, r0 = at
-    # corners of the footprint's cells: from half a cell before the origin to half after the end
-    corners = [(c0 - 0.5, r0 - 0.5), (c0 + f.w - 0.5, r0 - 0.5), (c0 + f.w - 0.5, r0 + f.h - 0.5),
-               (c0 - 0.5, r0 + f.h - 0.5)]
-    # the height the picture's frame holds above the footprint (the furniture and what stands
-    # on it), as the data check reads it from the picture's anchor
-    top = f.ay - fp.HALF_H * (f.w + f.h) + fp.HALF_H - fp.PAD
-    pts = [cell_px(c, r) for c, r in corners] + [cell_px(c, r, top) for c, r in corners]
-    return hull(pts)
-
-
-hull = geometry.hull
-
-
-COVER = 0.06  # the share of the smaller picture another may hide (a lane's worth of edge)
-
-
-def area(poly):
-    return abs(sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
-                   for i in range(len(poly)))) / 2.0
-
-
-def clip(subject, clipper):
-    """The intersection of two convex polygons, both counter-clockwise (Sutherland-Hodgman)."""
-    out = subject
-    for i in range(len(clipper)):
-        if not out:
-            break
-        a, b = clipper[i], clipper[(i + 1) % len(clipper)]
-
-        def inside(p):
-            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) >= 0
-
-        def cut(p, q):
-            x1, y1, x2, y2 = p[0], p[1], q[0], q[1]
-            dx, dy = b[0] - a[0], b[1] - a[1]
-            den = dx * (y2 - y1) - dy * (x2 - x1)
-            t = (dx * (a[1] - y1) - dy * (a[0] - x1)) / den if den else 0.0
-            return (x1 + t * (x2 - x1), y1 + t * (y2 - y1))
-
-        src, out = out, []
-        for j in range(len(src)):
-            p, q = src[j], src[(j + 1) % len(src)]
-            if inside(q):
-                if not inside(p):
-                    out.append(cut(p, q))
-                out.append(q)
-            elif inside(p):
-                out.append(cut(p, q))
-    return out
-
-
-@functools.lru_cache(maxsize=None)
 def drawn(kind, level, at):
     """What the piece's picture draws on screen (picture_extent.py): the x of its first strip
     and each strip's (top, bottom) or None, placed at origin cell `at`."""
-    x0, ss = pe.strips(pe.pic_of(kind, level))
+    pic = pe.pic_of(kind, level)
+    x0, ss = pe.queue_strips(pic, fp.get(kind, level).w) if kind == "line" else pe.strips(pic)
     cx, cy = cell_px(*at)
     return (cx + x0, tuple(None if t is None else (cy + t[0], cy + t[1]) for t in ss))
 
@@ -150,23 +97,6 @@ COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
 HUD_COVER = 0.02  # the share of a picture that may reach under a panel (its glow margin)
 
 
-@functools.lru_cache(maxsize=None)
-def screen_outline(kind, level, at):
-    return [(x + ORIGIN[0], y + ORIGIN[1]) for x, y in outline(kind, level, at)]
-
-
-def signed_area(poly):
-    return sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
-               for i in range(len(poly))) / 2.0
-
-
-def rect_poly(r, like):
-    """The rectangle as a polygon turning the way `like` turns (clip wants both alike)."""
-    x0, y0, x1, y1 = r
-    poly = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-    return poly if (signed_area(poly) > 0) == (signed_area(like) > 0) else list(reversed(poly))
-
-
 def hud_rects(kinds):
     out = list(HUD_ALWAYS)
     if kinds.get("bar", 0) >= COCKTAIL_BAR:
@@ -178,11 +108,20 @@ def hud_rects(kinds):
 
 @functools.lru_cache(maxsize=None)
 def under_hud(kind, level, at, rects):
-    poly = screen_outline(kind, level, at)
-    a = area(poly)
+    """Whether more than HUD_COVER of what the piece draws lies under one of the panels."""
+    x0, ss = drawn(kind, level, at)
+    total = drawn_area((x0, ss))
     for r in rects:
-        common = clip(poly, rect_poly(r, poly))
-        if len(common) >= 3 and area(common) > HUD_COVER * a:
+        inside = 0.0
+        for i, s in enumerate(ss):
+            if not s:
+                continue
+            left = x0 + i * pe.STRIP + ORIGIN[0]
+            across = min(left + pe.STRIP, r[2]) - max(left, r[0])
+            down = min(s[1] + ORIGIN[1], r[3]) - max(s[0] + ORIGIN[1], r[1])
+            if across > 0 and down > 0:
+                inside += across * down
+        if total > 0 and inside > HUD_COVER * total:
             return True
     return False
 
@@ -230,7 +169,7 @@ def pair_faults(p1, p2):
     out = ()
     if side_lane(k1, l1, a1) & cells(k2, l2, a2):
         out += ("no walking lane between %s and %s" % (n1, n2),)
-    if k1 not in LOW and k2 not in LOW and overlap(drawn(k1, l1, a1), drawn(k2, l2, a2)):
+    if overlap(drawn(k1, l1, a1), drawn(k2, l2, a2)):
         out += ("the pictures of %s and %s overlap" % (n1, n2),)
     return out
 
@@ -458,14 +397,15 @@ def anneal(pieces, start, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=
         p = info[name]
         return (p[0], p[1], p[2], at[name])
 
-    def group_cost(lead, at):
-        mine = members[lead]
+    def group_cost(moving, at):
+        """The faults of the pieces of the leads `moving` (each pair among them once)."""
+        mine = {m for lead in moving for m in members[lead]}
         k = 0
-        for m in mine:
+        for m in sorted(mine):
             p = piece(m, at)
             k += sum(fault_cost(f) for f in own_faults(p, grid_w, grid_h, blocked, rects))
             for o in names:
-                if o != m and (owner.get(o) != lead or o > m):
+                if o != m and (o not in mine or o > m):
                     k += pair_cost(p, piece(o, at))
         return k
 
@@ -498,20 +438,30 @@ def anneal(pieces, start, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=
         # Cooling from a few lanes' weight to a small part of one.
         heat = 6.0 * (0.01 ** (step / steps))
         lead = leads[rnd.randrange(len(leads))]
-        if rnd.random() < 0.2:
-            to = (rnd.randrange(grid_w), rnd.randrange(grid_h))
+        moves = {}
+        pick = rnd.random()
+        if pick < 0.1 and len(leads) > 1:
+            # Two pieces trade places (each by its origin cell).
+            other = leads[rnd.randrange(len(leads))]
+            if other == lead:
+                continue
+            moves = {lead: at[other], other: at[lead]}
+        elif pick < 0.3:
+            moves = {lead: (rnd.randrange(grid_w), rnd.randrange(grid_h))}
         else:
-            to = (at[lead][0] + rnd.randint(-3, 3), at[lead][1] + rnd.randint(-3, 3))
-        dc, dr = to[0] - at[lead][0], to[1] - at[lead][1]
-        if dc == 0 and dr == 0:
+            moves = {lead: (at[lead][0] + rnd.randint(-3, 3), at[lead][1] + rnd.randint(-3, 3))}
+        if all(to == at[n] for n, to in moves.items()):
             continue
         moved = dict(at)
-        for m in members[lead]:
-            moved[m] = (at[m][0] + dc, at[m][1] + dr)
-        if any(fault_cost(f) >= 1000 for m in members[lead] for f in own_faults(piece(m, moved), grid_w, grid_h, blocked, rects)):
+        for n, to in moves.items():
+            dc, dr = to[0] - at[n][0], to[1] - at[n][1]
+            for m in members[n]:
+                moved[m] = (at[m][0] + dc, at[m][1] + dr)
+        if any(fault_cost(f) >= 1000 for n in moves for m in members[n]
+               for f in own_faults(piece(m, moved), grid_w, grid_h, blocked, rects)):
             continue
-        dk = group_cost(lead, moved) - group_cost(lead, at)
-        delta = dk + drift(lead, moved) - drift(lead, at)
+        dk = group_cost(moves, moved) - group_cost(moves, at)
+        delta = dk + sum(drift(n, moved) - drift(n, at) for n in moves)
         if delta > 0 and rnd.random() >= math.exp(-delta / heat):
             continue
         w = lost(moved)

@@ -14,7 +14,7 @@ import os
 import sys
 
 from tools.levels import floor_layout as fl
-from tools.levels.table import GRID_H, GRID_W, KILL, ROOT, SPAWN, TIPSBOY, line_level, pieces_of, place_of
+from tools.levels.table import GRID_H, GRID_W, KILL, ROOT, SPAWN, TIPSBOY, offers, pieces_of, place_of, read_table
 
 # The cells the guests need free: where they come in and go out, and the tips boy's corner.
 BLOCKED = frozenset((SPAWN, KILL, TIPSBOY))
@@ -46,9 +46,28 @@ def stored():
     return out
 
 
+@functools.lru_cache(maxsize=None)
+def _offered():
+    """Each kind's upgrades as the levels offer them: kind -> ((level, upgrade level), ...)."""
+    out = {}
+    for r in read_table():
+        for kind, lv in offers(r):
+            out.setdefault(kind, []).append((r["n"], lv))
+    return out
+
+
+def owned_level(kind, n, start=1):
+    """The level of `kind` a player owns at level n who bought every upgrade offered before,
+    as the data check plays it."""
+    return max([start] + [lv for m, lv in _offered().get(kind, ()) if m < n])
+
+
 def pieces_at_usual(row):
+    """The floor's pieces on their usual cells, the queue and the cash desk at the levels the
+    player owns by then (they grow with the shop's upgrades, not with the table's row)."""
     n = row["n"]
-    return fl.level_pieces(n, pieces_of(row), place_of(n), line_level(n))
+    pieces = fl.level_pieces(n, pieces_of(row), place_of(n), owned_level("line", n))
+    return [(p[0], p[1], owned_level("cashdesk", n) if p[1] == "cashdesk" else p[2], p[3]) for p in pieces]
 
 
 def cost(pieces, at):
@@ -71,7 +90,6 @@ def layout_of(row):
 
 
 def main():
-    from tools.levels.table import read_table
     args = sys.argv[1:]
     steps, tries, out = fl.SEARCH_STEPS, 1, FLOORS
     levels = []

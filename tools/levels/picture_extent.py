@@ -144,3 +144,33 @@ def strips(pic):
     assert step == STRIP
     pairs = [(nums[i], nums[i + 1]) for i in range(2, len(nums), 2)]
     return (x0, tuple(None if t == b else (t, b) for t, b in pairs))
+
+
+# The queue's posts stand low, but its guests stand in it: a guest waiting on each of its cells.
+QUEUE_GUEST = "people/M1-W.png"
+
+
+@functools.lru_cache(maxsize=None)
+def queue_strips(pic, cells):
+    """The queue's posts (pic) with a waiting guest on each of its `cells` cells along a row."""
+    sources = [strips(pic)]
+    gx, gs = strips(QUEUE_GUEST)
+    sources += [(gx + 24 * i, tuple(None if s is None else (s[0] - 12 * i, s[1] - 12 * i) for s in gs))
+                for i in range(cells)]
+    left = min(x for x, _ in sources)
+    right = max(x + STRIP * len(ss) for x, ss in sources)
+    out = [None] * ((right - left + STRIP - 1) // STRIP)
+    for x, ss in sources:
+        for i, s in enumerate(ss):
+            if s is None:
+                continue
+            # A strip off the common grid counts for both grid strips it crosses.
+            at = x + i * STRIP - left
+            for k in {at // STRIP, (at + STRIP - 1) // STRIP}:
+                out[k] = s if out[k] is None else (min(out[k][0], s[0]), max(out[k][1], s[1]))
+    return (left, tuple(out))
+
+
+def queue_text(pic, cells):
+    x0, ss = queue_strips(pic, cells)
+    return " ".join(str(v) for v in [x0, STRIP] + [v for s in ss for v in (s if s else (0, 0))])
