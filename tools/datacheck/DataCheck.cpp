@@ -32,6 +32,7 @@
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "shell/screen/XMLScreen.h"
+#include "shell/stats/Stats.h"
 #include "tests/support/FakeAudioPlayer.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/LogCapture.h"
@@ -181,6 +182,19 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
     Run run(*this, name);
     if (!files_->getResource(name)) {
         run.problem("file not found in the data folder");
+        return run.problems;
+    }
+    // The statistics definitions are read by the statistics tree, never as a screen: read as
+    // one, an element such as "client" would be taken for the floor's element of that name.
+    for (const char* file : {game::vn::stats::StatsManager::ROOT_FILE, game::vn::stats::StatsManager::UPGRADES_FILE,
+                             game::vn::stats::StatsManager::CLIENT_FILE, game::vn::stats::StatsManager::LEVEL_FILE}) {
+        if (name != std::string("screen/") + file) continue;
+        kq::test::LogCapture log;
+        const auto set = std::make_shared<kq::game::stats::Stats>(nullptr);
+        set->load(file, std::make_shared<kq::engine::DataRes>("screen"));
+        for (const auto& l : log.lines()) {
+            if (l.rfind("[W]", 0) == 0 || l.rfind("[E]", 0) == 0) run.problem(l);
+        }
         return run.problems;
     }
     static const std::regex levelName("screen/game/level\\.([0-9]+)\\.xml");

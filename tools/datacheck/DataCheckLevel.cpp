@@ -271,19 +271,26 @@ void DataCheck::Run::checkLevel() {
         for (const char* st : {"A", "B", "C"}) need("tree-1-" + std::string(st), "a state of the tree");
     }
     checkFloor(all);
-    // Pieces that hide one another (the queue's low posts aside; woofers stand by their stage).
-    // Noted, not refused: the crowded late floors (every kind at its largest) still have some.
+    // Pieces that hide one another (woofers stand by their stage; the queue's picture holds its
+    // waiting guests): a player cannot see or click what another's picture covers. Each piece
+    // goes by its picture's name, so the rental's return counter is not taken for its kiosk.
     std::vector<PictureOverlapCheck::Piece> pieces;
     for (const auto& s : scene->getServices()) {
-        const auto d = s->getName() == "line" ? nullptr : def(s->getAnimationName() + "-" + std::to_string(s->getLevel()));
-        const auto pic = d ? RecordLookup::part(*d, "pic") : nullptr;
-        if (!pic) continue;
-        const int32_t w = d->get("grid.w", int32_t{1}), h = d->get("grid.h", int32_t{1});
-        pieces.push_back({s->getName(), static_cast<int32_t>(s->cell().x), static_cast<int32_t>(s->cell().y), w, h,
-                          PictureOverlapCheck::heightOf(-pic->get("align.ay", int32_t{0}), w, h)});
+        const auto d = def(s->getAnimationName() + "-" + std::to_string(s->getLevel()));
+        if (!d || !RecordLookup::part(*d, "pic")) continue;
+        const std::string ref = s->getAnimationName() + "-" + std::to_string(s->getLevel());
+        const auto extent = d->getValue("pic.extent");
+        auto piece = extent ? PictureOverlapCheck::read(s->getAnimationName(), static_cast<int32_t>(s->cell().x),
+                                                        static_cast<int32_t>(s->cell().y), *extent)
+                            : std::nullopt;
+        if (!piece) {
+            problem("floor: definition " + kq::util::Ascii::toUpper(ref) + " does not say what its picture draws (pic.extent)");
+            continue;
+        }
+        pieces.push_back(std::move(*piece));
     }
     for (const auto& p : PictureOverlapCheck::problems(pieces, {{"concert", "woofer"}, {"concert", "woofer-right"}})) {
-        owner.notes_.push_back(name + ": floor: " + p);
+        problem("floor: " + p);
     }
     checkHud();
     checkSounds();

@@ -1,82 +1,68 @@
 #include "tools/datacheck/PictureOverlapCheck.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 namespace datacheck {
 
 namespace {
 
-constexpr float kHalfW = 24.0f, kHalfH = 12.0f;
+constexpr int32_t kCellHalfW = 24, kCellHalfH = 12;
 
-PictureOverlapCheck::Point cellPx(float c, float r, float z) { return {kHalfW * (c - r), -kHalfH * (c + r) - z}; }
-
-float cross(const PictureOverlapCheck::Point& o, const PictureOverlapCheck::Point& a, const PictureOverlapCheck::Point& b) {
-    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
-}
+// A piece's strips on screen: the origin cell's centre moved by the projection.
+int32_t screenX(const PictureOverlapCheck::Piece& p) { return kCellHalfW * (p.column - p.row) + p.x0; }
+int32_t screenY(const PictureOverlapCheck::Piece& p) { return -kCellHalfH * (p.column + p.row); }
 
 }  // namespace
 
-float PictureOverlapCheck::heightOf(int32_t anchorY, int32_t w, int32_t h) {
-    return static_cast<float>(anchorY) - kHalfH * static_cast<float>(w + h) + kHalfH - static_cast<float>(kPad);
+std::optional<PictureOverlapCheck::Piece> PictureOverlapCheck::read(std::string name, int32_t column, int32_t row,
+                                                                    const std::string& extent) {
+    std::vector<int32_t> nums;
+    std::istringstream in(extent);
+    std::string word;
+    while (in >> word) {
+        if (nums.size() > 2 + 2 * kMaxStrips) return std::nullopt;
+        char* end = nullptr;
+        const long v = std::strtol(word.c_str(), &end, 10);
+        if (end == word.c_str() || *end != '\0' || v < -kMaxReach || v > kMaxReach) return std::nullopt;
+        nums.push_back(static_cast<int32_t>(v));
+    }
+    if (nums.size() < 2 || nums.size() % 2 != 0 || nums[1] <= 0 || nums.size() > 2 + 2 * kMaxStrips) return std::nullopt;
+    Piece p;
+    p.name = std::move(name);
+    p.column = column;
+    p.row = row;
+    p.x0 = nums[0];
+    p.step = nums[1];
+    for (std::size_t i = 2; i < nums.size(); i += 2) {
+        if (nums[i] > nums[i + 1]) return std::nullopt;
+        p.strips.emplace_back(nums[i], nums[i + 1]);
+    }
+    return p;
 }
 
-std::vector<PictureOverlapCheck::Point> PictureOverlapCheck::outline(const Piece& p) {
-    const float c0 = static_cast<float>(p.column) - 0.5f, r0 = static_cast<float>(p.row) - 0.5f;
-    const float c1 = c0 + static_cast<float>(p.w), r1 = r0 + static_cast<float>(p.h);
-    std::vector<Point> pts;
-    for (const float z : {0.0f, std::max(0.0f, p.height)}) {
-        for (const auto& [c, r] : {std::pair{c0, r0}, {c1, r0}, {c1, r1}, {c0, r1}}) pts.push_back(cellPx(c, r, z));
-    }
-    // The convex hull (monotone chain).
-    std::sort(pts.begin(), pts.end());
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    std::vector<Point> hull(2 * pts.size());
-    std::size_t k = 0;
-    for (const auto& q : pts) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], q) <= 0) --k;
-        hull[k++] = q;
-    }
-    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
-        hull[k++] = pts[i - 1];
-    }
-    hull.resize(k > 0 ? k - 1 : 0);
-    return hull;
+float PictureOverlapCheck::area(const Piece& p) {
+    float sum = 0.0f;
+    for (const auto& [top, bottom] : p.strips) sum += static_cast<float>(bottom - top);
+    return sum * static_cast<float>(p.step);
 }
 
-float PictureOverlapCheck::area(const std::vector<Point>& poly) {
-    float twice = 0.0f;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const auto& a = poly[i];
-        const auto& b = poly[(i + 1) % poly.size()];
-        twice += a.first * b.second - b.first * a.second;
-    }
-    return std::fabs(twice) / 2.0f;
-}
-
-std::vector<PictureOverlapCheck::Point> PictureOverlapCheck::common(const std::vector<Point>& a, const std::vector<Point>& b) {
-    std::vector<Point> out = a;
-    for (std::size_t i = 0; i < b.size() && !out.empty(); ++i) {
-        const Point e0 = b[i], e1 = b[(i + 1) % b.size()];
-        const auto inside = [&](const Point& p) { return cross(e0, e1, p) >= 0; };
-        const auto cut = [&](const Point& p, const Point& q) {
-            const float dx = e1.first - e0.first, dy = e1.second - e0.second;
-            const float den = dx * (q.second - p.second) - dy * (q.first - p.first);
-            const float t = den != 0.0f ? (dx * (e0.second - p.second) - dy * (e0.first - p.first)) / den : 0.0f;
-            return Point{p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)};
-        };
-        const std::vector<Point> src = out;
-        out.clear();
-        for (std::size_t j = 0; j < src.size(); ++j) {
-            const Point& p = src[j];
-            const Point& q = src[(j + 1) % src.size()];
-            if (inside(q)) {
-                if (!inside(p)) out.push_back(cut(p, q));
-                out.push_back(q);
-            } else if (inside(p)) {
-                out.push_back(cut(p, q));
-            }
+float PictureOverlapCheck::common(const Piece& a, const Piece& b) {
+    const int32_t ax = screenX(a), ay = screenY(a), bx = screenX(b), by = screenY(b);
+    float out = 0.0f;
+    for (std::size_t i = 0; i < a.strips.size(); ++i) {
+        const int32_t al = ax + static_cast<int32_t>(i) * a.step, ar = al + a.step;
+        if (a.strips[i].first == a.strips[i].second) continue;
+        // The strips of `b` this one crosses.
+        const int32_t from = std::max<int32_t>(0, (al - bx) / b.step - 1);
+        for (int32_t j = from; j < static_cast<int32_t>(b.strips.size()); ++j) {
+            const int32_t bl = bx + j * b.step, br = bl + b.step;
+            if (bl >= ar) break;
+            const auto& s = b.strips[static_cast<std::size_t>(j)];
+            const int32_t across = std::min(ar, br) - std::max(al, bl);
+            const int32_t down = std::min(ay + a.strips[i].second, by + s.second) - std::max(ay + a.strips[i].first, by + s.first);
+            if (across > 0 && down > 0) out += static_cast<float>(across) * static_cast<float>(down);
         }
     }
     return out;
@@ -93,9 +79,8 @@ std::vector<std::string> PictureOverlapCheck::problems(const std::vector<Piece>&
                 return (t.first == a.name && t.second == b.name) || (t.first == b.name && t.second == a.name);
             });
             if (set) continue;
-            const auto oa = outline(a), ob = outline(b);
-            const auto both = common(oa, ob);
-            if (both.size() >= 3 && area(both) > kCover * std::min(area(oa), area(ob))) {
+            const float smaller = std::min(area(a), area(b));
+            if (smaller > 0.0f && common(a, b) > kCover * smaller) {
                 out.push_back("the pictures of " + a.name + " and " + b.name + " overlap");
             }
         }

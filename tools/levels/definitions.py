@@ -7,6 +7,7 @@ import re
 from tools.art import footprints as fp
 from tools.art import service_values as sv
 from tools.levels import game_lists as gl
+from tools.levels import picture_extent as pe
 from tools.levels.table import CAT, IMG, PLACE, POSE, ROOT, TEMPLATES, anim, attrs
 
 
@@ -101,6 +102,8 @@ def service_defs():
             d.update({"balloon.x": BALLOON_AT[0], "balloon.y": BALLOON_AT[1]})
             # The values a kind plays with at this level (the speakers' pieces share theirs).
             d.update(sv.attributes("woofer" if kind.startswith("woofer") else kind, lv))
+            # What the picture draws, for the data check's overlap of pictures on the floor.
+            d["pic.extent"] = pe.queue_text(pic, fp.get(kind, lv).w) if kind == "line" else pe.text(pic)
             out.append("<ref.%s-%d %s>" % (kind, lv, attrs(d)))
             out.append("  " + anim("pic", pic, {"frame": 0}))
             glow = "%s/%s-%d-glow.png" % (folder, kind, lv)
@@ -163,7 +166,8 @@ def club_defs():
     out += shared_parts()
     out.append('<ref.tree class="service" name="tree" level="1" ax="%d" ay="%d" %s/>' % (
         PLACE["tree"][0], PLACE["tree"][1], attrs(fp.masks_keys("tree", 1))))
-    out.append('<ref.tree-1 class="service">%s</ref.tree-1>' % anim("pic", "decor/tree-1.png", {"frame": 0}))
+    out.append('<ref.tree-1 class="service" pic.extent="%s">%s</ref.tree-1>'
+               % (pe.text("decor/tree-1.png"), anim("pic", "decor/tree-1.png", {"frame": 0})))
     for i, s in enumerate("ABC"):
         out.append('<ref.tree-1-%s><animation id="pic" frame="%d"/></ref.tree-1-%s>' % (s, i, s))
     return "\n".join(out) + "\n"

@@ -1,25 +1,30 @@
 """How a level's floor reads: the footprints of its pieces with a walking lane around each, and
 their drawn pictures, none covering another.
 
-A piece's picture is taken as what it draws on screen: its footprint's diamond raised by the
-furniture's height (the convex outline of the footprint's corners on the floor and at that
-height), in the projection of tools/art/footprints.py. Two pieces whose outlines cross hide a
-part of one behind the other; two footprints closer than the lane leave no room to walk
-between them. A picture reaching under the HUD's panels is hidden by them, and every place a
-guest is served at must be within walking reach of the entrance. settle() moves the pieces that
-break a rule on a level's floor to the nearest cells that keep them; make_levels.py reports what
-is left."""
+A piece's picture is taken as what it really draws (picture_extent.py: the opaque pixels of its
+first frame, strip by strip), placed in the projection of tools/art/footprints.py; the data
+check reads the same strips from the definitions. Two pieces drawing on more than COVER of the
+smaller one's pixels hide a part of one behind the other; two footprints closer than the lane
+leave no room to walk between them. A picture reaching under the HUD's panels is hidden by them, and every place a guest is served at
+must be within walking reach of the entrance. settle() moves the pieces that break a rule on a
+level's floor to the nearest cells that keep them, and searches further on a crowded floor
+(anneal); make_levels.py reports what is left."""
 
 import functools
+import math
 
 from tools.art import footprints as fp
-from tools.art import geometry
+from tools.levels import picture_extent as pe
 
 LANE = 1  # free cells kept around every footprint (queue and decor included)
-# The queue's posts stand low on the floor's edge: the lane is all they need.
+# The queue's posts stand low on the floor's edge, under the HUD's panels too; its waiting
+# guests count as its picture where pictures meet (picture_extent.queue_strips).
 LOW = {"line"}
 # Pieces drawn as one set: the woofers stand beside their stage.
 SETS = {frozenset(("concert", "woofer")), frozenset(("concert", "woofer-right"))}
+
+
+COVER = 0.06  # the share of the smaller picture another may cover (a lane's worth of edge)
 
 
 def cell_px(c, r, z=0.0):
@@ -27,65 +32,50 @@ def cell_px(c, r, z=0.0):
 
 
 @functools.lru_cache(maxsize=None)
-def outline(kind, level, at):
-    """The screen outline (convex polygon, counter-clockwise) of a piece at origin cell `at`."""
-    f = fp.get(kind, level)
-    c0, r0 = at
-    # corners of the footprint's cells: from half a cell before the origin to half after the end
-    corners = [(c0 - 0.5, r0 - 0.5), (c0 + f.w - 0.5, r0 - 0.5), (c0 + f.w - 0.5, r0 + f.h - 0.5),
-               (c0 - 0.5, r0 + f.h - 0.5)]
-    # the height the picture's frame holds above the footprint (the furniture and what stands
-    # on it), as the data check reads it from the picture's anchor
-    top = f.ay - fp.HALF_H * (f.w + f.h) + fp.HALF_H - fp.PAD
-    pts = [cell_px(c, r) for c, r in corners] + [cell_px(c, r, top) for c, r in corners]
-    return hull(pts)
+def drawn(kind, level, at):
+    """What the piece's picture draws on screen (picture_extent.py): the x of its first strip
+    and each strip's (top, bottom) or None, placed at origin cell `at`."""
+    pic = pe.pic_of(kind, level)
+    x0, ss = pe.queue_strips(pic, fp.get(kind, level).w) if kind == "line" else pe.strips(pic)
+    cx, cy = cell_px(*at)
+    return (cx + x0, tuple(None if t is None else (cy + t[0], cy + t[1]) for t in ss))
 
 
-hull = geometry.hull
+def drawn_area(d):
+    return pe.STRIP * sum(b - t for t, b in (s for s in d[1] if s))
 
 
-COVER = 0.06  # the share of the smaller picture another may hide (a lane's worth of edge)
-
-
-def area(poly):
-    return abs(sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
-                   for i in range(len(poly)))) / 2.0
-
-
-def clip(subject, clipper):
-    """The intersection of two convex polygons, both counter-clockwise (Sutherland-Hodgman)."""
-    out = subject
-    for i in range(len(clipper)):
-        if not out:
-            break
-        a, b = clipper[i], clipper[(i + 1) % len(clipper)]
-
-        def inside(p):
-            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) >= 0
-
-        def cut(p, q):
-            x1, y1, x2, y2 = p[0], p[1], q[0], q[1]
-            dx, dy = b[0] - a[0], b[1] - a[1]
-            den = dx * (y2 - y1) - dy * (x2 - x1)
-            t = (dx * (a[1] - y1) - dy * (a[0] - x1)) / den if den else 0.0
-            return (x1 + t * (x2 - x1), y1 + t * (y2 - y1))
-
-        src, out = out, []
-        for j in range(len(src)):
-            p, q = src[j], src[(j + 1) % len(src)]
-            if inside(q):
-                if not inside(p):
-                    out.append(cut(p, q))
-                out.append(q)
-            elif inside(p):
-                out.append(cut(p, q))
+def drawn_common(a, b):
+    """The pixels two pieces' pictures both draw on (strip by strip)."""
+    (xa, sa), (xb, sb) = a, b
+    out = 0.0
+    step = pe.STRIP
+    for j, s2 in enumerate(sb):
+        if not s2:
+            continue
+        left = xb + j * step
+        # the strips of `a` this one crosses
+        i0 = max(0, (left - xa) // step)
+        for i in range(i0, min(len(sa), i0 + 2)):
+            s1 = sa[i]
+            if not s1:
+                continue
+            across = min(xa + (i + 1) * step, left + step) - max(xa + i * step, left)
+            down = min(s1[1], s2[1]) - max(s1[0], s2[0])
+            if across > 0 and down > 0:
+                out += across * down
     return out
 
 
+def share(a, b):
+    """The share of the smaller drawn picture the other covers."""
+    small = min(drawn_area(a), drawn_area(b))
+    return drawn_common(a, b) / small if small > 0 else 0.0
+
+
 def overlap(a, b):
-    """True when one outline hides more than COVER of the smaller one."""
-    common = clip(a, b)
-    return len(common) >= 3 and area(common) > COVER * min(area(a), area(b))
+    """True when one picture covers more than COVER of the smaller one."""
+    return share(a, b) > COVER
 
 
 @functools.lru_cache(maxsize=None)
@@ -107,23 +97,6 @@ COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
 HUD_COVER = 0.02  # the share of a picture that may reach under a panel (its glow margin)
 
 
-@functools.lru_cache(maxsize=None)
-def screen_outline(kind, level, at):
-    return [(x + ORIGIN[0], y + ORIGIN[1]) for x, y in outline(kind, level, at)]
-
-
-def signed_area(poly):
-    return sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
-               for i in range(len(poly))) / 2.0
-
-
-def rect_poly(r, like):
-    """The rectangle as a polygon turning the way `like` turns (clip wants both alike)."""
-    x0, y0, x1, y1 = r
-    poly = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-    return poly if (signed_area(poly) > 0) == (signed_area(like) > 0) else list(reversed(poly))
-
-
 def hud_rects(kinds):
     out = list(HUD_ALWAYS)
     if kinds.get("bar", 0) >= COCKTAIL_BAR:
@@ -135,11 +108,20 @@ def hud_rects(kinds):
 
 @functools.lru_cache(maxsize=None)
 def under_hud(kind, level, at, rects):
-    poly = screen_outline(kind, level, at)
-    a = area(poly)
+    """Whether more than HUD_COVER of what the piece draws lies under one of the panels."""
+    x0, ss = drawn(kind, level, at)
+    total = drawn_area((x0, ss))
     for r in rects:
-        common = clip(poly, rect_poly(r, poly))
-        if len(common) >= 3 and area(common) > HUD_COVER * a:
+        inside = 0.0
+        for i, s in enumerate(ss):
+            if not s:
+                continue
+            left = x0 + i * pe.STRIP + ORIGIN[0]
+            across = min(left + pe.STRIP, r[2]) - max(left, r[0])
+            down = min(s[1] + ORIGIN[1], r[3]) - max(s[0] + ORIGIN[1], r[1])
+            if across > 0 and down > 0:
+                inside += across * down
+        if total > 0 and inside > HUD_COVER * total:
             return True
     return False
 
@@ -169,25 +151,27 @@ def side_lane(kind, level, at):
 
 
 @functools.lru_cache(maxsize=None)
-def pair_fault(p1, p2):
-    """The fault between two pieces (or None): no lane between them, or pictures that hide
-    one another. The pieces of a set (a stage and its speakers) stand together."""
+def pair_faults(p1, p2):
+    """The faults between two pieces: no lane between them, pictures that hide one another (a
+    pair may have both, and both are told, as the data check tells the overlap on its own).
+    The pieces of a set (a stage and its speakers) stand together."""
     n1, k1, l1, a1 = p1
     n2, k2, l2, a2 = p2
     # The rental's kiosk hands its items to the rack and takes them back at the return
     # counter: the three stand within a few steps.
     if {k1, k2} <= RENTAL and abs(a1[0] - a2[0]) + abs(a1[1] - a2[1]) > RENTAL_REACH:
-        return "%s stands too far from %s" % (n2, n1)
+        return ("%s stands too far from %s" % (n2, n1),)
     # Whatever level each grows to, no two pieces share a cell.
     if grown_cells(k1, l1, a1) & grown_cells(k2, l2, a2):
-        return "%s and %s stand on one cell" % (n1, n2)
+        return ("%s and %s stand on one cell" % (n1, n2),)
     if in_set(k1, k2):
-        return None
+        return ()
+    out = ()
     if side_lane(k1, l1, a1) & cells(k2, l2, a2):
-        return "no walking lane between %s and %s" % (n1, n2)
-    if k1 not in LOW and k2 not in LOW and overlap(outline(k1, l1, a1), outline(k2, l2, a2)):
-        return "the pictures of %s and %s overlap" % (n1, n2)
-    return None
+        out += ("no walking lane between %s and %s" % (n1, n2),)
+    if overlap(drawn(k1, l1, a1), drawn(k2, l2, a2)):
+        out += ("the pictures of %s and %s overlap" % (n1, n2),)
+    return out
 
 
 @functools.lru_cache(maxsize=None)
@@ -219,9 +203,7 @@ def problems(n, pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=No
         out += ["level %d: %s" % (n, f) for f in own_faults(p, grid_w, grid_h, blocked, rects)]
     for i, p1 in enumerate(pieces):
         for p2 in pieces[i + 1:]:
-            f = pair_fault(p1, p2)
-            if f:
-                out.append("level %d: %s" % (n, f))
+            out += ["level %d: %s" % (n, f) for f in pair_faults(p1, p2)]
     return out
 
 
@@ -280,7 +262,34 @@ FIXED = ("line", "cashdesk", "guard", "tree")
 GROUPS = {"concert": ("woofer", "woofer-right")}
 
 
-def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
+@functools.lru_cache(maxsize=None)
+def pair_cost(p1, p2):
+    """The weight of two pieces' faults; an overlap weighs more the more it hides."""
+    out = pair_faults(p1, p2)
+    k = sum(fault_cost(f) for f in out)
+    if any("overlap" in f for f in out):
+        k += 100.0 * share(drawn(p1[1], p1[2], p1[3]), drawn(p2[1], p2[2], p2[3]))
+    return k
+
+
+SEARCH_STEPS = 60000  # tries of the search for a crowded floor
+SEARCH_DRIFT = 0.02  # the weight of a step away from a piece's usual cell against a fault
+
+
+def floor_cost(pieces, at, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
+    """The weighted faults of a floor with its pieces at `at` (name -> origin cell)."""
+    rects = hud_rects({k: lv for _, k, lv, _ in pieces})
+    ps = [(p[0], p[1], p[2], at[p[0]]) for p in pieces]
+    k = sum(fault_cost(f) for p in ps for f in own_faults(p, grid_w, grid_h, blocked, rects))
+    for i, p in enumerate(ps):
+        for q in ps[i + 1:]:
+            k += pair_cost(p, q)
+    if spawn is not None:
+        k += 1000 * len(unreachable(ps, grid_w, grid_h, spawn, kill))
+    return k
+
+
+def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None, steps=SEARCH_STEPS, tries=1):
     """Moves the pieces that break the rules to the nearest cells that keep them, so a player
     finds the rest where every level has them: every piece starts on its usual cell; then, a few
     rounds, each piece at fault (the smaller first: they find room nearest) takes the nearest
@@ -288,7 +297,8 @@ def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
     moves, nor a fixed one. Answers the origin cell of every piece by name."""
     rects = hud_rects({k: lv for _, k, lv, _ in pieces})
     by_name = {p[0]: p for p in pieces}
-    followers = {f for fs in GROUPS.values() for f in fs}
+    # Speakers without their stage (a club that owns them before the stage) move on their own.
+    followers = {f for lead, fs in GROUPS.items() if lead in by_name for f in fs}
 
     def size(p):
         f = fp.get(p[1], p[2])
@@ -297,12 +307,7 @@ def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
     order = sorted((p for p in pieces if p[0] not in FIXED and p[0] not in followers),
                    key=lambda p: (size(p), p[0]))
 
-    # Weights: a piece off the floor or on the guests' way cannot stand; one under the HUD
-    # hides it; hidden pictures weigh more than a narrow lane.
-    def cost(fault):
-        if "leaves the floor" in fault or "guests' way" in fault or "one cell" in fault or "too far" in fault:
-            return 1000
-        return 30 if "HUD" in fault else (10 if "overlap" in fault else 1)
+    cost = fault_cost
 
     def faults(group, others, limit):
         k = 0
@@ -311,11 +316,9 @@ def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
             if k >= limit:
                 return k
             for q in others + group[i + 1:]:
-                f = pair_fault(p, q)
-                if f:
-                    k += cost(f)
-                    if k >= limit:
-                        return k
+                k += sum(cost(f) for f in pair_faults(p, q))
+                if k >= limit:
+                    return k
         return k
 
     def walk_faults(all_pieces):
@@ -354,7 +357,121 @@ def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None):
         if not changed:
             break
     at = {p[0]: p[3] for p in placed}
+    if faults(placed, [], float("inf")) > 0:
+        # Several seeded searches from the nearest cells' floor; the least faulty one stands.
+        found = [anneal(pieces, at, grid_w, grid_h, blocked, spawn, kill, steps, seed) for seed in range(tries)]
+        at = min(found, key=lambda a: floor_cost(pieces, a, grid_w, grid_h, blocked, spawn, kill))
     return at
+
+
+def fault_cost(fault):
+    """Weights: a piece off the floor, on the guests' way, on another's cell or out of the
+    rental's reach cannot stand; one under the HUD hides it; hidden pictures weigh more than a
+    narrow lane."""
+    if "leaves the floor" in fault or "guests' way" in fault or "one cell" in fault or "too far" in fault:
+        return 1000
+    return 30 if "HUD" in fault or "overlap" in fault else 3
+
+
+
+
+def anneal(pieces, start, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None, steps=SEARCH_STEPS, seed=0):
+    """A crowded floor the nearest cells cannot settle: a seeded random search over the movable
+    pieces' cells (a stage with its speakers), taking a worse floor now and then early on so it
+    does not stick (simulated annealing). Every step keeps each place within reach; a piece far
+    from its usual cell costs a little, so the floor stays as a player knows it where it can.
+    The search is seeded by the floor's pieces: the same floor always settles alike. Answers
+    the origin cell of every piece by name."""
+    import random
+
+    rects = hud_rects({k: lv for _, k, lv, _ in pieces})
+    info = {p[0]: p for p in pieces}
+    names = [p[0] for p in pieces]
+    usual = {p[0]: p[3] for p in pieces}
+    followers = {f for lead, fs in GROUPS.items() if lead in info for f in fs}
+    leads = [n for n in names if n not in FIXED and n not in followers]
+    members = {n: (n,) + tuple(f for f in GROUPS.get(n, ()) if f in info) for n in leads}
+    owner = {m: n for n in leads for m in members[n]}
+
+    def piece(name, at):
+        p = info[name]
+        return (p[0], p[1], p[2], at[name])
+
+    def group_cost(moving, at):
+        """The faults of the pieces of the leads `moving` (each pair among them once)."""
+        mine = {m for lead in moving for m in members[lead]}
+        k = 0
+        for m in sorted(mine):
+            p = piece(m, at)
+            k += sum(fault_cost(f) for f in own_faults(p, grid_w, grid_h, blocked, rects))
+            for o in names:
+                if o != m and (o not in mine or o > m):
+                    k += pair_cost(p, piece(o, at))
+        return k
+
+    def total(at):
+        ps = [piece(n, at) for n in names]
+        k = sum(fault_cost(f) for p in ps for f in own_faults(p, grid_w, grid_h, blocked, rects))
+        for i, p in enumerate(ps):
+            for q in ps[i + 1:]:
+                k += pair_cost(p, q)
+        return k
+
+    def lost(at):
+        if spawn is None:
+            return 0
+        return len(unreachable([piece(n, at) for n in names], grid_w, grid_h, spawn, kill))
+
+    def drift(lead, at):
+        return SEARCH_DRIFT * (abs(at[lead][0] - usual[lead][0]) + abs(at[lead][1] - usual[lead][1]))
+
+    rnd = random.Random(repr((sorted(pieces), seed)))
+    at = dict(start)
+    k, walk = total(at), lost(at)
+    now = k + 1000 * walk + sum(drift(n, at) for n in leads)
+    best, best_score = dict(at), now
+    for step in range(steps):
+        if k == 0 and walk == 0 and best_score <= now:
+            # No fault left: only the drift could still fall; a short way on is enough.
+            if step > steps // 4:
+                break
+        # Cooling from a few lanes' weight to a small part of one.
+        heat = 6.0 * (0.01 ** (step / steps))
+        lead = leads[rnd.randrange(len(leads))]
+        moves = {}
+        pick = rnd.random()
+        if pick < 0.1 and len(leads) > 1:
+            # Two pieces trade places (each by its origin cell).
+            other = leads[rnd.randrange(len(leads))]
+            if other == lead:
+                continue
+            moves = {lead: at[other], other: at[lead]}
+        elif pick < 0.3:
+            moves = {lead: (rnd.randrange(grid_w), rnd.randrange(grid_h))}
+        else:
+            moves = {lead: (at[lead][0] + rnd.randint(-3, 3), at[lead][1] + rnd.randint(-3, 3))}
+        if all(to == at[n] for n, to in moves.items()):
+            continue
+        moved = dict(at)
+        for n, to in moves.items():
+            dc, dr = to[0] - at[n][0], to[1] - at[n][1]
+            for m in members[n]:
+                moved[m] = (at[m][0] + dc, at[m][1] + dr)
+        if any(fault_cost(f) >= 1000 for n in moves for m in members[n]
+               for f in own_faults(piece(m, moved), grid_w, grid_h, blocked, rects)):
+            continue
+        dk = group_cost(moves, moved) - group_cost(moves, at)
+        delta = dk + sum(drift(n, moved) - drift(n, at) for n in moves)
+        if delta > 0 and rnd.random() >= math.exp(-delta / heat):
+            continue
+        w = lost(moved)
+        delta += 1000 * (w - walk)
+        if delta > 0 and w > walk:
+            continue
+        at, k, walk, now = moved, k + dk, w, now + delta
+        if now < best_score - 1e-9:
+            best, best_score = dict(at), now
+    return best
 
 
 def level_pieces(n, services, place, line_level):

@@ -22,6 +22,7 @@ from tools.levels.rules import check_floors, check_limits, check_table
 from tools.levels.definitions import club_defs, service_defs
 from tools.levels.level_files import level_file
 from tools.levels.texts import locale_files
+from tools.levels import picture_extent as pe
 
 
 def outputs():
@@ -31,6 +32,8 @@ def outputs():
     for r in rows:
         files["data/screen/game/level.%d.xml" % r["n"]] = level_file(r)[0]
     files.update(locale_files(rows))
+    # The pictures' drawn strips the definitions and the floors were made with.
+    files["tools/levels/picture_extents.tsv"] = pe.table_text()
     return rows, files
 
 
@@ -41,8 +44,7 @@ def main():
     problems = check_table(rows) + check_limits(files)
     if problems:
         sys.exit("\n".join(problems))
-    # What the settling leaves is shown, not refused: on the crowded late floors (every kind at
-    # its largest) some pieces stand side by side without a lane, and a few pictures still meet.
+    # What the settling leaves is shown here; the data check refuses pictures that meet.
     for p in check_floors(rows):
         print("floor: " + p, file=sys.stderr)
     differ = 0

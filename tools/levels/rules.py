@@ -6,8 +6,8 @@ import re
 from tools.levels import floor_layout as fl
 from tools.levels.table import (
     BASIC, GRID_H, GRID_W, KILL, MAX_LEVEL, MOUNTAIN, OUT, ROOT, STARTING, UPGRADE_STEPS, WISHABLE,
-    SPAWN, line_level, offers, pieces_of, place_of)
-from tools.levels.layout import BLOCKED, layout_of
+    SPAWN, offers)
+from tools.levels.layout import BLOCKED, layout_of, pieces_at_usual
 from tools.levels.level_files import element
 
 
@@ -47,8 +47,9 @@ def check_floors(rows):
     """The floors' faults (floor_layout.py): a piece without its lane, a picture hiding another."""
     problems = []
     for r in rows:
-        problems += fl.problems(r["n"], fl.level_pieces(r["n"], pieces_of(r), layout_of(r), line_level(r["n"])),
-                                GRID_W, GRID_H, BLOCKED, SPAWN, KILL)
+        place = layout_of(r)
+        pieces = [(p[0], p[1], p[2], place[p[0]]) for p in pieces_at_usual(r)]
+        problems += fl.problems(r["n"], pieces, GRID_W, GRID_H, BLOCKED, SPAWN, KILL)
     return problems
 
 

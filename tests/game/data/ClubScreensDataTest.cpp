@@ -21,6 +21,7 @@
 #include "engine/locale/Locale.h"
 #include "engine/vo/VCheckBox.h"
 #include "engine/vo/VOList.h"
+#include "engine/vo/VOLocaleText.h"
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOString.h"
 #include "game/screen/Finish.h"
@@ -310,7 +311,8 @@ TEST_P(ClubScreensData, TheShopOffersEveryKindAndLevelTheLevelsMakeAvailable) {
         } else {
             for (int i = 1; i <= 3; ++i) {
                 EXPECT_GE(find<kq::vo::VOList>(*offers, "upgrade." + std::to_string(i))->size(), 6) << "the card with its picture";
-                find<kq::vo::VOLocaleString>(*offers, "up" + std::to_string(i));
+                // The title wraps to a second line rather than reach the card's edge.
+                find<kq::vo::VOLocaleText>(*offers, "up" + std::to_string(i));
                 ASSERT_NE(std::dynamic_pointer_cast<kq::vo::VOString>(offers->getByName("val" + std::to_string(i))), nullptr);
             }
             EXPECT_TRUE(find<kq::ivo::IVObject>(*offers, "upgrades.play")->enabled());

@@ -159,3 +159,37 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
 
 }  // namespace
 }  // namespace game::vn::test
+
+namespace game::vn::test {
+namespace {
+
+// Every packaged screen file other than the levels (checked above) checks clean on its own,
+// the statistics definitions among them as the statistics tree reads them: read as a screen,
+// the clients' counters ("<client>") were taken for a floor client without its pictures.
+TEST(LevelData, EveryOtherScreenFileChecksCleanAlone) {
+    const auto packaged = kq::test::FolderDataManager::packagedData();
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(packaged / "screen")) {
+        const std::string name = "screen/" + e.path().lexically_relative(packaged / "screen").generic_string();
+        if (e.is_regular_file() && e.path().extension() == ".xml" && name.rfind("screen/game/level.", 0) != 0) {
+            names.push_back(name);
+        }
+    }
+    ASSERT_GT(names.size(), 20u);
+    datacheck::DataCheck check(packaged);
+    for (const auto& name : names) {
+        const auto problems = check.check(name);
+        EXPECT_TRUE(problems.empty()) << name << ":\n" << listed(problems);
+    }
+}
+
+// A statistics file the tree cannot read whole is still reported.
+TEST(LevelData, AStatisticsFileThatDoesNotReadIsAProblem) {
+    const auto packaged = kq::test::FolderDataManager::packagedData();
+    datacheck::DataCheck check(packaged);
+    check.override("screen/game/client.xml", "<client><init storage=\"client\"/><values wish_bar=\"0\"");
+    EXPECT_FALSE(check.check("screen/game/client.xml").empty());
+}
+
+}  // namespace
+}  // namespace game::vn::test

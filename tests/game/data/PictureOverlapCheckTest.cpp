@@ -1,5 +1,5 @@
-// The data check's test of pieces hiding one another on the floor: footprints raised to their
-// furniture's height, in the floor's projection.
+// The data check's test of pieces hiding one another on the floor: what each picture draws
+// (the strips of its "pic.extent"), placed in the floor's projection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,19 +19,28 @@ namespace {
 using datacheck::PictureOverlapCheck;
 using Piece = PictureOverlapCheck::Piece;
 
-TEST(PictureOverlapCheck, TheHeightComesFromThePicturesAnchor) {
-    // The first bar (3 x 2 cells, a counter and shelf 110 px tall) is anchored 172 px below
-    // its frame's top; a 1 x 1 woofer of 70 px, 96 px.
-    EXPECT_FLOAT_EQ(PictureOverlapCheck::heightOf(172, 3, 2), 110.0f);
-    EXPECT_FLOAT_EQ(PictureOverlapCheck::heightOf(96, 1, 1), 70.0f);
+// A picture drawing a block 48 px wide (six strips of 8) from `top` to `bottom` px below the
+// centre of its cell (c, r), centred on it.
+Piece block(const std::string& name, int32_t c, int32_t r, int32_t top = -100, int32_t bottom = 0) {
+    Piece p{name, c, r, -24, 8, {}};
+    p.strips.assign(6, {top, bottom});
+    return p;
 }
 
-TEST(PictureOverlapCheck, AnOutlineIsTheFootprintRaisedToItsHeight) {
-    // A flat 1 x 1 cell is a diamond of 48 x 24 px; raised by 10 px it gains 48 x 10.
-    EXPECT_FLOAT_EQ(PictureOverlapCheck::area(PictureOverlapCheck::outline({"a", 0, 0, 1, 1, 0.0f})), 576.0f);
-    EXPECT_FLOAT_EQ(PictureOverlapCheck::area(PictureOverlapCheck::outline({"a", 3, 4, 1, 1, 10.0f})), 576.0f + 480.0f);
-    const auto o = PictureOverlapCheck::outline({"a", 2, 2, 2, 3, 50.0f});
-    EXPECT_FLOAT_EQ(PictureOverlapCheck::area(PictureOverlapCheck::common(o, o)), PictureOverlapCheck::area(o));
+TEST(PictureOverlapCheck, ReadsWhatAPictureDrawsWithinItsLimits) {
+    const auto ok = PictureOverlapCheck::read("bar", 3, 4, "-24 8 -100 0 -90 -10 0 0");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->x0, -24);
+    EXPECT_EQ(ok->step, 8);
+    EXPECT_EQ(ok->strips, (std::vector<std::pair<int32_t, int32_t>>{{-100, 0}, {-90, -10}, {0, 0}}));
+    // 100 + 80 px tall strips of 8 px; the empty strip draws nothing.
+    EXPECT_FLOAT_EQ(PictureOverlapCheck::area(*ok), 1440.0f);
+    std::string many = "0 8";
+    for (std::size_t i = 0; i <= PictureOverlapCheck::kMaxStrips; ++i) many += " -1 0";
+    for (const char* bad : {"", "8", "-24 0 -10 0", "-24 8 -10", "-24 8 top 0", "-24 8 5 1", "-24 8 -5000 0", "-24 8 -1 0x"}) {
+        EXPECT_FALSE(PictureOverlapCheck::read("bar", 0, 0, bad)) << bad;
+    }
+    EXPECT_FALSE(PictureOverlapCheck::read("bar", 0, 0, many)) << "more strips than a picture has";
 }
 
 TEST(PictureOverlapCheck, ReportsPiecesThatHideOneAnother) {
@@ -40,23 +49,20 @@ TEST(PictureOverlapCheck, ReportsPiecesThatHideOneAnother) {
         std::vector<Piece> pieces;
         std::vector<std::string> expected;
     };
+    // A step along the diagonal (a column and a row) is 24 px up on screen at the same x.
     const Case cases[] = {
-        {"far apart", {{"bar", 17, 2, 3, 5, 110.0f}, {"cafe", 2, 12, 8, 2, 104.0f}}, {}},
-        // The cash desk one row in front of the return counter covers its counter and rack.
-        {"desk in front of the return counter", {{"cashdesk", 1, 2, 2, 1, 110.0f}, {"rentexit", 1, 3, 2, 2, 92.0f}},
-         {"the pictures of cashdesk and rentexit overlap"}},
-        // A dart board's wall straight behind a tall stage speaker.
-        {"board behind a speaker", {{"woofer-right", 14, 14, 1, 1, 70.0f}, {"darts", 14, 15, 6, 3, 110.0f}},
-         {"the pictures of woofer-right and darts overlap"}},
-        // A lane to the right and a row nearer the front: their outlines only touch.
-        {"a lane apart, a row nearer", {{"bar", 5, 5, 3, 2, 110.0f}, {"cafe", 9, 4, 2, 2, 104.0f}}, {}},
-        // A lane to the right on the same rows: the nearer bar's shelf hides the café's corner.
-        {"a lane apart on the same rows", {{"bar", 5, 5, 3, 2, 110.0f}, {"cafe", 9, 5, 2, 2, 104.0f}},
-         {"the pictures of bar and cafe overlap"}},
-        // A woofer stands by its stage as one set.
-        {"a set", {{"concert", 8, 15, 6, 3, 170.0f}, {"woofer", 7, 16, 1, 1, 70.0f}}, {}},
-        {"three, two of them hidden",
-         {{"bar", 5, 5, 3, 2, 110.0f}, {"cafe", 5, 8, 2, 2, 104.0f}, {"mgolf", 15, 10, 4, 5, 30.0f}},
+        {"far apart", {block("bar", 0, 0), block("cafe", 10, 0)}, {}},
+        {"two steps behind: the front one covers half the other",
+         {block("cashdesk", 2, 2), block("rentexit", 4, 4)}, {"the pictures of cashdesk and rentexit overlap"}},
+        {"four steps behind: 4 px of 100 meet, under the share", {block("bar", 0, 0), block("cafe", 4, 4)}, {}},
+        {"five steps behind: apart", {block("bar", 0, 0), block("cafe", 5, 5)}, {}},
+        // One column to the side is 24 px right: half of each strip row meets.
+        {"beside, a column over", {block("bar", 0, 0), block("darts", 1, 0, -100, 0)}, {"the pictures of bar and darts overlap"}},
+        // A wall drawn only at the back: the open floor in front covers nothing.
+        {"a low piece under a wall's empty front",
+         {block("mgolf", 0, 0, -10, 0), block("darts", 1, 1, -200, -60)}, {}},
+        {"a set", {block("concert", 0, 0), block("woofer", 1, 1)}, {}},
+        {"three, two of them hidden", {block("bar", 0, 0), block("cafe", 1, 1), block("mgolf", 12, 0)},
          {"the pictures of bar and cafe overlap"}},
     };
     for (const auto& c : cases) {
@@ -64,38 +70,65 @@ TEST(PictureOverlapCheck, ReportsPiecesThatHideOneAnother) {
     }
 }
 
-// The data check reads the pieces of a level's floor and notes the ones hiding one another:
+// The data check reads the pieces of a level's floor and refuses the ones hiding one another:
 // level 1 as packaged has none; with its cash desk put just in front of the bar, the desk
-// hides the bar's counter.
-TEST(PictureOverlapCheck, TheDataCheckNotesAFloorWhosePiecesHideOneAnother) {
+// hides the bar's counter, and with the rental's return counter in front of its kiosk on
+// level 10 the counter hides the kiosk (told by its own name, not the kiosk's).
+TEST(PictureOverlapCheck, TheDataCheckRefusesAFloorWhosePiecesHideOneAnother) {
     const auto packaged = kq::test::FolderDataManager::packagedData();
-    std::string text;
-    {
-        std::ifstream in(packaged / "screen/game/level.1.xml", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
-    }
-    const auto floorNotes = [](const std::vector<std::string>& notes) {
+    const auto floorProblems = [](const std::vector<std::string>& problems) {
         std::vector<std::string> out;
-        for (const auto& n : notes) {
-            if (n.find(": floor: ") != std::string::npos) out.push_back(n);
+        for (const auto& n : problems) {
+            if (n.find(": floor: the pictures") != std::string::npos) out.push_back(n);
         }
         return out;
     };
-    {
+    struct Case {
+        const char* level;
+        const char* from;  // the piece as packaged, up to its cell
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"level.1.xml", "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"2\" ay=\"2\"",
+         "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"17\" ay=\"5\"", "the pictures of cashdesk and bar overlap"},
+        {"level.10.xml", "<ref.exit class=\"service\" name=\"rentexit\" level=\"1\" ax=\"", nullptr,
+         "the pictures of rent and rentexit overlap"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string("screen/game/") + c.level;
+        std::string text;
+        {
+            std::ifstream in(packaged / name, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        {
+            datacheck::DataCheck check(packaged);
+            EXPECT_EQ(floorProblems(check.check(name)), std::vector<std::string>{}) << name;
+        }
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        if (c.to) {
+            text.replace(at, std::string(c.from).size(), c.to);
+        } else {
+            // The return counter one row in front of the kiosk, whatever cell it has.
+            const auto rent = text.find("<rent id=\"rent\" name=\"rent\" ax=\"");
+            ASSERT_NE(rent, std::string::npos);
+            const auto num = [&](std::size_t from, const char* key) {
+                const auto k = text.find(key, from) + std::string(key).size();
+                return std::stoi(text.substr(k, text.find('"', k) - k));
+            };
+            const int32_t x = num(rent, "ax=\""), y = num(rent, "ay=\"");
+            const auto end = text.find("hit.alpha", at);
+            text.replace(at, end - at, std::string(c.from).substr(0, std::string(c.from).size() - 4) + "ax=\"" +
+                                           std::to_string(x) + "\" ay=\"" + std::to_string(y - 2) + "\" ");
+        }
         datacheck::DataCheck check(packaged);
-        check.check("screen/game/level.1.xml");
-        EXPECT_EQ(floorNotes(check.notes()), std::vector<std::string>{});
+        check.override(name, text);
+        EXPECT_EQ(floorProblems(check.check(name)), std::vector<std::string>{name + ": floor: " + c.expected}) << name;
     }
-    const std::string from = "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"2\" ay=\"2\"";
-    ASSERT_NE(text.find(from), std::string::npos);
-    text.replace(text.find(from), from.size(), "<cashdesk id=\"cashdesk\" name=\"cashdesk\" ax=\"17\" ay=\"5\"");
-    datacheck::DataCheck check(packaged);
-    check.override("screen/game/level.1.xml", text);
-    check.check("screen/game/level.1.xml");
-    EXPECT_EQ(floorNotes(check.notes()),
-              std::vector<std::string>{"screen/game/level.1.xml: floor: the pictures of cashdesk and bar overlap"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine/LocaleManager.h"
 #include "engine/vo/VObject.h"
 #include "game/screen/Finish.h"
 #include "game/screen/Upgrade.h"
@@ -88,6 +89,41 @@ TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffers) {
             StatsManager::set("stats_upgrade", kind, static_cast<float>(Upgrade::getCurrentUpgrade(kind)));
         }
     }
+}
+
+// A card's title has the card's width to itself: however long it is in either language
+// ("New: Beach rental"), it wraps inside the card and never reaches the card's tick box.
+TEST_F(ScreenLayout, AnOfferCardsTitleStaysClearOfItsTickBox) {
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        kq::engine::LocaleManager::setLocale(std::string(lang), false);
+        // The longest titles: kinds the club owns, offered a level up.
+        for (const char* kind : {"rent", "concert", "clubsign"}) env.storage->put("upgrades", kind, "1");
+        Upgrade::AddUpgrades({"rent:2", "concert:2", "clubsign:2"});
+        const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 12);
+        env.manager->switchTo(shop, false, false);
+        step(200, 40);
+        ASSERT_FALSE(shop->isPresent());
+        for (int i = 1; i <= 3; ++i) {
+            const auto card = shop->getByName("upgrade." + std::to_string(i));
+            const auto title = shop->getByName("up" + std::to_string(i));
+            const auto tick = shop->getByName("pick" + std::to_string(i));
+            ASSERT_TRUE(card && title && tick) << i;
+            const auto c = card->getRect(nullptr), t = title->getRect(nullptr), k = tick->getRect(nullptr);
+            EXPECT_GT(t.width, 0) << i;
+            EXPECT_GE(t.x, c.x) << i;
+            EXPECT_LE(t.x + t.width, c.x + c.width) << i;
+            const bool apart = t.x + t.width <= k.x || k.x + k.width <= t.x || t.y + t.height <= k.y || k.y + k.height <= t.y;
+            EXPECT_TRUE(apart) << "title " << t.x << "," << t.y << " " << t.width << "x" << t.height << ", tick " << k.x << ","
+                               << k.y << " " << k.width << "x" << k.height;
+        }
+        shop->closeAll();
+        step(100, 40);
+        for (const char* kind : {"rent", "concert", "clubsign"}) {
+            StatsManager::set("stats_upgrade", kind, static_cast<float>(Upgrade::getCurrentUpgrade(kind)));
+        }
+    }
+    kq::engine::LocaleManager::setLocale(std::string("en"), false);
 }
 
 }  // namespace
