@@ -11,6 +11,7 @@
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
+#include "engine/vo/VOList.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/srv/Bar.h"
 #include "game/srv/DrinkMachine.h"
@@ -44,12 +45,35 @@ bool takesPressOver(const Service& target, Service& other, int32_t px, int32_t p
     return handler->hitSpot(press, &other);
 }
 
-// A point of `target` that no other of `others` takes (services overlap on the floor).
+// Whether a control held by `holder` (the bar's cocktail mixer, a rental's item pane, a guest
+// served there) takes a press at (px, py) before `holder` itself does: a list offers a press to
+// its children first, and a child takes it anywhere in its hot spot. Hidden and disabled ones
+// count too: the point is said once, and the mixer wakes and its ready button shows later.
+bool heldControlTakesPress(const kq::vo::VOList& holder, const std::shared_ptr<kq::event::MouseEvent>& press) {
+    for (int32_t i = 0; i < holder.size(); ++i) {
+        const auto child = holder.get(i);
+        auto* control = dynamic_cast<kq::ivo::IVObject*>(child.get());
+        if (control == nullptr) continue;
+        if (const auto* handler = control->getHandler(); handler != nullptr && handler->hitSpot(press, control)) {
+            return true;
+        }
+        if (const auto* list = dynamic_cast<const kq::vo::VOList*>(control); list && heldControlTakesPress(*list, press)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A point of `target` that no other of `others` takes (services overlap on the floor), nor a
+// control the target holds.
 bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
                 int32_t& x, int32_t& y) {
     const auto* service = dynamic_cast<const Service*>(&target);
     const auto p = ClickPoint::find(target, fx, fy, [&](int32_t px, int32_t py) {
-        return service == nullptr ||
+        if (service == nullptr) return true;
+        const auto press = std::make_shared<kq::event::MouseEvent>(
+            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
+        return !heldControlTakesPress(*service, press) &&
                std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
                    return takesPressOver(*service, *o, px, py);
                });
