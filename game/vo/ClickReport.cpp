@@ -85,6 +85,26 @@ bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Servi
     return p.has_value();
 }
 
+// Whether a guest's balloon stands over (px, py): a balloon is drawn over the floor's panes (a
+// cocktail wish over the mixer's lowest row) and takes the press there.
+bool underABalloon(int32_t px, int32_t py) {
+    for (const auto& c : Client::GetClients()) {
+        const auto& b = c ? c->getBaloon() : nullptr;
+        if (b && b->visible() && b->getAbsRect(nullptr).contains(px, py)) return true;
+    }
+    return false;
+}
+
+// A point of a pane's entry (a rental's item, a cocktail of the mixer) clear of the balloons.
+bool paneClickPoint(kq::vo::VObject& entry, int32_t& x, int32_t& y) {
+    const auto p = ClickPoint::find(entry, 0.5f, 0.5f, [](int32_t px, int32_t py) { return !underABalloon(px, py); });
+    if (p) {
+        x = p->x;
+        y = p->y;
+    }
+    return p.has_value();
+}
+
 }  // namespace
 
 void ClickReport::reportServices(Scene& scene) {
@@ -121,7 +141,7 @@ std::string ClickReport::wishClick(Client& client) {
         const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
         if (pick < 0 || pick >= n || pane->getValueIndex() == pick) return "";
         const auto& item = items[static_cast<std::size_t>(pick)];
-        if (!item->enabled() || !clickPoint(*item, {}, 0.5f, 0.5f, x, y)) return "";
+        if (!item->enabled() || !paneClickPoint(*item, x, y)) return "";
         return "item " + point(x, y);
     }
     if (kind.size() > 6 && kind.compare(kind.size() - 6, 6, "-drink") == 0) {
@@ -131,9 +151,11 @@ std::string ClickReport::wishClick(Client& client) {
         if (const auto ready = srv::kit::child(*drinks, "cocktail-ready"); ready && ready->visible()) return "drink ready";
         const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
         const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(self, "drink-wills.animation");
-        if (!mixer || !wish || !mixer->enabled() || mixer->getValueIndex() >= 0) return "";
+        if (!mixer || !wish) return "";
+        // A pick took: the mixer shakes, its rows shut until the drink is ready.
+        if (!mixer->enabled() || mixer->getValueIndex() >= 0) return "drink mixing";
         const auto entry = srv::kit::findAs<kq::vo::VObject>(mixer, "drink" + std::to_string(wish->getFrame() + 1));
-        if (!entry || !clickPoint(*entry, {}, 0.5f, 0.5f, x, y)) return "";
+        if (!entry || !paneClickPoint(*entry, x, y)) return "";
         return "drink " + point(x, y);
     }
     return "";
@@ -206,6 +228,9 @@ void ClickReport::update(Scene& scene) {
         if (now != said && !now.empty()) {
             const auto space = now.find(' ');
             Log::debug(&scene, "clickable " + now.substr(0, space) + " " + std::to_string(state.first) + now.substr(space));
+        } else if (now != said) {
+            // The wish was met or given up: what was said of it no longer holds.
+            Log::debug(&scene, "clickable " + said.substr(0, said.find(' ')) + " " + std::to_string(state.first) + " none");
         }
         said = now;
     }
