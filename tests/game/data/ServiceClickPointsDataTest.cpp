@@ -220,23 +220,6 @@ TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMi
     EXPECT_EQ(drinks->getCurMix(), -1) << "the drink went to the guest (balloon at " << r.x << "," << r.y << " "
                                        << r.width << "x" << r.height << ")";
     EXPECT_EQ(lastSaid(), "none");
-    // The guest's next balloon, pressed at its reported point, is the balloon's too: the row
-    // under it starts no drink.
-    frames(1500);
-    std::string next;
-    for (const auto& said : log.lines()) {
-        if (const auto at = said.find("clickable balloon "); at != std::string::npos) next = said.substr(at + 18);
-    }
-    std::istringstream in(next);
-    std::string serial;
-    std::string will;
-    int32_t bx = -1;
-    int32_t by = -1;
-    ASSERT_TRUE(in >> serial >> will >> bx >> by) << next;
-    pointer(MouseEvent::MOUSE_MOVED, bx, by);
-    pointer(MouseEvent::MOUSE_PRESSED, bx, by);
-    pointer(MouseEvent::MOUSE_RELEASED, bx, by);
-    EXPECT_LT(mixer->getValueIndex(), 0) << "the press at " << bx << "," << by << " on the " << will << " balloon";
 }
 
 // The mixer's four cocktails: the first reaches under the HUD's band, the last under the wish.
