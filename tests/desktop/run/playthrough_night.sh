@@ -82,10 +82,14 @@ serve_balloon() {  # serve_balloon SERIAL: the click its guest waits for
         ;;
     mixing) ;;
     ?*)
-        # shellcheck disable=SC2086
-        click ${drink[$1]}
-        mixed_for=$1
-        drinks=$((drinks + 1))
+        # One drink at a time: another guest's drink in the mixer is finished and served first
+        # (a pick would throw a ready drink away).
+        if [[ -z "$mixed_for" || "$mixed_for" == "$1" || -z "${drink[$mixed_for]:-}" ]]; then
+            # shellcheck disable=SC2086
+            click ${drink[$1]}
+            mixed_for=$1
+            drinks=$((drinks + 1))
+        fi
         ;;
     *)
         if [[ -n "${item[$1]:-}" ]]; then
