@@ -4,8 +4,8 @@
 // service's rectangle takes in what it holds above its counter (the bar's cocktail mixer), and
 // a point there reached the mixer instead, so the guest never got to the bar. Likewise the
 // point of a cocktail a guest at the bar wishes: a press there picks that cocktail in the mixer,
-// though the guest's wish balloon stands over the mixer's lowest row and the HUD's band over the
-// top of its first; and the balloon, drawn over the mixer, takes a press on its middle.
+// where the guest's bobbing wish balloon comes near the mixer's lowest row and the HUD's band lies
+// over the top of its first; and the balloon takes a press on its middle.
 
 #include <gtest/gtest.h>
 
@@ -222,7 +222,7 @@ TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMi
     EXPECT_EQ(lastSaid(), "none");
 }
 
-// The mixer's four cocktails: the first reaches under the HUD's band, the last under the wish.
+// The mixer's four cocktails: the first reaches under the HUD's band, the last down to the wish.
 INSTANTIATE_TEST_SUITE_P(FourRows, MixerClickPoints, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
