@@ -79,6 +79,8 @@ public:
     // an object).
     virtual bool set(int32_t s, IVObject* object);
     virtual void setFollowMouse(bool b) { followMouse = b; }
+    // A list takes the pointer only over one of its children (as "hit.childs" sets).
+    virtual void setHitChilds(bool b) { hitChilds = b; }
     virtual void setSpot(float sx, float sy, float sw, float sh);
     virtual void setSpot(const geom::Rectangle2D::Float& r);
     virtual void setStateMap(int32_t a, int32_t b, int32_t c, int32_t d);

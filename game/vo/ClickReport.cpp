@@ -11,6 +11,7 @@
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
+#include "engine/vo/VOList.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/srv/Bar.h"
 #include "game/srv/DrinkMachine.h"
@@ -44,16 +45,59 @@ bool takesPressOver(const Service& target, Service& other, int32_t px, int32_t p
     return handler->hitSpot(press, &other);
 }
 
-// A point of `target` that no other of `others` takes (services overlap on the floor).
+// Whether a control held by `holder` (the bar's cocktail mixer, a rental's item pane, a guest
+// served there) takes a press at (px, py) before `holder` itself does: a list offers a press to
+// its children first, and a child takes it anywhere in its hot spot. Hidden and disabled ones
+// count too: the point is said once, and the mixer wakes and its ready button shows later.
+bool heldControlTakesPress(const kq::vo::VOList& holder, const std::shared_ptr<kq::event::MouseEvent>& press) {
+    for (int32_t i = 0; i < holder.size(); ++i) {
+        const auto child = holder.get(i);
+        auto* control = dynamic_cast<kq::ivo::IVObject*>(child.get());
+        if (control == nullptr) continue;
+        if (const auto* handler = control->getHandler(); handler != nullptr && handler->hitSpot(press, control)) {
+            return true;
+        }
+        if (const auto* list = dynamic_cast<const kq::vo::VOList*>(control); list && heldControlTakesPress(*list, press)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A point of `target` that no other of `others` takes (services overlap on the floor), nor a
+// control the target holds.
 bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
                 int32_t& x, int32_t& y) {
     const auto* service = dynamic_cast<const Service*>(&target);
     const auto p = ClickPoint::find(target, fx, fy, [&](int32_t px, int32_t py) {
-        return service == nullptr ||
+        if (service == nullptr) return true;
+        const auto press = std::make_shared<kq::event::MouseEvent>(
+            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
+        return !heldControlTakesPress(*service, press) &&
                std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
                    return takesPressOver(*service, *o, px, py);
                });
     });
+    if (p) {
+        x = p->x;
+        y = p->y;
+    }
+    return p.has_value();
+}
+
+// Whether a guest's balloon stands over (px, py): a balloon is drawn over the floor's panes (a
+// cocktail wish over the mixer's lowest row) and takes the press there.
+bool underABalloon(int32_t px, int32_t py) {
+    for (const auto& c : Client::GetClients()) {
+        const auto& b = c ? c->getBaloon() : nullptr;
+        if (b && b->visible() && b->getAbsRect(nullptr).contains(px, py)) return true;
+    }
+    return false;
+}
+
+// A point of a pane's entry (a rental's item, a cocktail of the mixer) clear of the balloons.
+bool paneClickPoint(kq::vo::VObject& entry, int32_t& x, int32_t& y) {
+    const auto p = ClickPoint::find(entry, 0.5f, 0.5f, [](int32_t px, int32_t py) { return !underABalloon(px, py); });
     if (p) {
         x = p->x;
         y = p->y;
@@ -97,7 +141,7 @@ std::string ClickReport::wishClick(Client& client) {
         const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
         if (pick < 0 || pick >= n || pane->getValueIndex() == pick) return "";
         const auto& item = items[static_cast<std::size_t>(pick)];
-        if (!item->enabled() || !clickPoint(*item, {}, 0.5f, 0.5f, x, y)) return "";
+        if (!item->enabled() || !paneClickPoint(*item, x, y)) return "";
         return "item " + point(x, y);
     }
     if (kind.size() > 6 && kind.compare(kind.size() - 6, 6, "-drink") == 0) {
@@ -107,9 +151,11 @@ std::string ClickReport::wishClick(Client& client) {
         if (const auto ready = srv::kit::child(*drinks, "cocktail-ready"); ready && ready->visible()) return "drink ready";
         const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
         const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(self, "drink-wills.animation");
-        if (!mixer || !wish || !mixer->enabled() || mixer->getValueIndex() >= 0) return "";
+        if (!mixer || !wish) return "";
+        // A pick took: the mixer shakes, its rows shut until the drink is ready.
+        if (!mixer->enabled() || mixer->getValueIndex() >= 0) return "drink mixing";
         const auto entry = srv::kit::findAs<kq::vo::VObject>(mixer, "drink" + std::to_string(wish->getFrame() + 1));
-        if (!entry || !clickPoint(*entry, {}, 0.5f, 0.5f, x, y)) return "";
+        if (!entry || !paneClickPoint(*entry, x, y)) return "";
         return "drink " + point(x, y);
     }
     return "";
@@ -182,6 +228,9 @@ void ClickReport::update(Scene& scene) {
         if (now != said && !now.empty()) {
             const auto space = now.find(' ');
             Log::debug(&scene, "clickable " + now.substr(0, space) + " " + std::to_string(state.first) + now.substr(space));
+        } else if (now != said) {
+            // The wish was met or given up: what was said of it no longer holds.
+            Log::debug(&scene, "clickable " + said.substr(0, said.find(' ')) + " " + std::to_string(state.first) + " none");
         }
         said = now;
     }

@@ -27,7 +27,9 @@ class Scene;
 //   "clickable item <n> <x> <y>"              the item client n wishes in the rental's pane,
 //                                             to be picked before its balloon is clicked
 //   "clickable drink <n> <x> <y>"             the cocktail client n wishes in the bar's mixer
+//   "clickable drink <n> mixing"              the mixer took a pick and shakes it
 //   "clickable drink <n> ready"               client n's cocktail is mixed: its balloon serves it
+//   "clickable item|drink <n> none"           client n's wish of the item or cocktail is over
 // Nothing is computed unless the program runs with the setting debug=true and debug lines on.
 class ClickReport {
 public:
@@ -39,7 +41,7 @@ public:
 private:
     void reportServices(Scene& scene);
     // What a standing client at the rental or the bar needs clicked first ("item x y",
-    // "drink x y", "drink ready"), or empty.
+    // "drink x y", "drink mixing", "drink ready"), or empty.
     static std::string wishClick(Client& client);
 
     std::optional<bool> enabled;  // decided at the first frame

@@ -98,6 +98,9 @@ std::shared_ptr<kq::vo::VObject> Hud::find(const std::string& name) {
 
 void Hud::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::DataRes>& scope) {
     VOList::init(a, scope);
+    // The HUD's band lies over the floor, mostly empty: it takes a press only on one of its
+    // parts, and one beside them reaches the floor (the top of the bar's cocktail mixer).
+    if (auto* h = getHandler()) h->setHitChilds(true);
     res = scope;
     voScore = std::dynamic_pointer_cast<kq::vo::VOInt>(find("score.value"));
     voTips = std::dynamic_pointer_cast<kq::vo::VOInt>(find("progress.tips"));

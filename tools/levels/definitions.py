@@ -71,8 +71,10 @@ def drink_machine(lv, h):
     return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="%d" wish-percent="30" coctail-cost="%d" '
             'waiting-time="20000">%s</drinks>' % (max(0, h - 2), sv.value("bar", lv, "prepare"), 40 + 10 * lv, layered(
                 machine,
-                '<radio id="prep-drinks" eventid="1" ax="40" ay="-300">%s</radio>' % pane,
-                '<listbutton id="cocktail-ready" ax="114" ay="-300" visible="false">'
+                # High over the counter: the wish balloons of the guests at the counter bob just
+                # below its lowest cocktail (a balloon over a cocktail takes its clicks).
+                '<radio id="prep-drinks" eventid="1" ax="40" ay="-345">%s</radio>' % pane,
+                '<listbutton id="cocktail-ready" ax="114" ay="-345" visible="false">'
                 '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>')))
 
 

@@ -24,48 +24,13 @@ data=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 name=Tester
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f "${log:-}" ]] && { echo "--- log.txt (last 80 lines)" >&2; tail -n 80 "$log" >&2; }
-    [[ -f "${out:-}" ]] && { echo "--- output" >&2; tail -n 40 "$out" >&2; }
-    [[ -f "${log:-}" ]] && cp "$log" "$shots/log.txt"
-    exit 1
-}
 
 rm -rf "$shots"
 mkdir -p "$shots"
 kq_xvfb_start 1280x1024x24
-appdata="$kq_tmp/appdata"
-out="$kq_tmp/out.txt"
-user="$appdata/vantrel2"
-log="$user/log.txt"
+kq_user_folder
 
-# The window's client area, where the game area sits 1:1 in a window.
-win_x=0 win_y=0
-shot() {  # shot NAME: the game area now, as NAME.png
-    local full="$kq_tmp/full.png"
-    kq_screenshot "$full"
-    convert "$full" -crop "1024x768+${win_x}+${win_y}" +repage "$shots/$1.png"
-}
-# The colour of one game-area pixel of a screenshot, as "r,g,b".
-pixel() {
-    convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-# Whether a colour is within 40 per channel of "r,g,b".
-near() {
-    local a=$1 b=$2
-    IFS=, read -r r1 g1 b1 <<<"$a"
-    IFS=, read -r r2 g2 b2 <<<"$b"
-    local d
-    for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
-        ((d > 40 || d < -40)) && return 1
-    done
-    return 0
-}
 # How many pixels differ between two screenshots, in the crop GEOMETRY when given.
 changed() {  # changed A B [GEOMETRY]
     local a="$shots/$1.png" b="$shots/$2.png"
@@ -86,74 +51,6 @@ around() {  # around X Y SIZE
     ((y < 0)) && y=0
     echo "${s}x${s}+${x}+${y}"
 }
-click() {  # click X Y (game-area pixels)
-    xdotool mousemove --window "$id" "$1" "$2"
-    sleep 0.05
-    xdotool click 1
-}
-
-# The screens' reports. `mark` is the first log line a step looks at: what came before
-# belongs to earlier screens.
-mark=1
-since_mark() { tail -n +"$mark" "$log" 2>/dev/null | grep -F "clickable " || true; }
-set_mark() { mark=$(($(wc -l <"$log") + 1)); }
-# The top screen as last reported after the mark, its point, and the point of BUTTON on it
-# reported after that (empty while there is none).
-top_screen="" top_point="" top_line=0 button_point=""
-look() {  # look [SCREEN BUTTON]
-    local want="clickable button ${1:-} ${2:-} " line n=0
-    top_screen="" top_point="" top_line=0 button_point=""
-    while IFS= read -r line; do
-        n=$((n + 1))
-        case "$line" in
-        *"clickable screen "*)
-            read -r top_screen top_point <<<"${line##*clickable screen }"
-            top_line=$n
-            button_point=""
-            ;;
-        *"$want"*)
-            [[ -n "${2:-}" ]] || continue
-            button_point=${line##*"$want"}
-            if [[ "$button_point" == none ]]; then
-                button_point=""
-            fi
-            ;;
-        esac
-    done < <(since_mark)
-    return 0
-}
-# A hint (tutorial or trophy) on top is clicked away once, as a player does: a click
-# anywhere on it closes it. (A second click would reach the screen under the closing hint.)
-clicked_hint="" hints=0
-away_hint() {
-    case "$top_screen" in
-    TutorialHint | TrophyHint)
-        if [[ "$clicked_hint" != "$mark:$top_line" ]]; then
-            clicked_hint="$mark:$top_line"
-            hints=$((hints + 1))
-            # shellcheck disable=SC2086
-            click $top_point
-        fi
-        ;;
-    esac
-    return 0
-}
-# Waits up to SECONDS until SCREEN is the top screen with BUTTON clickable, clicking hints
-# away on the way; its point is then in `at`.
-at=""
-reach() {  # reach SCREEN BUTTON SECONDS
-    local i
-    for ((i = 0; i < $3 * 10; i++)); do
-        look "$1" "$2"
-        if [[ "$top_screen" == "$1" && -n "$button_point" ]]; then
-            at=$button_point
-            return 0
-        fi
-        away_hint
-        sleep 0.1
-    done
-    fail "no button $2 on screen $1 within $3 s (the top screen is ${top_screen:-not reported})"
-}
 # Waits up to SECONDS until SCREEN is the top screen; its point is then in `at`.
 await_screen() {  # await_screen SCREEN SECONDS
     local i
@@ -167,12 +64,6 @@ await_screen() {  # await_screen SCREEN SECONDS
     done
     fail "screen $1 did not come on top within $2 s (the top screen is ${top_screen:-not reported})"
 }
-# Clicks the point in `at`, the log's later lines marking the next step.
-click_at() {
-    set_mark
-    # shellcheck disable=SC2086
-    click $at
-}
 # The brightness of a pixel of a screenshot (r + g + b).
 brightness() {  # brightness NAME X Y
     local r g b
@@ -180,23 +71,10 @@ brightness() {  # brightness NAME X Y
     echo $((r + g + b))
 }
 
-cd "$data"
-APPDATA="$appdata" "$program" fullscreen=false debug=true log.to.file=true >"$out" 2>&1 &
-app=$!
-kq_pids+=($app)
-
-id=$(kq_wait_window vantrel2 30) || fail "no window appeared"
+kq_start "$program" "$data" fullscreen=false debug=true log.to.file=true
+kq_game_window 30
 read -r _ _ w h < <(kq_window_geometry "$id")
 [[ "$w" == 1024 && "$h" == 768 ]] || fail "window is ${w}x${h}, not the packaged 1024x768"
-# Where the game area's (0, 0) is on the display: where the pointer lands for it.
-xdotool mousemove --window "$id" 0 0
-eval "$(xdotool getmouselocation --shell)"
-win_x=$X win_y=$Y
-for ((i = 0; i < 100; i++)); do
-    [[ -f "$log" ]] && break
-    sleep 0.1
-done
-[[ -f "$log" ]] || fail "the program writes no log at $log"
 
 # The main menu asks a new player for a name: the dialog's field takes the typing at once.
 reach AddProfile field 30
@@ -402,9 +280,7 @@ wait "$app" || status=$?
 cp "$log" "$shots/log.txt"
 
 # The profile on disk holds the level's grade and score.
-# (The file is named by the name's bytes in hexadecimal.)
-hex=$(printf '%s' "$name" | od -An -tx1 | tr -d ' \n')
-profile="$user/profile/$hex"
+profile=$(kq_profile_file "$name")
 [[ -f "$profile" ]] || profile=""
 [[ -n "$profile" ]] || fail "no profile file of $name in $user/profile ($(ls "$user/profile" 2>&1))"
 cp "$profile" "$shots/profile.txt"

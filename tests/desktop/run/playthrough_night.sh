@@ -7,8 +7,9 @@
 # plays it. A guest in the queue: its balloon, then the service it wishes. A guest at the
 # rental: the wished item in the rental's pane, then its balloon. A guest at the bar who
 # wishes a cocktail: the cocktail in the bar's mixer, then its balloon once the drink is mixed.
-# A paying guest's balloon; every bill. At least one rental must be served, and a cocktail
-# whenever a guest wishes one (only some visits to the bar end in such a wish).
+# A paying guest's balloon; every bill. A click the game did not take (a busy frame, a hint
+# over the floor) is made again. At least one rental and one cocktail must be served, as the
+# game counts them in the profile.
 # The results' OK leads to the upgrade shop, whose offer must show, and its Play on; the
 # window is then closed and the program must end with status 0, the profile holding the night.
 # Screenshots of each step are checked for what they should show (the mixer's cocktails on the
@@ -23,142 +24,19 @@ data=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 name=Tester
 level=10
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f "${log:-}" ]] && { echo "--- log.txt (last 80 lines)" >&2; tail -n 80 "$log" >&2; }
-    [[ -f "${out:-}" ]] && { echo "--- output" >&2; tail -n 40 "$out" >&2; }
-    [[ -f "${log:-}" ]] && cp "$log" "$shots/log.txt"
-    exit 1
-}
 
 rm -rf "$shots"
 mkdir -p "$shots"
 kq_xvfb_start 1280x1024x24
-appdata="$kq_tmp/appdata"
-out="$kq_tmp/out.txt"
-user="$appdata/vantrel2"
-log="$user/log.txt"
-
+kq_user_folder
 # The prepared profile: nine nights won, the club as the shop left it after each (every offer
-# of levels 1 to 9 taken), level 10 open. Files of properties text ending in "#END".
-hex=$(printf '%s' "$name" | od -An -tx1 | tr -d ' \n')
-mkdir -p "$user/profile"
-{
-    echo "#USER CONFIG"
-    echo "map.levels.opened=$level"
-    echo "play.level=$level"
-    for ((n = 1; n < level; n++)); do echo "map.levels.level$n=1"; done
-    # The offers of the nights before, each kind at the highest level offered.
-    for ((n = 1; n < level; n++)); do
-        grep -o '<param[^>]* upgrades="[^"]*"' "$data/screen/game/level.$n.xml" | sed 's/.* upgrades="\([^"]*\)"/\1/' | tr ' ' '\n'
-    done | awk -F: 'NF == 2 { if (!($1 in top) || $2 > top[$1]) top[$1] = $2 } END { for (k in top) print "upgrades." k "=" top[k] }' | sort
-    echo "#END"
-} >"$user/profile/$hex"
-printf '#USER CONFIG\nprofile=%s\nfullscreen=false\n#END\n' "$name" >"$user/config.ini"
+# of levels 1 to 9 taken), level 10 open.
+kq_nights_won "$data" "$level" | kq_write_profile "$name"
 
-win_x=0 win_y=0
-shot() {  # shot NAME: the game area now, as NAME.png
-    local full="$kq_tmp/full.png"
-    kq_screenshot "$full"
-    convert "$full" -crop "1024x768+${win_x}+${win_y}" +repage "$shots/$1.png"
-}
-pixel() {  # pixel NAME X Y: "r,g,b"
-    convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-near() {  # near "r,g,b" "r,g,b": within 40 a channel
-    local r1 g1 b1 r2 g2 b2 d
-    IFS=, read -r r1 g1 b1 <<<"$1"
-    IFS=, read -r r2 g2 b2 <<<"$2"
-    for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
-        ((d > 40 || d < -40)) && return 1
-    done
-    return 0
-}
-colours_in() {  # colours_in NAME GEOMETRY: distinct colours of a crop
-    kq_distinct_colours "$shots/$1.png" "$2"
-}
-click() {  # click X Y (game-area pixels)
-    xdotool mousemove --window "$id" "$1" "$2"
-    sleep 0.05
-    xdotool click 1
-}
-
-mark=1
-since_mark() { tail -n +"$mark" "$log" 2>/dev/null | grep -F "clickable " || true; }
-set_mark() { mark=$(($(wc -l <"$log") + 1)); }
-top_screen="" top_point="" top_line=0 button_point=""
-look() {  # look [SCREEN BUTTON]: the top screen reported after the mark, and BUTTON's point
-    local want="clickable button ${1:-} ${2:-} " line n=0
-    top_screen="" top_point="" top_line=0 button_point=""
-    while IFS= read -r line; do
-        n=$((n + 1))
-        case "$line" in
-        *"clickable screen "*)
-            read -r top_screen top_point <<<"${line##*clickable screen }"
-            top_line=$n
-            button_point=""
-            ;;
-        *"$want"*)
-            [[ -n "${2:-}" ]] || continue
-            button_point=${line##*"$want"}
-            [[ "$button_point" == none ]] && button_point=""
-            ;;
-        esac
-    done < <(since_mark)
-    return 0
-}
-clicked_hint=""
-away_hint() {  # a hint on top is clicked away once
-    case "$top_screen" in
-    TutorialHint | TrophyHint)
-        if [[ "$clicked_hint" != "$mark:$top_line" ]]; then
-            clicked_hint="$mark:$top_line"
-            sleep 0.3
-            # shellcheck disable=SC2086
-            click $top_point
-        fi
-        ;;
-    esac
-    return 0
-}
-at=""
-reach() {  # reach SCREEN BUTTON SECONDS: BUTTON's point in `at`
-    local i
-    for ((i = 0; i < $3 * 10; i++)); do
-        look "$1" "$2"
-        if [[ "$top_screen" == "$1" && -n "$button_point" ]]; then
-            at=$button_point
-            return 0
-        fi
-        away_hint
-        sleep 0.1
-    done
-    fail "no button $2 on screen $1 within $3 s (the top screen is ${top_screen:-not reported})"
-}
-click_at() {
-    set_mark
-    # shellcheck disable=SC2086
-    click $at
-}
-
-cd "$data"
-APPDATA="$appdata" "$program" fullscreen=false debug=true log.to.file=true >"$out" 2>&1 &
-app=$!
-kq_pids+=($app)
-id=$(kq_wait_window vantrel2 30) || fail "no window appeared"
-xdotool mousemove --window "$id" 0 0
-eval "$(xdotool getmouselocation --shell)"
-win_x=$X win_y=$Y
-for ((i = 0; i < 100; i++)); do
-    [[ -f "$log" ]] && break
-    sleep 0.1
-done
-[[ -f "$log" ]] || fail "the program writes no log at $log"
+kq_start "$program" "$data" fullscreen=false debug=true log.to.file=true
+kq_game_window 30
 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" || true
 
 # The menu of the prepared player, then the map with level 10 open.
@@ -183,40 +61,57 @@ done
 read_from=$mark
 declare -A service=()
 
-# Playing. Balloons come with what their guest needs clicked first (the same frame's lines).
-declare -A pending=() clicked=() item=() drink=() ready=()
-balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0
-serve_balloon() {  # serve_balloon SERIAL
-    local will x y target
+# Playing. Balloons come with what their guest needs clicked first (the same frame's lines):
+# `item` the rental's item to pick, `drink` the cocktail's state at the bar (its row "x y" in
+# the mixer, "mixing", "ready"). The mixer makes one drink at a time, for `mixed_for`.
+declare -A pending=() clicked=() item=() drink=()
+balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 mixed_for=""
+serve_balloon() {  # serve_balloon SERIAL: the click its guest waits for
+    local will x y
     read -r will x y <<<"${pending[$1]}"
-    if [[ -n "${item[$1]:-}" ]]; then
-        # shellcheck disable=SC2086
-        click ${item[$1]}
-        items=$((items + 1))
-        unset "item[$1]"
-        sleep 0.15
-        click "$x" "$y"
-        rentals=$((rentals + 1))
-    elif [[ -n "${ready[$1]:-}" ]]; then
-        click "$x" "$y"
-        unset "ready[$1]"
-        cocktails=$((cocktails + 1))
-    elif [[ -n "${drink[$1]:-}" ]]; then
-        # shellcheck disable=SC2086
-        click ${drink[$1]}
-        unset "drink[$1]"
-        drinks=$((drinks + 1))
-    else
-        click "$x" "$y"
-        if [[ "$will" != pay && -n "${service[$will]:-}" ]]; then
-            sleep 0.05
-            # shellcheck disable=SC2086
-            click ${service[$will]}
-            services=$((services + 1))
-        fi
-    fi
-    balloons=$((balloons + 1))
     clicked[$1]=$SECONDS
+    case "${drink[$1]:-}" in
+    ready)
+        # The drink goes to the guest it was mixed for (the others wish other drinks), or to
+        # any once that guest is gone.
+        if [[ -z "$mixed_for" || "$mixed_for" == "$1" || -z "${drink[$mixed_for]:-}" ]]; then
+            click "$x" "$y"
+            cocktails=$((cocktails + 1))
+            balloons=$((balloons + 1))
+        fi
+        ;;
+    mixing) ;;
+    ?*)
+        # One drink at a time: another guest's drink in the mixer is finished and served first
+        # (a pick would throw a ready drink away).
+        if [[ -z "$mixed_for" || "$mixed_for" == "$1" || -z "${drink[$mixed_for]:-}" ]]; then
+            # shellcheck disable=SC2086
+            click ${drink[$1]}
+            mixed_for=$1
+            drinks=$((drinks + 1))
+        fi
+        ;;
+    *)
+        if [[ -n "${item[$1]:-}" ]]; then
+            # shellcheck disable=SC2086
+            click ${item[$1]}
+            items=$((items + 1))
+            unset "item[$1]"
+            sleep 0.15
+            click "$x" "$y"
+            rentals=$((rentals + 1))
+        else
+            click "$x" "$y"
+            if [[ "$will" != pay && -n "${service[$will]:-}" ]]; then
+                sleep 0.05
+                # shellcheck disable=SC2086
+                click ${service[$will]}
+                services=$((services + 1))
+            fi
+        fi
+        balloons=$((balloons + 1))
+        ;;
+    esac
 }
 ended="" t=0
 while [[ -z "$ended" ]] && ((t++ < 3000)); do
@@ -236,7 +131,7 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
             ;;
         *"Scene : clickable balloon "*" none")
             read -r serial _ <<<"${line##*clickable balloon }"
-            unset "pending[$serial]" "clicked[$serial]" "item[$serial]" "drink[$serial]" "ready[$serial]"
+            unset "pending[$serial]" "clicked[$serial]" "item[$serial]" "drink[$serial]"
             ;;
         *"Scene : clickable balloon "*)
             # A balloon that only moved (the queue steps on) keeps its guest's wish.
@@ -244,19 +139,22 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
             [[ "${pending[$serial]:-}" == "${rest%% *}"* ]] || fresh+=("$serial")
             pending[$serial]=$rest
             ;;
+        *"Scene : clickable item "*" none")
+            read -r serial _ <<<"${line##*clickable item }"
+            unset "item[$serial]"
+            ;;
         *"Scene : clickable item "*)
             read -r serial x y <<<"${line##*clickable item }"
             item[$serial]="$x $y"
             fresh+=("$serial")
             ;;
-        *"Scene : clickable drink "*" ready")
+        *"Scene : clickable drink "*" none")
             read -r serial _ <<<"${line##*clickable drink }"
-            ready[$serial]=1
-            fresh+=("$serial")
+            unset "drink[$serial]"
             ;;
         *"Scene : clickable drink "*)
-            read -r serial x y <<<"${line##*clickable drink }"
-            drink[$serial]="$x $y"
+            read -r serial rest <<<"${line##*clickable drink }"
+            drink[$serial]=$rest
             fresh+=("$serial")
             ;;
         *"Scene : clickable bill "*)
@@ -273,7 +171,8 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
     for serial in "${fresh[@]}"; do
         [[ -n "${pending[$serial]:-}" ]] && serve_balloon "$serial"
     done
-    # A guest left waiting (its service was full, a hint took the click) is clicked again.
+    # A guest left waiting (its service was full, a hint or a busy frame took the click) is
+    # clicked again.
     for serial in "${!pending[@]}"; do
         ((SECONDS - ${clicked[$serial]:-0} >= 2)) && serve_balloon "$serial"
     done
@@ -287,11 +186,6 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
 done
 [[ -n "$ended" ]] || fail "the night did not end (clicked $balloons balloons, $services services, $items items, $drinks drinks, $bills bills)"
 echo "played: $balloons balloons, $services services, $rentals rentals, $cocktails cocktails, $bills bills; $ended"
-((rentals > 0)) || fail "no rental was served ($items items picked)"
-# A guest wishes a cocktail on only some of its visits to the bar: when one did, it was served.
-if grep -q "Scene : clickable drink " "$log"; then
-    ((cocktails > 0)) || fail "a cocktail was wished but none was served ($drinks mixed)"
-fi
 [[ -f "$shots/2-playing.png" ]] || fail "the night had too few clicks for its screenshots"
 # The mixer's four cocktails show on the floor (not four empty slots): a slot holds many
 # colours. The mixer is where the log said its pane takes clicks.
@@ -316,8 +210,9 @@ reach Upgrade upgrades.play 30
 take=$at
 sleep 0.5
 shot 4-shop
-# The offer stands in the middle of the shop's panel (one offer is centred): a picture of many
-# colours, not an empty panel.
+# The offers stand in the middle of the shop's panel (one alone is centred, two stand either
+# side of the middle with their pictures in the crop): pictures of many colours, not an empty
+# panel.
 offer_colours=$(colours_in 4-shop "200x200+412+200")
 ((offer_colours >= 60)) || fail "shop screenshot: the offer's place shows $offer_colours colours"
 at=$take
@@ -331,8 +226,14 @@ status=0
 wait "$app" || status=$?
 ((status == 0)) || fail "the program ended with status $status"
 cp "$log" "$shots/log.txt"
-profile="$user/profile/$hex"
+profile=$(kq_profile_file "$name")
 cp "$profile" "$shots/profile.txt"
 grep -q "^map.level$level.last=" "$profile" || fail "the profile lacks the night's score"
+# What the night's guests got, as the game counted it.
+got() { sed -n "s/^stats\.$1=\([0-9]*\).*/\1/p" "$profile"; }
+rented=$(got items_rented) served=$(got cocktails_served) wished=$(grep -c "Scene : clickable drink [0-9]* [0-9]" "$log" || true)
+echo "the game counted: ${rented:-no} items rented, ${served:-no} cocktails served ($wished cocktail wishes reported, $drinks mixed)"
+((${rented:-0} > 0)) || fail "no rental was served ($items items picked)"
+((${served:-0} > 0)) || fail "no cocktail was served ($wished cocktail wishes reported, $drinks mixed)"
 grep -q "\[E\]" "$log" && fail "the log has errors"
-echo "playthrough: level $level (the bar's cocktails and the rental) passed: $rentals rentals, $cocktails cocktails"
+echo "playthrough: level $level (the bar's cocktails and the rental) passed: $rented rentals, $served cocktails"

@@ -12,29 +12,12 @@ data=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f "${log:-}" ]] && { echo "--- log.txt (last 40 lines)" >&2; tail -n 40 "$log" >&2; }
-    for f in "${kq_tmp:-/nonexistent}"/out*.txt; do
-        [[ -f "$f" ]] && { echo "--- $f" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-
 rm -rf "$shots"
 mkdir -p "$shots"
 kq_xvfb_start 1280x1024x24
-appdata="$kq_tmp/appdata"
-user="$appdata/vantrel2"
-log="$user/log.txt"
+kq_user_folder
 # A player who has won a night: the profile the second copy must not write over.
-hex=$(printf '%s' Tester | od -An -tx1 | tr -d ' \n')
-mkdir -p "$user/profile"
-printf 'map.levels.opened=5\nstats.clients_served=73.0\n' >"$user/profile/$hex"
-printf 'profile=Tester\n' >"$user/config.ini"
+printf 'map.levels.opened=5\nstats.clients_served=73.0\n' | kq_write_profile Tester
 
 # Name, size, time and content of every file in the user folder but the lock file and the
 # first copy's log, which that copy goes on writing.
@@ -43,11 +26,8 @@ folder_state() {
         find . -type f ! -name instance.lock ! -name log.txt -exec md5sum {} + | sort)
 }
 start() {  # start OUT: a copy in the background, its output in OUT; its pid in `pid`
-    cd "$data"
-    APPDATA="$appdata" "$program" fullscreen=false log.to.file=true >"$1" 2>&1 &
-    pid=$!
-    kq_pids+=($pid)
-    cd - >/dev/null
+    kq_out=$1 kq_start "$program" "$data" fullscreen=false log.to.file=true
+    pid=$app
 }
 
 start "$kq_tmp/out1.txt"

@@ -8,31 +8,9 @@ program=$1
 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-# No sound device is needed (and a virtual display has none).
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# Under the sanitizers, the leak check stays with the unit tests: the desktop's system
-# libraries (D-Bus through SDL) keep allocations for the life of the process. It goes last:
-# of repeated options the last one wins, and the test runner passes its own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f "${log:-}" ]] && { echo "--- log.txt" >&2; cat "$log" >&2; }
-    [[ -f "${out:-}" ]] && { echo "--- output" >&2; cat "$out" >&2; }
-    exit 1
-}
-
 kq_xvfb_start 1280x1024x24
-appdata="$kq_tmp/appdata"
-out="$kq_tmp/out.txt"
-user="$appdata/vantrel2"
-log="$user/log.txt"
-
-cd "$data"
-APPDATA="$appdata" "$program" fullscreen=false screen=test.Pattern title=vantrel2 log.to.file=true \
-    >"$out" 2>&1 &
-app=$!
-kq_pids+=($app)
+kq_user_folder
+kq_start "$program" "$data" fullscreen=false screen=test.Pattern title=vantrel2 log.to.file=true
 
 id=$(kq_wait_window vantrel2 30) || fail "no window appeared"
 read -r x y w h < <(kq_window_geometry "$id")
@@ -72,9 +50,7 @@ log="$user/log.txt"
 mkdir -p "$user"
 printf 'h=abc\nw=100000\nframe.time=999999999\nscreen=NoSuchScreen\ndebug=true\nprofile.dir=../../x\n\x01\xfe\xff=\x93\n' \
     >"$user/config.ini"
-APPDATA="$appdata" "$program" fullscreen=false log.to.file=true >"$out" 2>&1 &
-app=$!
-kq_pids+=($app)
+kq_start "$program" "$data" fullscreen=false log.to.file=true
 id=$(kq_wait_window vantrel2 30) || fail "no window appeared with a bad user config.ini"
 read -r x y w h < <(kq_window_geometry "$id")
 [[ "$w" == 1024 && "$h" == 768 ]] || fail "window is ${w}x${h} with a bad user config.ini"

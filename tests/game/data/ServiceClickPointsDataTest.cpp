@@ -1,0 +1,229 @@
+// The points the debug report gives for the services of a packaged level (the ones a run of the
+// real program clicks): a guest picked in the queue and then a press at a service's reported
+// point, sent through the screen as the pointer sends it, books the guest at that service. A
+// service's rectangle takes in what it holds above its counter (the bar's cocktail mixer), and
+// a point there reached the mixer instead, so the guest never got to the bar. Likewise the
+// point of a cocktail a guest at the bar wishes: a press there picks that cocktail in the mixer,
+// where the guest's bobbing wish balloon comes near the mixer's lowest row and the HUD's band lies
+// over the top of its first; and the balloon takes a press on its middle.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/engine/DataManager.h"
+#include "engine/event/Events.h"
+#include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/ivo/VRadioList.h"
+#include "engine/vo/VOAnimation.h"
+#include "game/game/TutorialHint.h"
+#include "game/screen/Play.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
+#include "game/srv/ServiceKit.h"
+#include "game/srv/Line.h"
+#include "game/stats/StatsManager.h"
+#include "game/vo/Client.h"
+#include "game/vo/Scene.h"
+#include "game/vo/Service.h"
+#include "tests/game/support/PackagedFloor.h"
+#include "tests/support/OpaqueFolderData.h"
+
+namespace game::vn::screen {
+namespace {
+
+using kq::event::MouseEvent;
+
+class ServiceClickPoints : public test::PackagedFloor {
+protected:
+    void SetUp() override {
+        PackagedFloor::SetUp();
+        // Opaque pictures: every picture takes the pointer on its whole rectangle, the widest a
+        // service's children can reach over it.
+        kq::engine::DataManager::Init(std::make_shared<kq::test::OpaqueFolderData>());
+        env.host->params.emplace_back("debug", "true");
+    }
+    // A guest of the queue's definition "M1", standing in the queue with a wish.
+    vo::ClientPtr queueGuest(screen::Play& play, srv::Line& line) {
+        auto guest = std::make_shared<vo::Client>();
+        play.getScene()->add(guest);
+        const auto def = play.getDataRes()->getRefData("M1");
+        if (!def) return nullptr;
+        guest->init(*def, play.getDataRes());
+        if (!line.assinClientAtStartLevel(guest)) return nullptr;
+        line.startServing(guest);
+        frames(2500);
+        // A hint or trophy over the floor is clicked away, as a player does.
+        stats::StatsManager::set("stats", "hint_opened", 1.0f);
+        for (int i = 0; i < 10 && env.manager->top().get() != &play; ++i) {
+            const auto top = env.manager->top();
+            if (const auto hint = std::dynamic_pointer_cast<game::TutorialHint>(top)) {
+                hint->close();
+            } else {
+                top->dispatch(std::make_shared<MouseEvent>(top, MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
+            }
+            frames(600);
+        }
+        return guest;
+    }
+    void pointer(int32_t id, int32_t x, int32_t y) {
+        const auto top = env.manager->top();
+        top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+    }
+    // "clickable service <name> <x> <y>" lines: the first point said for each name.
+    std::map<std::string, std::pair<int32_t, int32_t>> reportedServices() const {
+        std::map<std::string, std::pair<int32_t, int32_t>> out;
+        const std::string head = "clickable service ";
+        for (const auto& line : log.lines()) {
+            const auto at = line.find(head);
+            if (at == std::string::npos) continue;
+            std::istringstream in(line.substr(at + head.size()));
+            std::string name;
+            int32_t x = -1;
+            int32_t y = -1;
+            if (in >> name >> x >> y) out.emplace(name, std::make_pair(x, y));
+        }
+        return out;
+    }
+};
+
+TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheGuestThere) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto play = openLevel(level);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->stopSpawner();
+    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
+    ASSERT_NE(line, nullptr);
+    frames(300);
+    line->releaseAllClients();
+    // A guest who stays on the floor, off every service, so that the club never empties
+    // between two of the guests sent (an empty club ends the night once the spawner stops).
+    auto keeper = std::make_shared<vo::Client>();
+    scene->add(keeper);
+    frames(200);
+    const auto points = reportedServices();
+    // The services a guest is sent to by a click that the level has; the rental's first report
+    // is its counter.
+    for (const std::string name : {"bar", "cafe", "ahockey", "rent", "mgolf", "darts"}) {
+        SCOPED_TRACE(name);
+        if (!std::dynamic_pointer_cast<vo::Service>(scene->getByName(name))) continue;
+        const auto at = points.find(name);
+        ASSERT_NE(at, points.end()) << "reported: " << ::testing::PrintToString(log.lines('D'));
+        const auto [x, y] = at->second;
+        const auto guest = queueGuest(*play, *line);
+        ASSERT_NE(guest, nullptr);
+        ASSERT_EQ(env.manager->top(), play) << "no hint over the floor: " << typeid(*env.manager->top()).name();
+        ASSERT_EQ(guest->getService(), line);
+        // The balloon's click picks the guest.
+        scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
+        ASSERT_EQ(scene->getFocusClient(), guest);
+        pointer(MouseEvent::MOUSE_MOVED, x, y);
+        pointer(MouseEvent::MOUSE_PRESSED, x, y);
+        pointer(MouseEvent::MOUSE_RELEASED, x, y);
+        // Booked: a point of the service holds the guest from the click on, before the walk.
+        std::string booked = "nowhere";
+        for (int32_t i = 0; i < scene->size(); ++i) {
+            const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
+            if (s && s != line && s->getPoint(guest.get())) booked = s->getName();
+        }
+        EXPECT_EQ(booked, name) << "the press at " << x << "," << y;
+        // The guest goes home again, the service free for the next name's guest.
+        frames(3000);
+        guest->releaseService();
+        guest->deleteVO();
+        frames(200);
+    }
+}
+
+// Nights with the bar's cocktail mixer and the rental on the three floors, the mixer's three
+// kinds.
+INSTANTIATE_TEST_SUITE_P(BarAndRental, ServiceClickPoints, ::testing::Values(10, 23, 47));
+
+class MixerClickPoints : public ServiceClickPoints {};
+
+TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMixer) {
+    const int row = GetParam();
+    SCOPED_TRACE("cocktail " + std::to_string(row + 1));
+    const auto play = openLevel(10);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->stopSpawner();
+    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
+    const auto bar = std::dynamic_pointer_cast<srv::Bar>(scene->getByName("bar"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const auto drinks = bar->drinks();
+    ASSERT_NE(drinks, nullptr) << "the bar has its cocktail mixer";
+    const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
+    ASSERT_NE(mixer, nullptr);
+    frames(300);
+    line->releaseAllClients();
+    frames(200);
+    const auto guest = queueGuest(*play, *line);
+    ASSERT_NE(guest, nullptr);
+    // Sent to the bar, where it wishes the cocktail of the row.
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
+    bar->activate();
+    for (int t = 0; t < 100 && guest->getService() != bar; ++t) frames(100);
+    ASSERT_EQ(guest->getService(), bar);
+    drinks->startServing(bar, guest);
+    const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(guest, "drink-wills.animation");
+    ASSERT_NE(wish, nullptr);
+    wish->setFrame(row);
+    frames(200);
+    ASSERT_EQ(env.manager->top(), play) << "no hint over the floor";
+    ASSERT_LT(mixer->getValueIndex(), 0) << "nothing mixed yet";
+    // What was last said of the guest's cocktail, as "x y", "mixing", "ready" or "none".
+    const auto lastSaid = [this] {
+        std::string last;
+        for (const auto& said : log.lines()) {
+            const auto at = said.find("clickable drink ");
+            if (at == std::string::npos) continue;
+            std::istringstream in(said.substr(at + 16));
+            int32_t serial = 0;
+            in >> serial >> std::ws;
+            std::getline(in, last);
+        }
+        return last;
+    };
+    // The last said is the wish of now (the bar may have made one of its own on the way).
+    int32_t x = -1;
+    int32_t y = -1;
+    std::istringstream(lastSaid()) >> x >> y;
+    ASSERT_GE(x, 0) << "the wished cocktail's point is reported: " << log.text();
+    pointer(MouseEvent::MOUSE_MOVED, x, y);
+    pointer(MouseEvent::MOUSE_PRESSED, x, y);
+    pointer(MouseEvent::MOUSE_RELEASED, x, y);
+    EXPECT_EQ(mixer->getValueIndex(), row) << "the press at " << x << "," << y;
+    frames(100);
+    EXPECT_EQ(lastSaid(), "mixing");
+    frames(drinks->getPrepTime() + 200);
+    ASSERT_EQ(lastSaid(), "ready");
+    // The guest's balloon is drawn over the mixer's rows: a press on its middle is the
+    // balloon's, and serves the drink.
+    const auto& balloon = guest->getBaloon();
+    ASSERT_TRUE(balloon && balloon->visible());
+    const auto r = balloon->getAbsRect(nullptr);
+    pointer(MouseEvent::MOUSE_MOVED, r.x + r.width / 2, r.y + r.height / 2);
+    pointer(MouseEvent::MOUSE_PRESSED, r.x + r.width / 2, r.y + r.height / 2);
+    pointer(MouseEvent::MOUSE_RELEASED, r.x + r.width / 2, r.y + r.height / 2);
+    frames(100);
+    EXPECT_EQ(drinks->getCurMix(), -1) << "the drink went to the guest (balloon at " << r.x << "," << r.y << " "
+                                       << r.width << "x" << r.height << ")";
+    EXPECT_EQ(lastSaid(), "none");
+}
+
+// The mixer's four cocktails: the first reaches under the HUD's band, the last down to the wish.
+INSTANTIATE_TEST_SUITE_P(FourRows, MixerClickPoints, ::testing::Values(0, 1, 2, 3));
+
+}  // namespace
+}  // namespace game::vn::screen
