@@ -65,6 +65,32 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
     }
 }
 
+// The paced player gives the club's presents as a person does, to a busy service, once the
+// club has them (a present a night from the first present-pane step, four by the last).
+TEST(PacedLevelData, ThePresentsAClubOwnsAreGivenOnItsNights) {
+    struct Case {
+        int level;
+        int least, most;  // presents given
+    };
+    const Case cases[] = {{5, 0, 0}, {12, 1, 1}, {52, 2, 4}};
+    static const std::regex presents(R"(paced play at .* (\d+) presents)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+        check.setPace(1300);
+        check.setSeed(2);
+        const auto found = check.check("screen/game/level." + std::to_string(c.level) + ".xml");
+        EXPECT_TRUE(found.empty()) << found.front();
+        int given = -1;
+        for (const auto& line : check.notes()) {
+            std::smatch m;
+            if (std::regex_search(line, m, presents)) given = std::stoi(m[1]);
+        }
+        EXPECT_GE(given, c.least);
+        EXPECT_LE(given, c.most);
+    }
+}
+
 using Row = std::map<std::string, int>;
 
 // The rows of a tab-separated table with a header line (after # comments), by level.

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
@@ -20,6 +21,63 @@ TEST(UpgradeFelt, EveryStepFromASecondLevelIsPlayedOnALaterLevelWithItsKind) {
         SCOPED_TRACE(s.kind + ":" + std::to_string(s.level));
         EXPECT_GE(s.level, 2);
         EXPECT_GT(s.playedAt, s.offeredAt);
+    }
+}
+
+// A gain counts only when the nights' mean difference stands above their spread: a steady
+// small gain is shown, a larger mean over nights that swing either way is not, nor one night.
+TEST(UpgradeFelt, AGainIsShownOnlyBeyondTheNightsNoise) {
+    struct Case {
+        const char* what;
+        std::vector<double> differences;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"steady small gain", {30, 32, 28, 31, 29, 30, 33, 27}, true},
+        {"swinging nights", {400, -350, 300, -280, 420, -390, 350, -300}, false},
+        {"mostly up, one deep loss", {50, 60, 40, 55, -900, 45}, false},
+        {"no change", {0, 0, 0, 0, 0, 0}, false},
+        {"a steady loss", {-20, -25, -22, -18}, false},
+        {"one night", {500}, false},
+        {"no night", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto g = datacheck::UpgradeFelt::gain(c.differences);
+        EXPECT_EQ(g.shown(), c.shown) << "mean " << g.mean << ", bound " << g.low;
+        EXPECT_LE(g.low, g.mean);
+    }
+}
+
+// The verdict: money shown beyond the noise and by the least share, or guests served or lost.
+TEST(UpgradeFelt, AStepIsFeltByMoneyServedOrLostGuests) {
+    const datacheck::UpgradeFelt::Gain up{50, 10}, none{0, -5};
+    struct Case {
+        const char* what;
+        double with, without;
+        datacheck::UpgradeFelt::Gain money, served, lost;
+        bool felt;
+    };
+    const Case cases[] = {
+        {"money", 1100, 1000, up, none, none, true},
+        {"money shown but below the least share", 1010, 1000, up, none, none, false},
+        {"guests served", 1000, 1000, none, up, none, true},
+        {"fewer guests lost", 1000, 1000, none, none, up, true},
+        {"nothing shown", 1100, 1000, none, none, none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        datacheck::UpgradeFelt::Step s;
+        s.playedAt = 5;
+        s.nights = 8;
+        s.scoreWith = c.with;
+        s.scoreWithout = c.without;
+        s.money = c.money;
+        s.served = c.served;
+        s.lost = c.lost;
+        EXPECT_EQ(s.felt(), c.felt);
+        s.playedAt = 0;
+        EXPECT_FALSE(s.felt()) << "a step no level plays is never felt";
     }
 }
 
