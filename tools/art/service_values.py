@@ -45,13 +45,13 @@ VALUES = {
     "line": {"time": [1.0, 1.0, 1.0], "joy": [0.0, 0.0, 0.0], "cost": [0, 0, 0]},
     "guard": {"time": [1.0], "joy": [0.0], "cost": [0]},
     "cashdesk": {"time": [1.0] * 4, "joy": [0.0] * 4, "cost": [0] * 4,
-                 "cashier_step": [350, 300, 260, 220]},
+                 "cashier_step": [450, 340, 250, 170]},
     "present-pane": {"presents": [1, 2, 3, 4]},
     "clubsign": {"joy": [0.5, 0.75, 1.0], "cost": [5, 10, 15]},
-    "woofer": {"joy": [0.25, 0.5, 0.75]},
-    "xobject": {"joy": [0.0, 0.25, 0.5]},
-    "xobject1": {"joy": [0.0, 0.25, 0.5]},
-    "xobject2": {"joy": [0.0, 0.25, 0.5]},
+    "woofer": {"joy": [0.4, 0.8, 1.2]},
+    "xobject": {"joy": [0.0, 0.4, 0.8]},
+    "xobject1": {"joy": [0.0, 0.4, 0.8]},
+    "xobject2": {"joy": [0.0, 0.4, 0.8]},
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the

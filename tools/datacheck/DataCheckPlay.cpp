@@ -25,6 +25,16 @@ using game::vn::vo::Service;
 
 namespace {
 
+// The mean mood of the night's leaving guests, as the results' mood bars count them (0: none left).
+double meanMood(const game::vn::vo::Scene& scene) {
+    double guests = 0, sum = 0;
+    for (std::size_t i = 0; i < scene.statsMoods.size(); ++i) {
+        guests += scene.statsMoods[i];
+        sum += static_cast<double>(i + 1) * scene.statsMoods[i];
+    }
+    return guests > 0 ? sum / guests : 0.0;
+}
+
 // The level's number from its file's name (0 for a file that is no level).
 int32_t levelNumber(const std::string& name) {
     static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
@@ -128,6 +138,7 @@ void DataCheck::Run::play() {
         night.grade = hud->isLevelDone();
         night.served = scene->statsClientsSpawned - scene->statsClientsLost;
         night.lost = scene->statsClientsLost;
+        night.mood = meanMood(*scene);
         night.tips = scene->statsTipsReceived;
         night.score = hud->getEndScore();
         night.clicks = static_cast<int32_t>(stat("mouse_clicks") - clicks);
@@ -169,6 +180,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
         owner.night_.grade = hud->isLevelDone();
         owner.night_.served = scene->statsClientsSpawned - scene->statsClientsLost;
         owner.night_.lost = scene->statsClientsLost;
+        owner.night_.mood = meanMood(*scene);
         owner.night_.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
         owner.night_.tips = scene->statsTipsReceived;
     }

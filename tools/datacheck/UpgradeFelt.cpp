@@ -65,10 +65,13 @@ UpgradeFelt::Gain UpgradeFelt::gain(const std::vector<double>& d) {
 
 bool UpgradeFelt::Step::felt() const {
     if (playedAt <= 0 || nights <= 0) return false;
-    return (money.shown() && scoreWith >= scoreWithout * (1.0 + kMinGain)) || served.shown() || lost.shown();
+    return (money.shown() && scoreWith >= scoreWithout * (1.0 + kMinGain)) || served.shown() || lost.shown() ||
+           (mood.shown() && mood.mean >= kMinMood);
 }
 
-bool UpgradeFelt::Step::open() const { return !felt() && playedAt > 0 && nights > 0 && money.mean > 0; }
+bool UpgradeFelt::Step::open() const {
+    return !felt() && playedAt > 0 && nights > 0 && (money.mean > 0 || served.mean > 0 || lost.mean > 0 || mood.mean > 0);
+}
 
 std::vector<UpgradeFelt::Step> UpgradeFelt::steps(const std::filesystem::path& dataRoot) {
     static const std::regex offersParam("<param[^>]*\\supgrades=\"([^\"]*)\"");
@@ -103,7 +106,7 @@ struct FeltNight {
     std::size_t step = 0;
     int32_t seed = 0;
     bool played = false;
-    double score[2] = {0, 0}, served[2] = {0, 0}, lost[2] = {0, 0};
+    double score[2] = {0, 0}, served[2] = {0, 0}, lost[2] = {0, 0}, mood[2] = {0, 0};
     std::vector<std::string> problems;
 };
 
@@ -129,6 +132,7 @@ FeltNight feltPlayNight(datacheck::DataCheck& check, const UpgradeFelt::Step& s,
         out.score[variant] = night.score;
         out.served[variant] = night.served;
         out.lost[variant] = night.lost;
+        out.mood[variant] = night.mood;
     }
     return out;
 }
@@ -140,9 +144,10 @@ std::string feltWriteNight(const FeltNight& n) {
         std::replace(p.begin(), p.end(), '\n', ' ');
         out += "P " + p + "\n";
     }
-    char line[200];
-    std::snprintf(line, sizeof line, "N %zu %d %d %.0f %.0f %.0f %.0f %.0f %.0f\n", n.step, n.seed, n.played ? 1 : 0,
-                  n.score[0], n.score[1], n.served[0], n.served[1], n.lost[0], n.lost[1]);
+    char line[240];
+    std::snprintf(line, sizeof line, "N %zu %d %d %.0f %.0f %.0f %.0f %.0f %.0f %.6f %.6f\n", n.step, n.seed,
+                  n.played ? 1 : 0, n.score[0], n.score[1], n.served[0], n.served[1], n.lost[0], n.lost[1], n.mood[0],
+                  n.mood[1]);
     return out + line;
 }
 
@@ -157,7 +162,7 @@ void feltReadNights(const std::string& text, std::vector<FeltNight>& out) {
             int played = 0;
             std::istringstream fields(line.substr(2));
             fields >> n.step >> n.seed >> played >> n.score[0] >> n.score[1] >> n.served[0] >> n.served[1] >> n.lost[0] >>
-                n.lost[1];
+                n.lost[1] >> n.mood[0] >> n.mood[1];
             if (!fields) continue;
             n.played = played != 0;
             n.problems = std::move(problems);
@@ -248,9 +253,16 @@ std::vector<FeltNight> feltPlayNights(datacheck::DataCheck& check, const std::ve
 }  // namespace
 
 std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesystem::path& dataRoot, int32_t paceMs,
-                                            int32_t nights, std::vector<Step>& figures, int32_t workers) {
+                                            int32_t nights, std::vector<Step>& figures, int32_t workers,
+                                            const std::vector<std::string>& only) {
     std::vector<std::string> problems;
     figures = steps(dataRoot);
+    if (!only.empty()) {
+        std::erase_if(figures, [&](const Step& s) {
+            return std::find(only.begin(), only.end(), s.kind) == only.end() &&
+                   std::find(only.begin(), only.end(), s.kind + ":" + std::to_string(s.level)) == only.end();
+        });
+    }
     check.setPace(paceMs);
     // The kind a level lower than the owned club has it (its companions with it), by step.
     std::vector<std::map<std::string, int32_t>> lowers(figures.size());
@@ -284,9 +296,10 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
             auto& list = played[i];
             std::sort(list.begin(), list.end(), [](const FeltNight& a, const FeltNight& b) { return a.seed < b.seed; });
             s.scoreWith = s.scoreWithout = s.servedWith = s.servedWithout = s.lostWith = s.lostWithout = 0;
+            s.moodWith = s.moodWithout = 0;
             s.nightsBetter = 0;
             s.nights = static_cast<int32_t>(list.size());
-            std::vector<double> money, served, lost;
+            std::vector<double> money, served, lost, mood;
             for (const auto& n : list) {
                 s.scoreWith += n.score[0];
                 s.scoreWithout += n.score[1];
@@ -294,19 +307,23 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
                 s.servedWithout += n.served[1];
                 s.lostWith += n.lost[0];
                 s.lostWithout += n.lost[1];
+                s.moodWith += n.mood[0];
+                s.moodWithout += n.mood[1];
                 if (n.score[0] > n.score[1]) ++s.nightsBetter;
                 money.push_back(n.score[0] - n.score[1]);
                 served.push_back(n.served[0] - n.served[1]);
                 lost.push_back(n.lost[1] - n.lost[0]);
+                mood.push_back(n.mood[0] - n.mood[1]);
             }
             if (s.nights > 0) {
                 const double k = s.nights;
                 s.scoreWith /= k, s.scoreWithout /= k, s.servedWith /= k, s.servedWithout /= k;
-                s.lostWith /= k, s.lostWithout /= k;
+                s.lostWith /= k, s.lostWithout /= k, s.moodWith /= k, s.moodWithout /= k;
             }
             s.money = gain(money);
             s.served = gain(served);
             s.lost = gain(lost);
+            s.mood = gain(mood);
         }
     };
     settle(feltPlayNights(check, figures, lowers, jobs, cores, problems));
@@ -331,9 +348,11 @@ std::string UpgradeFelt::describe(const Step& s) {
     const double base = s.scoreWithout > 0 ? s.scoreWithout : 1.0;
     std::snprintf(figures, sizeof figures,
                   "%.0f against %.0f (%+.1f %%, at least %+.1f %%), %.1f guests served against %.1f (at least %+.1f), "
-                  "%.1f lost against %.1f (at least %+.1f fewer), better on %d of %d nights",
+                  "%.1f lost against %.1f (at least %+.1f fewer), mood %.2f against %.2f (at least %+.2f), "
+                  "better on %d of %d nights",
                   s.scoreWith, s.scoreWithout, 100.0 * s.money.mean / base, 100.0 * s.money.low / base, s.servedWith,
-                  s.servedWithout, s.served.low, s.lostWith, s.lostWithout, s.lost.low, s.nightsBetter, s.nights);
+                  s.servedWithout, s.served.low, s.lostWith, s.lostWithout, s.lost.low, s.moodWith, s.moodWithout,
+                  s.mood.low, s.nightsBetter, s.nights);
     return s.kind + ":" + std::to_string(s.level) + " (offered after level " + std::to_string(s.offeredAt) +
            ", played on level " + std::to_string(s.playedAt) + "): " + figures;
 }

@@ -49,21 +49,24 @@ TEST(UpgradeFelt, AGainIsShownOnlyBeyondTheNightsNoise) {
     }
 }
 
-// The verdict: money shown beyond the noise and by the least share, or guests served or lost.
+// The verdict: money shown beyond the noise and by the least share, guests served or lost, or
+// the leaving guests' mood by the least step.
 TEST(UpgradeFelt, AStepIsFeltByMoneyServedOrLostGuests) {
     const datacheck::UpgradeFelt::Gain up{50, 10}, none{0, -5};
     struct Case {
         const char* what;
         double with, without;
-        datacheck::UpgradeFelt::Gain money, served, lost;
+        datacheck::UpgradeFelt::Gain money, served, lost, mood;
         bool felt;
     };
     const Case cases[] = {
-        {"money", 1100, 1000, up, none, none, true},
-        {"money shown but below the least share", 1010, 1000, up, none, none, false},
-        {"guests served", 1000, 1000, none, up, none, true},
-        {"fewer guests lost", 1000, 1000, none, none, up, true},
-        {"nothing shown", 1100, 1000, none, none, none, false},
+        {"money", 1100, 1000, up, none, none, none, true},
+        {"money shown but below the least share", 1010, 1000, up, none, none, none, false},
+        {"guests served", 1000, 1000, none, up, none, none, true},
+        {"fewer guests lost", 1000, 1000, none, none, up, none, true},
+        {"happier guests", 1000, 1000, none, none, none, {0.3, 0.1}, true},
+        {"happier guests by a hair", 1000, 1000, none, none, none, {0.05, 0.01}, false},
+        {"nothing shown", 1100, 1000, none, none, none, none, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +78,7 @@ TEST(UpgradeFelt, AStepIsFeltByMoneyServedOrLostGuests) {
         s.money = c.money;
         s.served = c.served;
         s.lost = c.lost;
+        s.mood = c.mood;
         EXPECT_EQ(s.felt(), c.felt);
         s.playedAt = 0;
         EXPECT_FALSE(s.felt()) << "a step no level plays is never felt";

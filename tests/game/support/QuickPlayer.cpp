@@ -123,10 +123,22 @@ std::shared_ptr<kq::ivo::VListButton> presentToGive(const std::shared_ptr<srv::C
     return nullptr;
 }
 
-// The service a person gives a present to: the one holding the most guests, once it is full
-// with two or more, or holds three or more (a present cheers everybody there at once).
+// The joy a present would add at a service: what its guests lack of full joy.
+float joyWanting(vo::Service& s) {
+    float wanting = 0;
+    auto& points = s.getPoints();
+    for (int32_t i = 0; i < points.size(); ++i) {
+        if (const auto c = points.get(i)->getClient()) wanting += std::max(0.0f, 1.0f - c->joy());
+    }
+    return wanting;
+}
+
+// The service a person gives a present to: a full one with two or more guests, or one holding
+// three or more (a present cheers everybody there at once), the one whose guests lack the most
+// joy, and only when they lack at least a whole joy between them.
 std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
     std::shared_ptr<vo::Service> best;
+    float bestWanting = 1.0f;
     for (int32_t i = 0; i < scene->size(); ++i) {
         const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
         if (!s || s->deleted() || std::dynamic_pointer_cast<srv::Cashdesk>(s) || std::dynamic_pointer_cast<srv::Guard>(s) ||
@@ -136,7 +148,10 @@ std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& sc
         }
         const int32_t guests = guestsAt(*s);
         if (guests < 2 || (guests < 3 && s->getNumOfFreePoints() > 0)) continue;
-        if (!best || guests > guestsAt(*best)) best = s;
+        if (const float wanting = joyWanting(*s); wanting >= bestWanting) {
+            best = s;
+            bestWanting = wanting;
+        }
     }
     return best;
 }
