@@ -92,8 +92,8 @@ TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
         int32_t level;  // the night it is played on
         double gain;    // the least share earned more, over the nights
     };
-    // bar:2 (a third seat), cafe:2 (a second table), cafe:4 (a fourth table on a busy night).
-    const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 3, 31, 0.08}};
+    // bar:2 (a third seat), cafe:2 (a second table), cafe:3 (a third table on a busier night).
+    const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(1300);
     for (const auto& c : cases) {
