@@ -12,6 +12,8 @@ Values by kind and level (a list holds levels 1, 2, ...; None: the kind does not
   sign, the speakers and the decor pieces the joy every arriving guest gets at the entrance.
 - "cost": the price of one service ("service.cost"); the club sign's entrance fee.
 - "prepare": the bar's cocktail mixing time in ms ("prepare-time" of its drink machine).
+- "cocktails": the percent of the bar's guests who wish a cocktail ("wish-percent" of its drink
+  machine), rising with the machine so that cocktails are a felt part of every bar night.
 - "rent_time": ms a rented item stays out before the guest brings it back ("rent-time").
 - "cashier_step": ms the cashier takes for one step carrying a present ("cashier.move.t").
 - "presents": presents the cashier can hand out in a night.
@@ -24,7 +26,8 @@ of each template tips per 0.2 of joy.
 # kind -> list of values by level
 VALUES = {
     "bar": {"time": [5.0, 5.0, 5.0, 4.2, 4.2], "joy": [1.0, 1.0, 1.0, 1.0, 1.5],
-            "cost": [30, 40, 50, 60, 70], "prepare": [None, None, 3000, 2000, 2000]},
+            "cost": [30, 40, 50, 60, 70], "prepare": [None, None, 3000, 2000, 2000],
+            "cocktails": [None, None, 50, 60, 70]},
     "cafe": {"time": [6.0, 6.0, 6.0, 5.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.0, 1.5],
              "cost": [40, 50, 60, 70, 80]},
     "ahockey": {"time": [7.0, 6.0, 6.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.5],
@@ -42,13 +45,13 @@ VALUES = {
     "line": {"time": [1.0, 1.0, 1.0], "joy": [0.0, 0.0, 0.0], "cost": [0, 0, 0]},
     "guard": {"time": [1.0], "joy": [0.0], "cost": [0]},
     "cashdesk": {"time": [1.0] * 4, "joy": [0.0] * 4, "cost": [0] * 4,
-                 "cashier_step": [350, 300, 260, 220]},
+                 "cashier_step": [450, 340, 250, 170]},
     "present-pane": {"presents": [1, 2, 3, 4]},
     "clubsign": {"joy": [0.5, 0.75, 1.0], "cost": [5, 10, 15]},
-    "woofer": {"joy": [0.25, 0.5, 0.75]},
-    "xobject": {"joy": [0.0, 0.25, 0.5]},
-    "xobject1": {"joy": [0.0, 0.25, 0.5]},
-    "xobject2": {"joy": [0.0, 0.25, 0.5]},
+    "woofer": {"joy": [0.4, 0.8, 1.2]},
+    "xobject": {"joy": [0.0, 0.4, 0.8]},
+    "xobject1": {"joy": [0.0, 0.4, 0.8]},
+    "xobject2": {"joy": [0.0, 0.4, 0.8]},
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the
@@ -63,7 +66,7 @@ TIPS_RATE = {"M1": 0.04, "M2": 0.04, "M3": 0.03, "M4": 0.05,
 
 # the attribute each value is written as
 ATTRIBUTE = {"time": "service.time", "joy": "service.joy", "cost": "service.cost",
-             "prepare": "prepare-time", "rent_time": "rent-time", "cashier_step": "cashier.move.t"}
+             "prepare": "prepare-time", "cocktails": "wish-percent", "rent_time": "rent-time", "cashier_step": "cashier.move.t"}
 
 
 def value(kind, level, name):
@@ -75,7 +78,8 @@ def value(kind, level, name):
 
 
 def attributes(kind, level):
-    """The definition attributes of `kind` at `level` (prepare-time goes on the drink machine)."""
+    """The definition attributes of `kind` at `level` (prepare-time and wish-percent go on the
+    drink machine)."""
     out = {}
     for name in ("cost", "joy", "time", "rent_time", "cashier_step"):
         v = value(kind, level, name)

@@ -25,6 +25,16 @@ using game::vn::vo::Service;
 
 namespace {
 
+// The mean mood of the night's leaving guests, as the results' mood bars count them (0: none left).
+double meanMood(const game::vn::vo::Scene& scene) {
+    double guests = 0, sum = 0;
+    for (std::size_t i = 0; i < scene.statsMoods.size(); ++i) {
+        guests += scene.statsMoods[i];
+        sum += static_cast<double>(i + 1) * scene.statsMoods[i];
+    }
+    return guests > 0 ? sum / guests : 0.0;
+}
+
 // The level's number from its file's name (0 for a file that is no level).
 int32_t levelNumber(const std::string& name) {
     static const std::regex number("screen/game/level\\.([0-9]+)\\.xml");
@@ -127,6 +137,8 @@ void DataCheck::Run::play() {
         night.level = levelNumber(name);
         night.grade = hud->isLevelDone();
         night.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        night.lost = scene->statsClientsLost;
+        night.mood = meanMood(*scene);
         night.tips = scene->statsTipsReceived;
         night.score = hud->getEndScore();
         night.clicks = static_cast<int32_t>(stat("mouse_clicks") - clicks);
@@ -154,6 +166,8 @@ void DataCheck::Run::play() {
 
 // The paced run: its score and grade are notes (a slow pace may well miss the goal).
 void DataCheck::Run::playPaced(int64_t limit) {
+    const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
+    const float cocktails = stat("cocktails_served");
     PacedPlay paced(owner.pace_);
     // Up to three times the limit, as for the quick play: the end waits for the score counter.
     playedMs = paced.play(manager, screen, scene, hud, 3 * limit);
@@ -165,6 +179,9 @@ void DataCheck::Run::playPaced(int64_t limit) {
         owner.night_.score = hud->getEndScore();
         owner.night_.grade = hud->isLevelDone();
         owner.night_.served = scene->statsClientsSpawned - scene->statsClientsLost;
+        owner.night_.lost = scene->statsClientsLost;
+        owner.night_.mood = meanMood(*scene);
+        owner.night_.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
         owner.night_.tips = scene->statsTipsReceived;
     }
     if (hud && params) {
@@ -178,7 +195,9 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                ", " + std::to_string(scene->statsClientsSpawned) + " clients, " +
                                std::to_string(scene->statsClientsLost) + " lost, " + std::to_string(p.actions) +
                                " clicks, shortest gap " + std::to_string(p.shortestGap) + " ms, " +
-                               std::to_string(playedMs / 1000) + " s");
+                               std::to_string(playedMs / 1000) + " s, " +
+                               std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
+                               std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents");
     }
 }
 

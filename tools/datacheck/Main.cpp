@@ -24,12 +24,15 @@
 // to N, default 6) or reached on most by a pace twice as slow; -v prints the nights' grades.
 // With --seed S (1 to 4294967295) every level plays the one night of seed S, every run alike.
 //
-//   datacheck [--data DIR] --felt [--pace MS] [--nights N]
+//   datacheck [--data DIR] --felt [--pace MS] [--nights N] [KIND[:LEVEL]...]
 //
 // plays every upgrade step from a kind's level 2 on: the first level after the step is offered
 // that has the kind, with the step and with the kind a level lower, on the same N nights (seeds
-// 1 to N, default 6) at one click per MS (default 1300) ms; prints each step's figures and exits 1
-// when a step earns no more and serves no more guests.
+// 1 to N, default 16; N more for a step whose money is up but not beyond the noise) at one click
+// per MS (default 1300) ms, the nights side by side on the cores the process may use; prints
+// each step's figures with the 95 % bounds of its gains and exits 1 when a step shows no gain in
+// money, guests served, guests lost or the guests' mood beyond the nights' noise. Named kinds or
+// steps (bar, bar:3) play only those.
 #include <filesystem>
 #include <cstdint>
 #include <iostream>
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     bool game = false;
     bool aims = false;
     bool felt = false;
-    int32_t nights = datacheck::GoalAims::kDefaultNights;
+    int32_t nights = 0;
     uint64_t seed = 0;
     // Whole numbers of at most `digits` digits from `low` to `high`: anything else is a typing error.
     const auto whole = [](const std::string& text, std::size_t digits, uint64_t low, uint64_t high, uint64_t& out) {
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
         } else if (arg == "-h" || arg == "--help") {
             std::cout << "usage: datacheck [--data DIR] [-v] [--pace MS] [--seed S] FILE... | datacheck [--data DIR] --game"
                          " | datacheck [--data DIR] [-v] --aims [--nights N] FILE..."
-                         " | datacheck [--data DIR] --felt [--pace MS] [--nights N]\n";
+                         " | datacheck [--data DIR] --felt [--pace MS] [--nights N] [KIND[:LEVEL]...]\n";
             return 0;
         } else {
             files.push_back(arg);
@@ -134,7 +137,9 @@ int main(int argc, char** argv) {
         datacheck::DataCheck check(data);
         std::vector<std::string> problems = check.setupProblems();
         std::vector<datacheck::UpgradeFelt::Step> steps;
-        const auto found = datacheck::UpgradeFelt::check(check, data, pace > 0 ? pace : 1300, nights, steps);
+        const auto found = datacheck::UpgradeFelt::check(check, data, pace > 0 ? pace : 1300,
+                                                          nights > 0 ? nights : datacheck::UpgradeFelt::kDefaultNights, steps,
+                                                          0, files);
         problems.insert(problems.end(), found.begin(), found.end());
         for (const auto& s : steps) std::cout << "step " << datacheck::UpgradeFelt::describe(s) << "\n";
         for (const auto& p : problems) std::cout << p << "\n";
@@ -158,7 +163,8 @@ int main(int argc, char** argv) {
         }
         if (aims) {
             std::string summary;
-            const auto found = datacheck::GoalAims::check(check, name, nights, summary);
+            const auto found =
+                datacheck::GoalAims::check(check, name, nights > 0 ? nights : datacheck::GoalAims::kDefaultNights, summary);
             problems.insert(problems.end(), found.begin(), found.end());
             if (verbose) std::cout << summary << "\n";
             continue;

@@ -68,8 +68,9 @@ def drink_machine(lv, h):
     pane = layered('<image id="prep-bg" src="images/services/bar/prep-drinks.png"/>', *entries)
     machine = anim("machine", "services/bar/drinks.png", {"frame": 0}).replace(
         'align.ay="-66"', 'align.ay="%d"' % (-66 - fp.BAR_COUNTER_Z))
-    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="%d" wish-percent="30" coctail-cost="%d" '
-            'waiting-time="20000">%s</drinks>' % (max(0, h - 2), sv.value("bar", lv, "prepare"), 40 + 10 * lv, layered(
+    return ('<drinks id="drinks" ax="1" ay="%d" prepare-time="%d" wish-percent="%d" coctail-cost="%d" '
+            'waiting-time="20000">%s</drinks>' % (max(0, h - 2), sv.value("bar", lv, "prepare"),
+                                                   sv.value("bar", lv, "cocktails"), 40 + 10 * lv, layered(
                 machine,
                 # High over the counter: the wish balloons of the guests at the counter bob just
                 # below its lowest cocktail (a balloon over a cocktail takes its clicks).

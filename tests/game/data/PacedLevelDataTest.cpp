@@ -65,6 +65,39 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
     }
 }
 
+// The paced player gives the club's presents as a person does, to a busy service, once the
+// club has them (a present a night from the first present-pane step, four by the last); and
+// from the drink machine on (the bar's third level) several of its bar guests a night wish a
+// cocktail and get it.
+TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
+    struct Case {
+        int level;
+        int least, most;  // presents given
+        int cocktails;    // at least
+    };
+    const Case cases[] = {{5, 0, 0, 0}, {12, 1, 1, 3}, {52, 2, 4, 3}};
+    static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+        check.setPace(1300);
+        check.setSeed(2);
+        const auto found = check.check("screen/game/level." + std::to_string(c.level) + ".xml");
+        EXPECT_TRUE(found.empty()) << found.front();
+        int presents = -1, cocktails = -1;
+        for (const auto& line : check.notes()) {
+            std::smatch m;
+            if (std::regex_search(line, m, given)) cocktails = std::stoi(m[1]), presents = std::stoi(m[2]);
+        }
+        EXPECT_GE(presents, c.least);
+        EXPECT_LE(presents, c.most);
+        EXPECT_GE(cocktails, c.cocktails);
+        if (c.cocktails == 0) {
+            EXPECT_EQ(cocktails, 0) << "cocktails before the drink machine";
+        }
+    }
+}
+
 using Row = std::map<std::string, int>;
 
 // The rows of a tab-separated table with a header line (after # comments), by level.

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
@@ -23,6 +24,67 @@ TEST(UpgradeFelt, EveryStepFromASecondLevelIsPlayedOnALaterLevelWithItsKind) {
     }
 }
 
+// A gain counts only when the nights' mean difference stands above their spread: a steady
+// small gain is shown, a larger mean over nights that swing either way is not, nor one night.
+TEST(UpgradeFelt, AGainIsShownOnlyBeyondTheNightsNoise) {
+    struct Case {
+        const char* what;
+        std::vector<double> differences;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"steady small gain", {30, 32, 28, 31, 29, 30, 33, 27}, true},
+        {"swinging nights", {400, -350, 300, -280, 420, -390, 350, -300}, false},
+        {"mostly up, one deep loss", {50, 60, 40, 55, -900, 45}, false},
+        {"no change", {0, 0, 0, 0, 0, 0}, false},
+        {"a steady loss", {-20, -25, -22, -18}, false},
+        {"one night", {500}, false},
+        {"no night", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto g = datacheck::UpgradeFelt::gain(c.differences);
+        EXPECT_EQ(g.shown(), c.shown) << "mean " << g.mean << ", bound " << g.low;
+        EXPECT_LE(g.low, g.mean);
+    }
+}
+
+// The verdict: money shown beyond the noise and by the least share, guests served or lost, or
+// the leaving guests' mood by the least step.
+TEST(UpgradeFelt, AStepIsFeltByMoneyServedOrLostGuests) {
+    const datacheck::UpgradeFelt::Gain up{50, 10}, none{0, -5};
+    struct Case {
+        const char* what;
+        double with, without;
+        datacheck::UpgradeFelt::Gain money, served, lost, mood;
+        bool felt;
+    };
+    const Case cases[] = {
+        {"money", 1100, 1000, up, none, none, none, true},
+        {"money shown but below the least share", 1010, 1000, up, none, none, none, false},
+        {"guests served", 1000, 1000, none, up, none, none, true},
+        {"fewer guests lost", 1000, 1000, none, none, up, none, true},
+        {"happier guests", 1000, 1000, none, none, none, {0.3, 0.1}, true},
+        {"happier guests by a hair", 1000, 1000, none, none, none, {0.05, 0.01}, false},
+        {"nothing shown", 1100, 1000, none, none, none, none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        datacheck::UpgradeFelt::Step s;
+        s.playedAt = 5;
+        s.nights = 8;
+        s.scoreWith = c.with;
+        s.scoreWithout = c.without;
+        s.money = c.money;
+        s.served = c.served;
+        s.lost = c.lost;
+        s.mood = c.mood;
+        EXPECT_EQ(s.felt(), c.felt);
+        s.playedAt = 0;
+        EXPECT_FALSE(s.felt()) << "a step no level plays is never felt";
+    }
+}
+
 TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
     struct Case {
         const char* kind;
@@ -30,8 +92,8 @@ TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
         int32_t level;  // the night it is played on
         double gain;    // the least share earned more, over the nights
     };
-    // bar:2 (a third seat), cafe:2 (a second table), cafe:4 (a fourth table on a busy night).
-    const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 3, 31, 0.08}};
+    // bar:2 (a third seat), cafe:2 (a second table), cafe:3 (a third table on a busier night).
+    const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(1300);
     for (const auto& c : cases) {

@@ -8,7 +8,10 @@
 #include "engine/ivo/VRadioList.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/srv/Bar.h"
+#include "game/srv/Cashdesk.h"
 #include "game/srv/DrinkMachine.h"
+#include "game/srv/Guard.h"
+#include "game/srv/Line.h"
 #include "game/srv/Rent.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
@@ -106,6 +109,53 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The guests a service holds now.
+int32_t guestsAt(const vo::Service& s) { return s.getNumOfSrvPoints() - s.getNumOfFreePoints(); }
+
+// A present still to give from the cash desk's pane while the cashier waits at the desk, or null.
+std::shared_ptr<kq::ivo::VListButton> presentToGive(const std::shared_ptr<srv::Cashdesk>& desk) {
+    if (!desk || !desk->isWaiting() || !desk->getPresentPane() || desk->getPresentPane()->deleted()) return nullptr;
+    const auto& pane = desk->getPresentPane();
+    for (int32_t i = 0; i < pane->size(); ++i) {
+        auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(pane->get(i));
+        if (b && b->visible() && b->enabled() && b->getEvent() && b->getEvent()->getID() == 1) return b;
+    }
+    return nullptr;
+}
+
+// The joy a present would add at a service: what its guests lack of full joy.
+float joyWanting(vo::Service& s) {
+    float wanting = 0;
+    auto& points = s.getPoints();
+    for (int32_t i = 0; i < points.size(); ++i) {
+        if (const auto c = points.get(i)->getClient()) wanting += std::max(0.0f, 1.0f - c->joy());
+    }
+    return wanting;
+}
+
+// The service a person gives a present to: a full one with two or more guests, or one holding
+// three or more (a present cheers everybody there at once), the one whose guests lack the most
+// joy, and only when they lack at least a whole joy between them.
+std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
+    std::shared_ptr<vo::Service> best;
+    float bestWanting = 1.0f;
+    for (int32_t i = 0; i < scene->size(); ++i) {
+        const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
+        if (!s || s->deleted() || std::dynamic_pointer_cast<srv::Cashdesk>(s) || std::dynamic_pointer_cast<srv::Guard>(s) ||
+            std::dynamic_pointer_cast<srv::Line>(s) || std::dynamic_pointer_cast<srv::Rent::Exit>(s) ||
+            std::dynamic_pointer_cast<srv::Rent::Machine>(s)) {
+            continue;
+        }
+        const int32_t guests = guestsAt(*s);
+        if (guests < 2 || (guests < 3 && s->getNumOfFreePoints() > 0)) continue;
+        if (const float wanting = joyWanting(*s); wanting >= bestWanting) {
+            best = s;
+            bestWanting = wanting;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool QuickPlayer::act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs) {
@@ -127,6 +177,17 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
             target->activate();
             ++clicks[c->getWill()];
             ++services;
+            return true;
+        }
+    }
+    // The second half of a present: the busy service it was picked for, while the cashier can
+    // still go and someone is there.
+    if (const auto target = presentFor_.lock()) {
+        presentFor_.reset();
+        const auto desk = std::dynamic_pointer_cast<srv::Cashdesk>(scene->getByName("cashdesk"));
+        if (desk && desk->isAvailable() && guestsAt(*target) > 0) {
+            target->activate();
+            ++clicks["present"];
             return true;
         }
     }
@@ -202,7 +263,18 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
             };
         }
     }
-    for (const auto* next : {&bill, &pay, &serve, &item, &mix, &assign}) {
+    // A present, when the cashier waits at the desk and a service is busy.
+    std::function<void()> present;
+    if (const auto gift = presentToGive(std::dynamic_pointer_cast<srv::Cashdesk>(scene->getByName("cashdesk")))) {
+        if (const auto target = busiestService(scene)) {
+            present = [this, gift, target] {
+                gift->activate();
+                presentFor_ = target;
+                ++clicks["gift"];
+            };
+        }
+    }
+    for (const auto* next : {&bill, &pay, &serve, &present, &item, &mix, &assign}) {
         if (*next) {
             (*next)();
             return true;

@@ -28,7 +28,8 @@ namespace game::vn::test {
 // no two clicks closer than MS ms of game time, in the order a person clicks: a waiting guest's
 // balloon, then the service it wishes for; the wished item in the rental's pane, then the
 // guest's balloon; the wished cocktail in the bar's mixer, then the balloon once it is ready; a
-// paying guest; a bill; the swap. The money comes first: a bill fades within seconds, so it is
+// paying guest; a bill; a present from the cash desk's pane, then a busy service (full with two
+// or more guests, or holding three) whose guests lack the most joy; the swap. The money comes first: a bill fades within seconds, so it is
 // picked up before anything else, then paying guests and served drinks, then wishes in the
 // order the guests came. Every click goes through the game's own handling, so the tips chain
 // fills and pays as it does for a person.
@@ -67,7 +68,8 @@ public:
     static DrinkWish drinkWish(const std::shared_ptr<vo::Client>& client);
 
     // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
-    // service a client was sent to, and for paced play also "balloon", "item" and "drink".
+    // service a client was sent to, and for paced play also "balloon", "item", "drink", "gift"
+    // (a present picked) and "present" (the cashier sent with it).
     std::map<std::string, int32_t> clicks;
     // Clients sent to a service, all services together.
     int32_t services = 0;
@@ -84,6 +86,8 @@ private:
     int64_t last_ = -1;
     // The guest whose balloon was clicked, waiting for the click on the service it wishes for.
     std::weak_ptr<vo::Client> focused_;
+    // The service a picked present is meant for, waiting for the click on it.
+    std::weak_ptr<vo::Service> presentFor_;
 };
 
 }  // namespace game::vn::test
