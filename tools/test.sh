@@ -74,6 +74,7 @@ night_plays+=":GoalAims.ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer"
 night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
 night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
+night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"
 skipped+=("$night_plays")
 # The level tool's own check (Python, nothing sanitized) runs in the plain and generator stages.
 skipped+=("LevelData.TheLevelFilesAreMadeFromTheLevelTable")

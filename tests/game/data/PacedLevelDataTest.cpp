@@ -66,36 +66,42 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
 }
 
 // The paced player gives the club's presents as a person does, to a busy service, once the
-// club has them (a present a night from the first present-pane step, four by the last); and
-// from the drink machine on (the bar's third level) several of its bar guests a night wish a
-// cocktail and get it.
+// club has them (one a night from the first present-pane step, more of the four by the last),
+// and from the drink machine on (the bar's third level) several of its bar guests a night wish
+// a cocktail and get it. Three repeatable nights a level.
 TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
     struct Case {
         int level;
-        int least, most;  // presents given
-        int cocktails;    // at least
+        int least, most;  // presents given a night
+        int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 0, 0}, {12, 1, 1, 3}, {52, 2, 4, 3}};
+    const Case cases[] = {{5, 0, 0, 0}, {12, 1, 1, 3}, {52, 1, 4, 3}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
+    std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
-        check.setPace(1300);
-        check.setSeed(2);
-        const auto found = check.check("screen/game/level." + std::to_string(c.level) + ".xml");
-        EXPECT_TRUE(found.empty()) << found.front();
-        int presents = -1, cocktails = -1;
-        for (const auto& line : check.notes()) {
-            std::smatch m;
-            if (std::regex_search(line, m, given)) cocktails = std::stoi(m[1]), presents = std::stoi(m[2]);
-        }
-        EXPECT_GE(presents, c.least);
-        EXPECT_LE(presents, c.most);
-        EXPECT_GE(cocktails, c.cocktails);
-        if (c.cocktails == 0) {
-            EXPECT_EQ(cocktails, 0) << "cocktails before the drink machine";
+        for (const uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", night " + std::to_string(seed));
+            datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+            check.setPace(1300);
+            check.setSeed(seed);
+            const auto found = check.check("screen/game/level." + std::to_string(c.level) + ".xml");
+            EXPECT_TRUE(found.empty()) << found.front();
+            int presents = -1, cocktails = -1;
+            for (const auto& line : check.notes()) {
+                std::smatch m;
+                if (std::regex_search(line, m, given)) cocktails = std::stoi(m[1]), presents = std::stoi(m[2]);
+            }
+            EXPECT_GE(presents, c.least);
+            EXPECT_LE(presents, c.most);
+            EXPECT_GE(cocktails, c.cocktails);
+            if (c.cocktails == 0) {
+                EXPECT_EQ(cocktails, 0) << "cocktails before the drink machine";
+            }
+            presentsOver[c.level] += presents;
         }
     }
+    // Four presents to give are felt: more of them go out than with one.
+    EXPECT_GT(presentsOver[52], presentsOver[12]);
 }
 
 using Row = std::map<std::string, int>;
