@@ -23,9 +23,12 @@ struct Night {
 };
 
 // One paced night of level `n`, read back from the check's note.
+// The first of the repeatable nights the goals are checked over (`datacheck --aims`): an
+// unseeded night at the goal pace misses the goal now and then, as a person's does.
 Night pacedNight(int n, int paceMs, std::vector<std::string>& problems) {
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(paceMs);
+    check.setSeed(1);
     const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
     problems.insert(problems.end(), found.begin(), found.end());
     static const std::regex note(
