@@ -43,7 +43,10 @@ start() {
   targets+=("$1")
   run "$@" &
 }
-start screen_reader_fuzz "$top/tests/fuzz/corpus/screen"
+# A list element without an id is named by its record's text, which walks the record's subtree:
+# lists nested 250 deep cost a walk per level. Such an input takes about 7 s under the sanitizers
+# on a quiet core and passed 10 s on two busy ones, so this target allows 30 s an input.
+start screen_reader_fuzz "$top/tests/fuzz/corpus/screen" 2048 30
 start properties_fuzz "$top/tests/fuzz/corpus/properties"
 # The desktop readers and the image parameters must stay far below these: their own limits
 # refuse what would take more.
