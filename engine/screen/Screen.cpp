@@ -98,7 +98,10 @@ Screen::VObjectPtr Screen::getByID(int32_t id) {
     return list ? list->getByID(id) : nullptr;
 }
 
-Screen::VObjectPtr Screen::getByName(std::string_view name) { return getByID(util::Utf16::hash(name)); }
+Screen::VObjectPtr Screen::getByName(std::string_view name) {
+    const auto list = volist_;
+    return list ? list->getByName(name) : nullptr;
+}
 
 Screen::VObjectPtr Screen::last() {
     const auto list = volist_;

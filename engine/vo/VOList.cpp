@@ -237,7 +237,27 @@ VObjectPtr VOList::getByID(int32_t id) {
     }
 }
 
-VObjectPtr VOList::getByName(std::string_view name) { return getByID(util::Utf16::hash(name)); }
+VObjectPtr VOList::getByName(std::string_view name) { return getByTextID(util::Utf16::hash(name)); }
+
+VObjectPtr VOList::getByTextID(int32_t id) {
+    if (textID && ID == id) {
+        return std::static_pointer_cast<VObject>(weak_from_this().lock());
+    }
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr child = childAt(i);
+        if (!child) {
+            return nullptr;
+        }
+        if (child->hasTextID() && child->getID() == id) {
+            return child;
+        }
+        if (auto* sub = dynamic_cast<VOList*>(child.get())) {
+            if (auto found = sub->getByTextID(id)) {
+                return found;
+            }
+        }
+    }
+}
 
 VObjectPtr VOList::lookDown(std::string_view name) {
     auto p = std::dynamic_pointer_cast<VOList>(getParent());
@@ -730,7 +750,7 @@ void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRe
             // record's whole subtree).
             auto id = c->getValue("id");
             const std::string idText = id ? std::move(*id) : c->toString();
-            const VObjectPtr found = getByID(util::Utf16::hash(idText));
+            const VObjectPtr found = getByTextID(util::Utf16::hash(idText));
             if (found) {
                 if (removeFirst) {
                     remove(found);

@@ -80,6 +80,8 @@ public:
     // into child lists.
     VObjectPtr getByID(int32_t id) override;
     VObjectPtr getByName(std::string_view name) override;
+    // The node (this list or one below it) whose ID is the hash of a text, `id`.
+    VObjectPtr getByTextID(int32_t id);
     virtual VObjectPtr lookUp(std::string_view name) { return getByName(name); }
     // The first holder list up the chain that finds the name.
     virtual VObjectPtr lookDown(std::string_view name);

@@ -224,7 +224,10 @@ bool VObject::setAlpha(float a) {
     return true;
 }
 
-void VObject::setID(std::string_view text) { ID = util::Utf16::hash(text); }
+void VObject::setID(std::string_view text) {
+    ID = util::Utf16::hash(text);
+    textID = true;
+}
 
 void VObject::setTransform(const geom::AffineTransform& t) { transform.setTransform(t); }
 

@@ -84,6 +84,10 @@ public:
     // The rectangle's centre with this node's own z (not the summed z of getPos).
     virtual const ZPoint& getCenter(const core::Object* until);
     virtual int32_t getID() const { return ID; }
+    // Whether the ID is a name's hash (set from a text) rather than the counter's number: a
+    // look-up by name takes only those, so a counted node never answers for a name whose hash
+    // its number happens to equal.
+    bool hasTextID() const { return textID; }
     // Sums x + alignment offset (and z) of this node and each visual-object ancestor up to,
     // not including, `until`.
     virtual const ZPoint& getPos(const core::Object* until);
@@ -164,6 +168,7 @@ protected:
     float alpha = 1.0f;
     core::ObjectWeak parent;
     int32_t ID;
+    bool textID = false;
     ZPoint absTL;
     ZPoint absBR;
     ZPoint absCC;

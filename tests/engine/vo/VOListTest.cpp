@@ -197,6 +197,22 @@ TEST_F(VOListTest, ChildrenMayChangeTheListDuringTheUpdateWalk) {
     EXPECT_EQ(names(*list), (Names{"first", "below", "last", "above"}));
 }
 
+// Nodes without a name take the counter's next number as their ID, and numbers and names'
+// hashes share one range: once the counter reached the hash of "16", the awards screen put
+// trophy 16's button into trophy 15's, found first by that name. A name finds named nodes only.
+TEST_F(VOListTest, ANameFindsOnlyNamedNodesNotACountedOneOfTheSameNumber) {
+    auto counted = std::make_shared<VOList>(0, 0, 1, 0, 0);
+    counted->setID(util::Utf16::hash("16"));  // the number the counter gave it
+    auto named = box("sixteen", 0);
+    named->setID("16");
+    list->add(counted);
+    list->add(named);
+    EXPECT_EQ(list->getByName("16"), named);
+    list->remove(named);
+    EXPECT_EQ(list->getByName("16"), nullptr);
+    EXPECT_EQ(list->getByID(util::Utf16::hash("16")), counted) << "a number still finds it";
+}
+
 TEST_F(VOListTest, FindsByIdDepthFirstAndItself) {
     auto sub = std::make_shared<VOList>(0, 0, 1, 0, 0);
     auto deep = box("deep", 0);
