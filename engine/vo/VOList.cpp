@@ -217,30 +217,14 @@ int32_t VOList::size() const { return list.size(); }
 
 void VOList::sort() { list.sort(); }
 
-VObjectPtr VOList::getByID(int32_t id) {
-    if (ID == id) {
-        return std::static_pointer_cast<VObject>(weak_from_this().lock());
-    }
-    for (int32_t i = 0;; ++i) {
-        const VObjectPtr child = childAt(i);
-        if (!child) {
-            return nullptr;
-        }
-        if (child->getID() == id) {
-            return child;
-        }
-        if (auto* sub = dynamic_cast<VOList*>(child.get())) {
-            if (auto found = sub->getByID(id)) {
-                return found;
-            }
-        }
-    }
-}
+VObjectPtr VOList::getByID(int32_t id) { return findByID(id, false); }
 
 VObjectPtr VOList::getByName(std::string_view name) { return getByTextID(util::Utf16::hash(name)); }
 
-VObjectPtr VOList::getByTextID(int32_t id) {
-    if (textID && ID == id) {
+VObjectPtr VOList::getByTextID(int32_t id) { return findByID(id, true); }
+
+VObjectPtr VOList::findByID(int32_t id, bool namedOnly) {
+    if (ID == id && (textID || !namedOnly)) {
         return std::static_pointer_cast<VObject>(weak_from_this().lock());
     }
     for (int32_t i = 0;; ++i) {
@@ -248,11 +232,11 @@ VObjectPtr VOList::getByTextID(int32_t id) {
         if (!child) {
             return nullptr;
         }
-        if (child->hasTextID() && child->getID() == id) {
+        if (child->getID() == id && (child->hasTextID() || !namedOnly)) {
             return child;
         }
         if (auto* sub = dynamic_cast<VOList*>(child.get())) {
-            if (auto found = sub->getByTextID(id)) {
+            if (auto found = sub->findByID(id, namedOnly)) {
                 return found;
             }
         }

@@ -82,6 +82,12 @@ public:
     VObjectPtr getByName(std::string_view name) override;
     // The node (this list or one below it) whose ID is the hash of a text, `id`.
     VObjectPtr getByTextID(int32_t id);
+
+private:
+    // Depth first, this list first; `namedOnly` skips nodes whose ID is the counter's number.
+    VObjectPtr findByID(int32_t id, bool namedOnly);
+
+public:
     virtual VObjectPtr lookUp(std::string_view name) { return getByName(name); }
     // The first holder list up the chain that finds the name.
     virtual VObjectPtr lookDown(std::string_view name);
