@@ -36,10 +36,14 @@ run_start=$(date +%s)
 # make the compiles and links of the big test programs much slower for no check.
 begin "build (plain)"
 "$top/tools/build.sh" "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TEST_SHARDS=$shards
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKQ_WERROR=$werror -DKQ_TEST_SHARDS=$shards \
+  -DKQ_REALTIME_ALONE=OFF
 end
 begin "tests (plain)"
-(cd "$top/build/test" && ctest --output-on-failure -j "$jobs") || status=1
+(cd "$top/build/test" && ctest --output-on-failure -j "$jobs" -LE realtime) || status=1
+# The real-click playthroughs play in real time: beside the test programs on two cores their
+# player falls behind, so they run after them, the two side by side (about 1.3 cores together).
+(cd "$top/build/test" && ctest --output-on-failure -j $(( jobs < 2 ? 1 : 2 )) -L realtime) || status=1
 # Each library compiles against only the layers it may use.
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
 end
