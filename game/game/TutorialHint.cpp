@@ -79,6 +79,7 @@ std::shared_ptr<kq::vo::VObject> TutorialHint::get_arrow(int32_t type) {
 void TutorialHint::set_trigger(const std::shared_ptr<kq::game::stats::Trigger>& t) {
     trigger = t;
     closing = false;
+    stopAnimation(closeFade);
     const kq::xml::Attributes& p = paramsOf(t);
     const std::string name = t ? t->getName() : std::string();
 
@@ -204,8 +205,9 @@ void TutorialHint::startClosing() {
             fades.push_back(std::make_shared<kq::vo::effect::Fade>(vo, 0.0f));
         }
     }
+    stopAnimation(closeFade);
     if (!fades.empty()) {
-        animate(CLOSE_TIME, fades);
+        closeFade = animate(CLOSE_TIME, fades);
     }
     clearArrows();
 }
@@ -218,6 +220,7 @@ void TutorialHint::close() {
     }
     closing = false;
     pendingClose.reset();
+    stopAnimation(closeFade);
     clearArrows();
     XMLScreen::close();
 }

@@ -92,6 +92,9 @@ private:
     std::shared_ptr<kq::event::KQEvent> pendingClose;
     std::shared_ptr<kq::core::TimerAnimator> arrow1_anm;
     std::shared_ptr<kq::core::TimerAnimator> arrow2_anm;
+    // The fade-out of the closing: the closing event may come a frame before its last step,
+    // and a fade left in the task list would go on fading the next hint shown by this object.
+    std::shared_ptr<kq::core::TimerAnimator> closeFade;
     std::shared_ptr<kq::vo::VObject> arrow1;
     std::shared_ptr<kq::vo::VObject> arrow2;
     // The frame and message in use.

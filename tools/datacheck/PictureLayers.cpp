@@ -43,12 +43,17 @@ public:
 
 struct Box {
     int32_t x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
+    // The club floor's: its pieces draw wherever their cells project, and a picture of its list
+    // may slide in from anywhere (the opening sign starts off the screen), so it meets them all.
+    bool everywhere = false;
+    bool empty() const { return !everywhere && (w <= 0 || h <= 0); }
     bool overlaps(const Box& o) const {
-        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+        if (empty() || o.empty()) return false;
+        return everywhere || o.everywhere || (x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h);
     }
     void add(const Box& o) {
         if (o.empty()) return;
+        everywhere = everywhere || o.everywhere;
         if (empty()) {
             *this = o;
             return;
@@ -61,6 +66,7 @@ struct Box {
         h = b - y;
     }
     std::string text() const {
+        if (everywhere) return "the floor";
         return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
     }
 };
@@ -78,10 +84,49 @@ class Walk {
 public:
     Walk(const PictureLayers::SizeOf& sizeOf, std::vector<std::string>& out) : sizeOf(sizeOf), out(out) {}
 
+    // The file's definitions by name (lower case): an element named after one is built from it.
+    std::vector<std::pair<std::string, const Element*>> definitions;
+
     // The element's box in its parent's space; checks its children on the way.
     Box box(const Element& e, const std::string& where) {
-        const auto& a = e.attributes;
         const std::string kind = kq::util::Ascii::toLower(e.name);
+        // The club floor: whatever its own elements say, a picture beside it at its z may be
+        // hidden by any of its pieces.
+        if (kind == "scene") {
+            Box floor;
+            floor.everywhere = true;
+            return floor;
+        }
+        const auto def = std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.first == kind; });
+        if (def != definitions.end() && def->second != &e && e.children.empty() && depth < kMaxDepth) {
+            // A use of a definition: the definition's attributes and children, its own attributes
+            // on top (not checked again here: the definition's own list is).
+            kq::xml::Attributes merged;
+            merged.putAll(def->second->attributes);
+            merged.putAll(e.attributes);
+            ++depth;
+            std::vector<std::string> quiet;
+            Walk inner(sizeOf, quiet);
+            inner.definitions = definitions;
+            inner.depth = depth;
+            const Box b = inner.boxOf(merged, kq::util::Ascii::toLower(def->second->attributes.get("class", std::string())),
+                                      *def->second, where);
+            --depth;
+            return b;
+        }
+        return boxOf(e.attributes, kind, e, where);
+    }
+
+    // The element's z: its own, else that of the definition it uses.
+    int32_t zOf(const Element& e) const {
+        if (e.attributes.hasValue("z")) return e.attributes.get("z", int32_t{0});
+        const std::string kind = kq::util::Ascii::toLower(e.name);
+        const auto def = std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.first == kind; });
+        return def != definitions.end() ? def->second->attributes.get("z", int32_t{0}) : 0;
+    }
+
+    // The box of an element of `kind` with the attributes `a` and the children of `e`.
+    Box boxOf(const kq::xml::Attributes& a, const std::string& kind, const Element& e, const std::string& where) {
         int32_t px = a.hasValue("x") ? kq::vo::ScreenSize::posX(a.get("x", 0.0f)) : 0;
         int32_t py = a.hasValue("y") ? kq::vo::ScreenSize::posY(a.get("y", 0.0f)) : 0;
         px = a.get("ax", px);
@@ -126,9 +171,11 @@ public:
         for (const Element* c : elements) {
             ++i;
             const Box b = box(*c, where);
-            all.add(b);
+            // A part that starts hidden is shown by the screen in place of another (a player's
+            // slot or the new-player button in its place): its group's box is what it shows at first.
+            if (c->attributes.get("visible", true)) all.add(b);
             if (!floorParts && !b.empty()) {
-                parts.push_back({c->attributes.get("id", c->name + "#" + std::to_string(i)), c->attributes.get("z", int32_t{0}), b});
+                parts.push_back({c->attributes.get("id", c->name + "#" + std::to_string(i)), zOf(*c), b});
             }
         }
         for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -144,8 +191,11 @@ public:
     }
 
 private:
+    // Definitions used inside definitions are followed this deep (a loop ends there).
+    static constexpr int kMaxDepth = 8;
     const PictureLayers::SizeOf& sizeOf;
     std::vector<std::string>& out;
+    int depth = 0;
 };
 
 }  // namespace
@@ -156,6 +206,10 @@ std::vector<std::string> PictureLayers::check(const std::string& name, const std
     parser.parse(kq::xml::InputSource{std::make_unique<std::istringstream>(text), static_cast<int64_t>(text.size()), name}, tree);
     std::vector<std::string> out;
     Walk walk(sizeOf_, out);
+    for (const auto& e : tree.root.children) {
+        const std::string kind = kq::util::Ascii::toLower(e->name);
+        if (kind.rfind("ref.", 0) == 0) walk.definitions.emplace_back(kind.substr(4), e.get());
+    }
     // Each definition is a list of its own; the other top-level elements form the screen's.
     std::vector<const Element*> screen;
     for (const auto& e : tree.root.children) {

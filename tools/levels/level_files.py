@@ -11,6 +11,8 @@ from tools.levels.layout import layout_of
 
 # The least opacity of a service's picture that takes a click (soft shadows stay out).
 HIT_ALPHA = 128
+# The opening sign's z in the level's screen, above the club floor (z 0) and its HUD.
+SIGN_Z = 100
 
 
 def element(kind, level, place, extra=None):
@@ -104,5 +106,6 @@ def level_file(row):
         out.append(element("woofer", s["woofer"], place, {"id": "control_woofer", "name": "woofer"}))
         out.append(element("woofer-right", s["woofer"], place))
     out.append("</scene>")
-    out.append('<play-sign id="play-sign"/>')
+    # Above the floor: the floor's pieces (the bar's raised mixer among them) would hide it.
+    out.append('<play-sign id="play-sign" z="%d"/>' % SIGN_Z)
     return "\n".join(out) + "\n", p

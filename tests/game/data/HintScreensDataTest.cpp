@@ -264,6 +264,52 @@ TEST_F(HintScreensData, EveryTutorialHintShowsItsFrameMessageAndArrows) {
     EXPECT_EQ(problems(), std::vector<std::string>{}) << log.text();
 }
 
+// A hint fades for a second after the click that closes it: a frame over the HUD would let
+// the HUD's pictures and labels show through it. The top frame stands below every picture and
+// text of the HUD within its width (as the HUD definition places them, each frame of a sheet).
+TEST(HintScreensLayout, TheTopHintFrameStandsBelowTheHud) {
+    const auto attrsOf = [](const std::string& tag) {
+        std::map<std::string, std::string> out;
+        const std::regex attr(R"re(([\w.]+)="([^"]*)")re");
+        for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attr); it != std::sregex_iterator(); ++it) {
+            out[(*it)[1]] = (*it)[2];
+        }
+        return out;
+    };
+    const std::string hintFile = readText(dataRoot() / "screen" / "tutorial-hint.xml");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(hintFile, m, std::regex(R"re(<list id="frame_top"[^>]*>)re")));
+    const auto frame = attrsOf(m.str());
+    ASSERT_TRUE(std::regex_search(hintFile, m, std::regex(R"re(<tiledframe id="frame_top.panel"[^>]*>)re")));
+    const auto panel = attrsOf(m.str());
+    const int frameX = std::stoi(frame.at("ax")), frameY = std::stoi(frame.at("ay"));
+    const int frameRight = frameX + std::stoi(panel.at("aw"));
+
+    const std::string club = readText(dataRoot() / "screen" / "game" / "common" / "club.xml");
+    ASSERT_TRUE(std::regex_search(club, m, std::regex(R"re(<ref\.hud class="hud">[^]*?</ref\.hud>)re")));
+    const std::string hud = m.str();
+    kq::test::FolderDataManager pictures(dataRoot());
+    int seen = 0;
+    const std::regex element(R"re(<(\w+)\b[^>]*>)re");
+    for (auto it = std::sregex_iterator(hud.begin(), hud.end(), element); it != std::sregex_iterator(); ++it) {
+        const auto a = attrsOf(it->str());
+        if (!a.count("ax") || !a.count("ay")) continue;
+        const int x = std::stoi(a.at("ax")), y = std::stoi(a.at("ay"));
+        const std::string what = (*it)[1].str() + " " + (a.count("id") ? a.at("id") : std::string());
+        int w = 0, bottom = y;
+        if (a.count("src")) {
+            const auto image = pictures.getImage(a.at("src"));
+            ASSERT_NE(image, nullptr) << a.at("src");
+            w = image->getWidth() / (a.count("cols") ? std::stoi(a.at("cols")) : 1);
+            bottom = y + image->getHeight() / (a.count("rows") ? std::stoi(a.at("rows")) : 1);
+        }
+        if (x + w <= frameX || x >= frameRight) continue;
+        ++seen;
+        EXPECT_LT(bottom, frameY) << what << " reaches " << bottom << " px down, the top hint frame starts at " << frameY;
+    }
+    EXPECT_GE(seen, 8) << "the HUD's pictures and texts were not found";
+}
+
 TEST_F(HintScreensData, EveryTrophyIsAnnouncedWithItsOwnCupNameAndText) {
     for (const int32_t id : kTrophies) {
         const auto t = trigger("awd." + std::to_string(id));

@@ -51,6 +51,17 @@ TEST(PictureLayers, ReportsOverlapsAtOneZOfOneListOnly) {
          {"f.xml: definition BAR-3: pictures bg and c of pane overlap at z 0 (0,0 40x30 / 0,0 10x10)"}},
         {"the screen's own elements", R"(<ref.x class="image" src="p10x10.png"/><image id="a" src="p40x30.png" z="10"/><image id="b" ax="20" src="p40x30.png" z="10"/>)",
          {"f.xml: pictures a and b of the screen overlap at z 10 (0,0 40x30 / 20,0 40x30)"}},
+        {"a banner at the floor's z: any floor piece may draw over it", R"(<ref.sign class="list" ax="-400" ay="300"><image id="plate" src="p460x110.png" ax="-240" ay="-66"/></ref.sign><image id="floor" src="p1024x768.png" z="-10000"/><scene id="scene" grid.w="20"><bar id="bar" ax="17" ay="8"/></scene><sign id="sign"/>)",
+         {"f.xml: pictures scene and sign of the screen overlap at z 0 (the floor / -640,234 460x110)"}},
+        {"the banner above the floor", R"(<ref.sign class="list" ax="-400" ay="300"><image id="plate" src="p460x110.png" ax="-240" ay="-66"/></ref.sign><scene id="scene" grid.w="20"/><sign id="sign" z="100"/>)", {}},
+        {"a definition's own z holds for its uses", R"(<ref.sign class="list" z="100"><image id="plate" src="p460x110.png"/></ref.sign><scene id="scene" grid.w="20"/><sign id="sign"/>)", {}},
+        {"two uses of one definition at one z", R"(<ref.tag class="image" src="p40x30.png"/><tag id="a"/><tag id="b" ax="20"/>)",
+         {"f.xml: pictures a and b of the screen overlap at z 0 (0,0 40x30 / 20,0 40x30)"}},
+        {"a definition that uses itself ends", R"(<ref.loop class="list"><loop id="inner"/><image id="a" src="p10x10.png"/></ref.loop><loop id="x" ax="100"/><image id="b" src="p10x10.png"/>)",
+         {"f.xml: definition LOOP: pictures inner and a of ref.loop overlap at z 0 (0,0 10x10 / 0,0 10x10)"}},
+        {"a group shows at first what is not hidden", R"(<ref.slot class="image" src="p40x30.png"/><list id="g" z="2"><slot id="s1" visible="false"/></list><slot id="new1" z="2"/>)", {}},
+        {"a hidden picture against its siblings", R"(<ref.slot class="image" src="p40x30.png"/><list id="g" z="2"><slot id="s1" visible="false"/><slot id="s2" ax="10"/></list><slot id="new1" z="2"/>)",
+         {"f.xml: pictures s1 and s2 of g overlap at z 0 (0,0 40x30 / 10,0 40x30)", "f.xml: pictures g and new1 of the screen overlap at z 2 (10,0 40x30 / 0,0 40x30)"}},
         {"an unreadable picture has no box", R"(<ref.u><image id="a" src="missing.png"/><image id="b" src="p40x30.png"/></ref.u>)", {}},
     };
     const PictureLayers layers(sizeByName);

@@ -329,6 +329,45 @@ TEST_F(TutorialHintTest, ATutorialWaitingForTheHintToCloseOpensOverTheGameNotOve
     EXPECT_TRUE(floor.screen->paused());
 }
 
+TEST_F(TutorialHintTest, TheNextHintShowsWholeHoweverTheLastOneClosed) {
+    // The one hint object shows the next trigger: nothing of the last one's fade-out may go on
+    // fading the new one, whether the fade ran out or the game left the level during it.
+    // Frames of 30 ms (the game's) end the closing's second before its fade's last step.
+    const struct {
+        const char* what;
+        int64_t dt;
+        bool leaveDuringFade;
+    } cases[] = {{"faded out and closed, 20 ms frames", 20, false},
+                 {"faded out and closed, 30 ms frames", 30, false},
+                 {"faded out and closed, 45 ms frames", 45, false},
+                 {"closed by leaving the level while fading", 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatsManager::reload();
+        const auto hint = firstWaitingHint();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->getTrigger()->getName(), "tut_bar");
+        click(hint, true);
+        if (c.leaveDuringFade) {
+            frames(300);
+            floor.manager->clear();
+            floor.manager->switchTo(floor.screen, false, false);
+        }
+        StatsManager::set("stats", "wish_pay", 1.0f);
+        frames(1200, c.dt);
+        ASSERT_EQ(shownHint(), hint);
+        EXPECT_EQ(hint->getTrigger()->getName(), "tut_pay");
+        for (int i = 0; i < 10; ++i) {
+            frames(100);
+            EXPECT_EQ(hint->getByName("frame")->getAlpha(), 1.0f) << (i + 1) * 100 << " ms after it opened";
+            EXPECT_EQ(hint->getByName("msg")->getAlpha(), 1.0f) << (i + 1) * 100 << " ms after it opened";
+        }
+        click(hint, true);
+        frames(1200);
+        StatsManager::set("stats", "wish_pay", 0.0f);
+    }
+}
+
 TEST_F(TutorialHintTest, WithoutAScreenTheTriggerWaits) {
     floor.manager->clear();
     floor.files->addFile("screen/tutorial.xml", R"(<trigger name="tut_bar" condition="first_wish_bar>=1"/>)");

@@ -53,6 +53,23 @@ def parasol(ctx, x, y, z, open_, colours, lv):
     S.ellipse(ctx, x, cy - h - 1, 2.5, 2.5, P["white"], width=1.2)
 
 
+def deck_terrace(ctx, k, lv):
+    """The café's deck over its whole footprint (2k x 2 cells): boards across the rows with a
+    rim, drawn flat on the floor within the area the mat took, so the picture draws no wider."""
+    wood = [None, P["wood_light"], P["wood_light"], P["wood"], P["cream"]][lv - 1]
+    # (inset a little, so its outline stays inside the footprint's diamond)
+    S.poly(ctx, S.diamond(0.1, 0.1, 2 * k - 0.2, 1.8))
+    S.fill_stroke(ctx, wood, line=S.darken(wood, 0.35), width=1.5)
+    # the boards: lines along the rows, every half cell
+    for j in range(1, 4):
+        S.line(ctx, S.corner(0.15, j / 2), S.corner(2 * k - 0.15, j / 2), S.darken(wood, 0.18), 1)
+    # the rim, a little inside the edge
+    S.poly(ctx, S.diamond(0.2, 0.2, 2 * k - 0.4, 1.6))
+    ctx.set_source_rgb(*S.darken(wood, 0.28))
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
 def draw_cafe(ctx, lv, st, fp, shadow=True):
     k = F.CAFE_TABLES[lv - 1]
     acc = S.ACCENT["cafe"]
@@ -67,20 +84,14 @@ def draw_cafe(ctx, lv, st, fp, shadow=True):
         items.append((2 * i + 1.0, 2, "chair_r", i))    # seat (2i, 1)
     if lv >= 3:
         items.append((0.1, 3, "plant", 0))
+    # One deck under every table of the finer levels: on the sand a faint mat let the tables,
+    # two cells apart with a chair between, read as separate places.
+    if lv >= 2:
+        deck_terrace(ctx, k, lv)
     if shadow:
         for i in range(k):
             x, y = S.iso(2 * i + 1, 1)
             S.shadow_ellipse(ctx, x, y, 15, 7.5, 40, 0.6)
-    # floor mat for the finer levels
-    if lv >= 2:
-        pts = S.diamond(0, 0, 2 * k, 2)
-        S.poly(ctx, pts)
-        ctx.set_source_rgba(*(P["coral_floor"] if lv < 5 else P["cream"]), 0.55)
-        ctx.fill()
-        S.poly(ctx, S.diamond(0.15, 0.15, 2 * k - 0.3, 1.7))
-        ctx.set_source_rgba(*S.darken(P["coral_floor"], 0.2), 0.6)
-        ctx.set_line_width(1.5)
-        ctx.stroke()
     for depth, order, what, i in sorted(items, key=lambda t: (-t[0], t[1])):
         if what == "table":
             c, r = 2 * i + 1, 1
