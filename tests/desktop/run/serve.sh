@@ -155,6 +155,7 @@ kq_serve_night() {  # kq_serve_night LEVEL LIMIT SHOT
     local limit=$2 prefix=$3 started=$SECONDS t=0 serial
     # Serials count the guests of one run of the program.
     pending=() clicked=() item=() drink=() mixed_for="" ended="" focus=none night_fresh=()
+    balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
     night_level=$1 night_read=$mark
     while [[ -z "$ended" ]] && ((t++ < 3000)); do
         ((limit > 0 && SECONDS - started >= limit)) && break
