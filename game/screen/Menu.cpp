@@ -97,6 +97,7 @@ void Menu::init() {
 }
 
 void Menu::animateMenu() {
+    slides.clear();
     for (const char* name : BUTTONS) {
         const auto button = getByName(name);
         if (!button) {
@@ -125,8 +126,25 @@ void Menu::showButton(const std::string& name, int64_t delay) {
     }
     button->move(button->x + 300, button->y, button->z);
     button->setVisible(false);
-    animate(delay, std::make_shared<effect::Hider>(button, false, true));
-    animate(120, delay, Tasks{std::make_shared<effect::Shift>(button, -300, 0, 0)});
+    slides.push_back(animate(delay, std::make_shared<effect::Hider>(button, false, true)));
+    slides.push_back(animate(120, delay, Tasks{std::make_shared<effect::Shift>(button, -300, 0, 0)}));
+}
+
+void Menu::settleButtons() {
+    for (const auto& slide : slides) {
+        if (slide) removeTask(slide);
+    }
+    slides.clear();
+    for (const auto& [name, spring] : springs) {
+        removeTask(spring);
+    }
+    springs.clear();
+    for (const char* name : BUTTONS) {
+        if (const auto button = getByName(name)) {
+            button->move(std::string_view(name) == "play" ? PLAY_X : BUTTON_X, button->y, button->z);
+            button->setVisible(true);
+        }
+    }
 }
 
 void Menu::animateBird(const std::shared_ptr<kq::vo::VOAnimation>& bird, const std::shared_ptr<kq::vo::VObject>& from,
@@ -176,6 +194,7 @@ void Menu::backToMenu(const kq::screen::ScreenPtr& from, bool openMap) {
 }
 
 void Menu::openConfirmation() {
+    settleButtons();
     const auto dialog = Confirmation::getInstance();
     const auto manager = kq::engine::ScreenManager::getInstance();
     const auto top = manager ? manager->top() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ public:
     void animateMenu();
     // The button `name` waits hidden for `delay` ms 300 px to the right, then slides back.
     void showButton(const std::string& name, int64_t delay);
+    // The slide ended at once, every button shown in its column: a dialog over the menu
+    // stops the menu's time, and would keep the buttons where they were halfway.
+    void settleButtons();
     // The gull `bird` starts where `from` is, flies `dx` across in 8 s and then raises
     // `next` (whose source it becomes); its wings beat all the while.
     void animateBird(const std::shared_ptr<kq::vo::VOAnimation>& bird, const std::shared_ptr<kq::vo::VObject>& from,
@@ -85,6 +89,8 @@ private:
     // One spring per button: a new slide replaces the last one instead of adding a second
     // pull on the same button.
     std::map<std::string, std::shared_ptr<vo::Spring2>> springs;
+    // The lower buttons' waits and slides of the last focus gain.
+    std::vector<AnimatorPtr> slides;
     bool openMap = false;
     bool openedAddProfile = false;
 };

@@ -161,6 +161,20 @@ std::string ClickReport::wishClick(Client& client) {
     return "";
 }
 
+void ClickReport::reportFocus(Scene& scene) {
+    const auto focus = scene.getFocusClient();
+    int32_t now = 0;
+    if (focus) {
+        for (const auto& [client, state] : balloons) {
+            if (client.lock() == focus && !state.second.empty()) now = state.first;
+        }
+    }
+    if (now != focusSaid) {
+        focusSaid = now;
+        Log::debug(&scene, "clickable focus " + (now != 0 ? std::to_string(now) : std::string("none")));
+    }
+}
+
 bool ClickReport::debugMode() {
     const auto host = kq::engine::Application::getInstance();
     const auto debug = host ? host->getParam("debug") : std::nullopt;
@@ -234,6 +248,7 @@ void ClickReport::update(Scene& scene) {
         }
         said = now;
     }
+    reportFocus(scene);
     std::erase_if(wishes, [&](const auto& w) {
         return std::none_of(balloons.begin(), balloons.end(), [&](const auto& b) { return b.second.first == w.first; });
     });

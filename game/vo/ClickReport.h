@@ -30,6 +30,10 @@ class Scene;
 //   "clickable drink <n> mixing"              the mixer took a pick and shakes it
 //   "clickable drink <n> ready"               client n's cocktail is mixed: its balloon serves it
 //   "clickable item|drink <n> none"           client n's wish of the item or cocktail is over
+//   "clickable focus <n>|none"                the client a balloon's click picked (the next
+//                                             service clicked gets it), on each change: a guest
+//                                             walking by or stepping up the queue may have
+//                                             taken the click meant for another
 // Nothing is computed unless the program runs with the setting debug=true and debug lines on.
 class ClickReport {
 public:
@@ -40,6 +44,7 @@ public:
 
 private:
     void reportServices(Scene& scene);
+    void reportFocus(Scene& scene);
     // What a standing client at the rental or the bar needs clicked first ("item x y",
     // "drink x y", "drink mixing", "drink ready"), or empty.
     static std::string wishClick(Client& client);
@@ -52,6 +57,8 @@ private:
     std::vector<std::weak_ptr<kq::vo::VObject>> bills;
     // The last wish click said for each client's serial.
     std::map<int32_t, std::string> wishes;
+    // The serial of the picked client last said (0: none).
+    int32_t focusSaid = 0;
 };
 
 }  // namespace game::vn::vo

@@ -4,7 +4,8 @@
 # nights and owns what they offered. The menu's Play opens the map, the level-10 pad (and the
 # music style's Play, when the style choice comes first) starts the night, which holds the
 # bar's cocktails and the rental: it is played by clicks on the window (xdotool) as a person
-# plays it. A guest in the queue: its balloon, then the service it wishes. A guest at the
+# plays it (serve.sh). A guest in the queue: its balloon, then the service it wishes once the
+# game says that guest was picked (a guest walking by takes a click meant for another). A guest at the
 # rental: the wished item in the rental's pane, then its balloon. A guest at the bar who
 # wishes a cocktail: the cocktail in the bar's mixer, then its balloon once the drink is mixed.
 # A paying guest's balloon; every bill. A click the game did not take (a busy frame, a hint
@@ -24,6 +25,7 @@ data=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
+source "$here/serve.sh"
 name=Tester
 level=10
 
@@ -58,134 +60,18 @@ for ((i = 0; i < 200; i++)); do
     sleep 0.1
 done
 [[ -n "$started" ]] || fail "level $level did not start"
-read_from=$mark
-declare -A service=()
-
-# Playing. Balloons come with what their guest needs clicked first (the same frame's lines):
-# `item` the rental's item to pick, `drink` the cocktail's state at the bar (its row "x y" in
-# the mixer, "mixing", "ready"). The mixer makes one drink at a time, for `mixed_for`.
-declare -A pending=() clicked=() item=() drink=()
-balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 mixed_for=""
-serve_balloon() {  # serve_balloon SERIAL: the click its guest waits for
-    local will x y
-    read -r will x y <<<"${pending[$1]}"
-    clicked[$1]=$SECONDS
-    case "${drink[$1]:-}" in
-    ready)
-        # The drink goes to the guest it was mixed for (the others wish other drinks), or to
-        # any once that guest is gone.
-        if [[ -z "$mixed_for" || "$mixed_for" == "$1" || -z "${drink[$mixed_for]:-}" ]]; then
-            click "$x" "$y"
-            cocktails=$((cocktails + 1))
-            balloons=$((balloons + 1))
-        fi
-        ;;
-    mixing) ;;
-    ?*)
-        # One drink at a time: another guest's drink in the mixer is finished and served first
-        # (a pick would throw a ready drink away).
-        if [[ -z "$mixed_for" || "$mixed_for" == "$1" || -z "${drink[$mixed_for]:-}" ]]; then
-            # shellcheck disable=SC2086
-            click ${drink[$1]}
-            mixed_for=$1
-            drinks=$((drinks + 1))
-        fi
-        ;;
-    *)
-        if [[ -n "${item[$1]:-}" ]]; then
-            # shellcheck disable=SC2086
-            click ${item[$1]}
-            items=$((items + 1))
-            unset "item[$1]"
-            sleep 0.15
-            click "$x" "$y"
-            rentals=$((rentals + 1))
-        else
-            click "$x" "$y"
-            if [[ "$will" != pay && -n "${service[$will]:-}" ]]; then
-                sleep 0.05
-                # shellcheck disable=SC2086
-                click ${service[$will]}
-                services=$((services + 1))
-            fi
-        fi
-        balloons=$((balloons + 1))
-        ;;
-    esac
-}
-ended="" t=0
-while [[ -z "$ended" ]] && ((t++ < 3000)); do
-    mapfile -t lines < <(tail -n +"$read_from" "$log")
-    read_from=$((read_from + ${#lines[@]}))
-    fresh=()
-    for line in "${lines[@]}"; do
-        case "$line" in
-        *"clickable screen TutorialHint "* | *"clickable screen TrophyHint "*)
-            read -r _ x y <<<"${line##*clickable screen }"
-            sleep 0.3
-            click "$x" "$y"
-            ;;
-        *"Scene : clickable service "*)
-            read -r sname x y <<<"${line##*clickable service }"
-            [[ -n "${service[$sname]:-}" ]] || service[$sname]="$x $y"
-            ;;
-        *"Scene : clickable balloon "*" none")
-            read -r serial _ <<<"${line##*clickable balloon }"
-            unset "pending[$serial]" "clicked[$serial]" "item[$serial]" "drink[$serial]"
-            ;;
-        *"Scene : clickable balloon "*)
-            # A balloon that only moved (the queue steps on) keeps its guest's wish.
-            read -r serial rest <<<"${line##*clickable balloon }"
-            [[ "${pending[$serial]:-}" == "${rest%% *}"* ]] || fresh+=("$serial")
-            pending[$serial]=$rest
-            ;;
-        *"Scene : clickable item "*" none")
-            read -r serial _ <<<"${line##*clickable item }"
-            unset "item[$serial]"
-            ;;
-        *"Scene : clickable item "*)
-            read -r serial x y <<<"${line##*clickable item }"
-            item[$serial]="$x $y"
-            fresh+=("$serial")
-            ;;
-        *"Scene : clickable drink "*" none")
-            read -r serial _ <<<"${line##*clickable drink }"
-            unset "drink[$serial]"
-            ;;
-        *"Scene : clickable drink "*)
-            read -r serial rest <<<"${line##*clickable drink }"
-            drink[$serial]=$rest
-            fresh+=("$serial")
-            ;;
-        *"Scene : clickable bill "*)
-            read -r _ x y <<<"${line##*clickable bill }"
-            click "$x" "$y"
-            bills=$((bills + 1))
-            ;;
-        *"Play : level $level ended: "*)
-            ended=$line
-            ;;
-        esac
-    done
-    [[ -n "$ended" ]] && break
-    for serial in "${fresh[@]}"; do
-        [[ -n "${pending[$serial]:-}" ]] && serve_balloon "$serial"
-    done
-    # A guest left waiting (its service was full, a hint or a busy frame took the click) is
-    # clicked again.
-    for serial in "${!pending[@]}"; do
-        ((SECONDS - ${clicked[$serial]:-0} >= 2)) && serve_balloon "$serial"
-    done
+kq_night_services
+kq_night_step() {
     if ((drinks > 0)) && [[ ! -f "$shots/1-mixing.png" ]]; then
         shot 1-mixing
     fi
     if ((services >= 6)) && [[ ! -f "$shots/2-playing.png" ]]; then
         shot 2-playing
     fi
-    sleep 0.1
-done
+}
+kq_serve_night "$level" 0 ""
 [[ -n "$ended" ]] || fail "the night did not end (clicked $balloons balloons, $services services, $items items, $drinks drinks, $bills bills)"
-echo "played: $balloons balloons, $services services, $rentals rentals, $cocktails cocktails, $bills bills; $ended"
+echo "played: $balloons balloons, $services services ($wrong_picks clicks picked another guest), $rentals rentals, $cocktails cocktails, $bills bills; $ended"
 [[ -f "$shots/2-playing.png" ]] || fail "the night had too few clicks for its screenshots"
 # The mixer's four cocktails show on the floor (not four empty slots): a slot holds many
 # colours. The mixer is where the log said its pane takes clicks.
@@ -234,6 +120,10 @@ got() { sed -n "s/^stats\.$1=\([0-9]*\).*/\1/p" "$profile"; }
 rented=$(got items_rented) served=$(got cocktails_served) wished=$(grep -c "Scene : clickable drink [0-9]* [0-9]" "$log" || true)
 echo "the game counted: ${rented:-no} items rented, ${served:-no} cocktails served ($wished cocktail wishes reported, $drinks mixed)"
 ((${rented:-0} > 0)) || fail "no rental was served ($items items picked)"
+# Every guest sent went where it wished (a click meant for one guest and taken by another sends
+# that one where it wishes).
+wrong=$(sed -n 's/^client\.service_wrong=\([0-9]*\).*/\1/p' "$profile")
+((${wrong:-0} == 0)) || fail "$wrong guests were sent to a service they did not wish"
 ((${served:-0} > 0)) || fail "no cocktail was served ($wished cocktail wishes reported, $drinks mixed)"
 grep -q "\[E\]" "$log" && fail "the log has errors"
 echo "playthrough: level $level (the bar's cocktails and the rental) passed: $rented rentals, $served cocktails"

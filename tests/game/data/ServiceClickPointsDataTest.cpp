@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -142,6 +143,67 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
         guest->deleteVO();
         frames(200);
     }
+}
+
+// The serial of the guest a balloon's click picked, as "clickable focus <n>", and "none" once
+// the guest is sent: a player from outside clicks a service only for the guest it meant to pick
+// (one stepping up the queue into the place clicked takes the click meant for another).
+TEST_P(ServiceClickPoints, ThePickedGuestIsSaidByItsBalloonsSerialAndNoneOnceSent) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto play = openLevel(level);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->stopSpawner();
+    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
+    ASSERT_NE(line, nullptr);
+    frames(300);
+    line->releaseAllClients();
+    auto keeper = std::make_shared<vo::Client>();
+    scene->add(keeper);
+    frames(200);
+    const auto first = queueGuest(*play, *line);
+    const auto second = queueGuest(*play, *line);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(env.manager->top(), play);
+    frames(200);
+    // The serial of each guest's balloon: the balloon lines in the order the guests came.
+    std::vector<std::string> serials;
+    const std::string head = "clickable balloon ";
+    for (const auto& text : log.lines('D')) {
+        const auto at = text.find(head);
+        if (at == std::string::npos || text.ends_with(" none")) continue;
+        const std::string serial = text.substr(at + head.size(), text.find(' ', at + head.size()) - at - head.size());
+        if (std::find(serials.begin(), serials.end(), serial) == serials.end()) serials.push_back(serial);
+    }
+    ASSERT_EQ(serials.size(), 2u) << ::testing::PrintToString(log.lines('D'));
+    const auto lastFocus = [&] {
+        std::string said = "unsaid";
+        for (const auto& text : log.lines('D')) {
+            if (const auto at = text.find("clickable focus "); at != std::string::npos) said = text.substr(at + 16);
+        }
+        return said;
+    };
+    const struct {
+        vo::ClientPtr picked;
+        std::string said;
+    } picks[] = {{first, serials[0]}, {second, serials[1]}, {first, serials[0]}};
+    for (const auto& pick : picks) {
+        scene->dispatch(std::make_shared<kq::event::KQEvent>(pick.picked, 1));
+        ASSERT_EQ(scene->getFocusClient(), pick.picked);
+        frames(100);
+        EXPECT_EQ(lastFocus(), pick.said);
+    }
+    const auto points = reportedServices();
+    const auto bar = points.find("bar");
+    ASSERT_NE(bar, points.end());
+    pointer(MouseEvent::MOUSE_MOVED, bar->second.first, bar->second.second);
+    pointer(MouseEvent::MOUSE_PRESSED, bar->second.first, bar->second.second);
+    pointer(MouseEvent::MOUSE_RELEASED, bar->second.first, bar->second.second);
+    frames(100);
+    EXPECT_EQ(scene->getFocusClient(), nullptr);
+    EXPECT_EQ(lastFocus(), "none");
 }
 
 // Nights with the bar's cocktail mixer and the rental on the three floors, the mixer's three

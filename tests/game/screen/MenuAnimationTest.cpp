@@ -147,5 +147,29 @@ TEST_F(MenuAnimationTest, TheButtonsSlideInOnEveryFocusGainToTheirColumn) {
     EXPECT_NEAR(options->x, Menu::BUTTON_X, 3);
 }
 
+// The quit question asked while the buttons still slide in: the dialog stops the menu's time,
+// and the buttons stood where they were halfway (one off the panel, others short of it) for as
+// long as the question was open.
+TEST_F(MenuAnimationTest, AQuestionAskedWhileTheButtonsSlideInFindsThemInTheirColumn) {
+    for (const int64_t after : {0, 100, 300, 1500}) {
+        SCOPED_TRACE("asked after " + std::to_string(after) + " ms");
+        menu->dispatch(std::make_shared<kq::event::FocusEvent>(menu, kq::event::FocusEvent::TYPE::GET));
+        step(after);
+        menu->process(std::make_shared<kq::event::KQEvent>(menu, -1));
+        // However long the question stays and whatever was still to run of the slide.
+        for (int i = 0; i < 2; ++i) {
+            for (const char* name : {"play", "profile", "options", "awards", "howtoplay", "credits"}) {
+                const auto button = get(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->x, std::string_view(name) == "play" ? Menu::PLAY_X : Menu::BUTTON_X) << name;
+                EXPECT_TRUE(button->visible()) << name;
+            }
+            step(1000);
+        }
+        if (const auto top = env.manager->top(); top && top != menu) top->close();
+        step(40);
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::screen
