@@ -457,7 +457,8 @@ Play::Results Play::collectResults() const {
     r[3] = scene->statsCashLost;
     r[4] = scene->statsTipsReceived;
     r[5] = scene->statsTipsLost;
-    r[6] = scene->statsChainBonus;
+    // The HUD books the chain bonus into the score, so its sum is the line that adds up.
+    r[6] = hud ? hud->getChainBonus() : scene->statsChainBonus;
     r[7] = hud ? hud->getEndScore() : 0;
     return r;
 }

@@ -427,12 +427,15 @@ int32_t Hud::advanceProgress() {
         return 0;
     }
     n = Numbers::wrapAdd(n, 1);
+    // The amount is promised now and paid when its flight lands, whatever the bar does meanwhile.
+    const int32_t amount = getTips();
+    chainCredits.push_back(amount);
     if (n <= N) {
         schedule(static_cast<int64_t>(Numbers::toInt(next * 1000.0f)) + 100, event(EVENT_PROGRESS_DONE));
     } else {
         launchFlyingTips();
     }
-    return getTips();
+    return amount;
 }
 
 void Hud::dropProgress() {
@@ -596,7 +599,18 @@ void Hud::onProgressDone() {
 }
 
 void Hud::onAddTips() {
-    incScore(getTips());
+    int32_t amount = getTips();
+    if (!chainCredits.empty()) {
+        amount = chainCredits.front();
+        chainCredits.pop_front();
+    }
+    incScore(amount);
+    // The HUD alone counts the chain bonus, as it books it, so the night's lines add up to
+    // its score; the scene's statistic mirrors it.
+    chainBonus = kq::util::Saturating::add(chainBonus, std::max(amount, 0));
+    if (const auto scene = std::dynamic_pointer_cast<Scene>(getParent())) {
+        scene->statsChainBonus = chainBonus;
+    }
     const float target = static_cast<float>(getGoal());
     int32_t next = 0;
     if (n <= N) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,6 +131,10 @@ public:
     // However large the points still to count, the counter shows them all within this long
     // (the end of a night waits for it).
     static constexpr int32_t kLongestCountMs = 3000;
+    // The chain bonus booked so far (each completed chain's tips, counted when they land).
+    int32_t getChainBonus() const { return chainBonus; }
+    // Completed chains whose tips are still on their way to the score.
+    int32_t getChainsInFlight() const { return static_cast<int32_t>(chainCredits.size()); }
     // The master threshold was passed and its effects shown (they show once).
     bool isMasterReached() const { return masterReached; }
     const std::shared_ptr<Spring2>& getSwapSpring() const { return swapSpring; }
@@ -198,6 +203,9 @@ private:
     bool masterReached = false;
     // The shown score when the level has no "score.value" element.
     int32_t score = 0;
+    // The tips amounts of completed chains not yet booked, oldest first.
+    std::deque<int32_t> chainCredits;
+    int32_t chainBonus = 0;
     // Definitions found missing (each reported once).
     std::set<std::string> missingRefs;
 };

@@ -311,7 +311,8 @@ void Scene::checkLevelFinished() {
     }
     auto h = hud();
     auto self = shared_from_this();
-    if (!h || h->isScoreIncremented()) {
+    // A completed chain whose tips are still flying belongs to this night too.
+    if (!h || (h->isScoreIncremented() && h->getChainsInFlight() == 0)) {
         levelEndScheduled = true;
         spawnsAtEndCheck = spawns;
         schedule(2000, std::make_shared<kq::event::KQEvent>(self, EVENT_END_LEVEL));

@@ -280,6 +280,7 @@ public:
     int32_t statsCashLost = 0;
     int32_t statsTipsReceived = 0;
     int32_t statsTipsLost = 0;
+    // Written by the HUD as it books each completed chain's tips into the score.
     int32_t statsChainBonus = 0;
     // The clients that left, paying or lost, by the mood they left in (moodOf - 1).
     std::array<int32_t, 5> statsMoods{};

@@ -34,6 +34,11 @@ bool Scene::process(const std::shared_ptr<kq::event::KQEvent>& e) {
         if (levelEnded || spawns != spawnsAtEndCheck || clientCount > 0 || costCount > 0 || tipsCount > 0) {
             return true;
         }
+        // A chain completed since the end was scheduled: the night waits for its tips.
+        if (const auto h = hud(); h && h->getChainsInFlight() > 0) {
+            checkLevelFinished();
+            return true;
+        }
         levelEnded = true;
         return false;
     }
@@ -109,7 +114,7 @@ void Scene::onBillClicked(const std::shared_ptr<BillPair>& base, bool cash) {
                    std::make_shared<kq::vo::effect::Fade>(pair->sign, 0.0f),
                    std::make_shared<kq::vo::effect::Killer>(pair->sign)});
     if (auto h = hud()) {
-        statsChainBonus = kq::util::Saturating::add(statsChainBonus, h->advanceProgress());
+        h->advanceProgress();
     }
 }
 

@@ -818,5 +818,84 @@ TEST_F(SceneTest, TheEndWaitsForTheScoreCounter) {
     EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
 }
 
+
+// ---- the chain bonus ----
+
+struct ChainEndCase {
+    const char* what;
+    // The clicks, 600 ms apart: 'b' a tips bill of 4, 'h' straight on the HUD's bar (as a
+    // paying guest's click does), '.' a pause of 2.5 s; the night's end is checked right after
+    // the last.
+    const char* clicks;
+    int32_t bonus;  // the chain bonus the night ends with
+};
+
+// The results show cash, tips and chain bonus, which must add up to the score the night ends
+// with, however late a chain's tips land and however often the full bar is clicked.
+TEST_F(SceneTest, TheChainBonusAddsUpToTheScoreTheNightEndsWith) {
+    // Chains of two clicks paying 50 % of the shown target 10 (the first 5), doubling; the
+    // counter counts a booking in 100 ms. A chain's tips land 2.1 s after it completes.
+    const std::vector<ChainEndCase> cases = {
+        {"a chain completed by the last click before the end", "hh", 5},
+        {"a chain completed by a tips bill", "bb", 5},
+        {"the full bar clicked again: each completion pays what it showed", "hhh", 10},
+        {"bills and bar clicks on the full and the draining bar", "bbhb", 15},
+        {"a second chain after the first one's tips landed", "hh.hh", 5 + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::string text = variant("clientsAtStart=\"2\"",
+                                   "clientsAtStart=\"0\" progression.tips.a1=\"50\" progression.tips.d=\"2\" "
+                                   "progression.clicks.b1=\"2\" progression.clicks.q=\"1\" progression.length=\"9\" "
+                                   "score.increment.ms=\"100\"");
+        const std::string plainHud = "<ref.hud class=\"hud\"/>";
+        const auto at = text.find(plainHud);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, plainHud.size(),
+                     "<ref.hud class=\"hud\"><list id=\"progress\"><int id=\"tips\"/>"
+                     "<slider id=\"bar\" aw=\"100\"/></list></ref.hud>");
+        load(text);
+        ASSERT_EQ(hud->getTips(), 5);
+        auto client = makeClient();
+        client->setLocalTips(4);
+        // No newcomers: the night ends as soon as its money is in.
+        scene->stopSpawner();
+        int32_t billsClicked = 0;
+        for (const char* k = c.clicks; *k != '\0'; ++k) {
+            if (k != c.clicks) {
+                step(600);
+            }
+            if (*k == '.') {
+                step(2500);
+            } else if (*k == 'b') {
+                scene->spawnTips(service("bar"), client);
+                std::shared_ptr<kq::ivo::VListButton> fresh;
+                for (const auto& b : bills(Scene::EVENT_TIPS_CHARGED)) {
+                    if (b->enabled()) {
+                        fresh = b;
+                    }
+                }
+                ASSERT_NE(fresh, nullptr);
+                fresh->activate();
+                ++billsClicked;
+            } else {
+                hud->advanceProgress();
+            }
+        }
+        scene->checkLevelFinished();
+        for (int64_t t = 0; t < 30000 && screen->count(Scene::EVENT_END_LEVEL) == 0; t += 20) {
+            step(20);
+        }
+        ASSERT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1) << "the night ends";
+        EXPECT_EQ(scene->statsTipsReceived, 4 * billsClicked);
+        EXPECT_EQ(scene->statsChainBonus, c.bonus);
+        EXPECT_EQ(hud->getChainBonus(), c.bonus);
+        EXPECT_EQ(hud->getEndScore(), scene->statsTipsReceived + scene->statsChainBonus);
+        EXPECT_EQ(hud->getChainsInFlight(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::vo
