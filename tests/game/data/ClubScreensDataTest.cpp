@@ -19,6 +19,7 @@
 #include "engine/event/MouseEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/locale/Locale.h"
+#include "engine/vo/VOAnimation.h"
 #include "engine/vo/VCheckBox.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOLocaleText.h"
@@ -241,10 +242,20 @@ TEST_P(ClubScreensData, TheResultsShowAWonAndAFailedNight) {
         for (const auto& f : figures) {
             EXPECT_EQ(find<kq::vo::VOString>(*finish, f.id)->getString().value_or(""), f.text) << f.id;
         }
+        // Each mood's bar is lit in that mood's own colour (a frame of its own, grumpy to
+        // delighted), whatever its length: a happy row shows no grumpy red.
+        int32_t previousColour = 0;
         for (int i = 1; i <= 5; ++i) {
             const auto line = find<kq::vo::VOList>(*finish, "line-" + std::to_string(i));
+            const auto first = std::dynamic_pointer_cast<kq::vo::VOAnimation>(line->getByName("1"));
+            ASSERT_NE(first, nullptr) << "line " << i;
+            EXPECT_GT(first->getFrame(), previousColour) << "line " << i << " has a colour after the one above";
+            EXPECT_LT(first->getFrame(), first->getFramesCount()) << "line " << i;
+            previousColour = first->getFrame();
             for (int k = 1; k <= 4; ++k) {
-                ASSERT_NE(line->getByName(std::to_string(k)), nullptr) << "line " << i << " segment " << k;
+                const auto segment = std::dynamic_pointer_cast<kq::vo::VOAnimation>(line->getByName(std::to_string(k)));
+                ASSERT_NE(segment, nullptr) << "line " << i << " segment " << k;
+                EXPECT_EQ(segment->getFrame(), first->getFrame()) << "line " << i << " segment " << k;
             }
         }
         EXPECT_TRUE(find<kq::vo::VOList>(*finish, "line-5")->getByName("4")->visible());

@@ -212,11 +212,13 @@ def award(grade):
 
 
 def joy_bar():
-    """One segment of the results screen's joy bars: frame 0 empty, frames 1-4 filled from
-    red to green (segment i of 4 uses frame i when lit)."""
-    sh = S.Sheet(44, 24, 5, 1, 0, 0)
-    cols = [S.hexc("#E4DDD0"), S.hexc("#F0604F"), P["orange"], P["sun"], S.hexc("#52C46A")]
-    for f in range(5):
+    """One segment of the results screen's joy bars: frame 0 empty, frames 1-5 the colours of
+    the five moods from grumpy (red) to delighted (green); every lit segment of a mood's bar
+    shows that mood's colour, so a bar reads as its mood and its length as its share."""
+    sh = S.Sheet(44, 24, 6, 1, 0, 0)
+    cols = [S.hexc("#E4DDD0"), S.hexc("#F0604F"), P["orange"], P["sun"], S.hexc("#9BD468"),
+            S.hexc("#3FB35C")]
+    for f in range(6):
         K.plate(sh.frame(f), 3, 3, 38, 17, cols[f], r=6)
     return sh
 
@@ -263,6 +265,6 @@ def make(out):
         add(award(g), "finish/award-%d.png" % g, "results award-%d: %s; anchor its centre"
             % (g, ["failed (a grey cloud)", "goal medal", "expert medal (silver)",
                    "master medal (gold)"][g]))
-    add(joy_bar(), "finish/joy-segment.png", "joy bar segment: 0 empty, 1-4 lit red to "
-        "green")
+    add(joy_bar(), "finish/joy-segment.png", "joy bar segment: 0 empty, 1-5 lit in the "
+        "colour of the moods grumpy (red) to delighted (green)")
     return e
