@@ -293,6 +293,30 @@ TEST_F(HudTest, ChainsFillByClicksAndPayGrowingTips) {
     EXPECT_EQ(hud->getTips(), 5);
 }
 
+// Past the progression's length every click on the full bar pays and sends the amount flying;
+// a click during a flight starts another from where the number is. Once all have landed the
+// number is back in its coin and every amount is booked.
+TEST_F(HudTest, OverlappingFlightsAllLandAndTheAmountGoesHome) {
+    for (const int64_t gap : {0, 20, 390, 500, 980, 1000, 1020}) {
+        SCOPED_TRACE("clicks " + std::to_string(gap) + " ms apart");
+        const auto hud = make(R"(level.time="600" progression.length="1" progression.clicks.b1="1")");
+        const auto tips = part(hud, "progress", "tips");
+        const int32_t homeX = tips->x;
+        const int32_t homeY = tips->y;
+        int32_t paid = 0;
+        for (int i = 0; i < 4; ++i) {
+            paid += hud->advanceProgress();
+            run(gap);
+        }
+        run(3000);
+        EXPECT_EQ(hud->getChainsInFlight(), 0);
+        EXPECT_EQ(hud->getChainBonus(), paid);
+        EXPECT_EQ(hud->getEndScore(), paid);
+        EXPECT_EQ(tips->x, homeX);
+        EXPECT_EQ(tips->y, homeY);
+    }
+}
+
 TEST_F(HudTest, DropProgressResetsTheChain) {
     const auto hud = make();
     hud->dropProgress();
