@@ -59,6 +59,9 @@ TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     ASSERT_NE(hud, nullptr);
     scene->random().setSeed(5);
     EXPECT_EQ(hud->getGoalScore(), play->params()->get("level.goal", int32_t{0}));
+    const auto tips = hud->getByName("progress.tips");
+    const int32_t tipsHomeX = tips ? tips->x : 0;
+    const int32_t tipsHomeY = tips ? tips->y : 0;
 
     std::shared_ptr<Finish> results;
     int64_t t = 0;
@@ -78,9 +81,14 @@ TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     EXPECT_EQ(r[1], 0) << "a quick player loses nobody on the first evening";
     EXPECT_GT(r[2], 0);
     EXPECT_EQ(r[7], hud->getEndScore());
-    // Fees, bills and tips all reach the score; the chain tips that fly to it are booked as the
-    // HUD counts them, which on a busy evening need not match the chain bonus figure.
-    EXPECT_GE(r[7], r[2] + r[4]) << "cash " << r[2] << " tips " << r[4] << " chains " << r[6];
+    // Fees, bills, tips and the chain tips that flew to the score: the lines add up to it.
+    EXPECT_EQ(r[7], r[2] + r[4] + r[6])
+        << "cash " << r[2] << " tips " << r[4] << " chains " << r[6];
+    EXPECT_GT(r[6], 0) << "a quick player completes chains";
+    // Every flight of the chain tips landed: the amount is back in its coin.
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->x, tipsHomeX);
+    EXPECT_EQ(tips->y, tipsHomeY);
     EXPECT_GE(results->getAward(), vo::Hud::Award::GOAL) << "score " << r[7];
     EXPECT_GT(player.clicks["bar"], 0);
     EXPECT_GT(player.clicks["pay"], 0);
