@@ -162,6 +162,7 @@ void Line::layoutBalloons() {
     // The rows are level on the screen, the lowest where the head's balloon is: the queue
     // climbs or falls a little from place to place, and rows that followed it would meet.
     std::optional<int32_t> lowest;
+    bool head = true;
     for (int32_t i = 0; i < n; ++i) {
         const auto point = points.get(i);
         const ClientPtr client = point ? point->getClient() : nullptr;
@@ -177,20 +178,40 @@ void Line::layoutBalloons() {
         client->updateBaloonPos();
         kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
         const int32_t atBase = r.y;
+        const int32_t atX = r.x;
         if (!lowest) {
             lowest = atBase;
         }
         const int32_t step = Numbers::wrapAdd(r.height, BALLOON_GAP);
+        // Beside its guest first, then half a balloon to either side: a balloon moved off
+        // another still points at whom it belongs to.
+        const int32_t half = Numbers::wrapAdd(r.width / 2, BALLOON_GAP);
+        const int32_t shifts[] = {0, -half, half};
+        const bool shown = static_cast<int32_t>(placed.size()) < BALLOONS_SHOWN;
         bool room = false;
-        for (int32_t row = 0; row < BALLOON_ROWS && !room; ++row) {
-            r.y = Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step));
-            room = r.y >= 0 && std::none_of(placed.begin(), placed.end(), [&](const kq::geom::Rectangle& other) {
-                       return other.intersects(r);
-                   });
+        for (int32_t row = 0; row < BALLOON_ROWS && !room && shown; ++row) {
+            for (const int32_t dx : shifts) {
+                r.y = Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step));
+                r.x = Numbers::wrapAdd(atX, dx);
+                room = r.y >= 0 && r.x >= 0 &&
+                       std::none_of(placed.begin(), placed.end(),
+                                    [&](const kq::geom::Rectangle& other) { return other.intersects(r); });
+                if (room) {
+                    break;
+                }
+            }
         }
+        // The head's wish is the one the player serves next: it shows even with no room.
+        if (!room && head) {
+            room = true;
+            r.y = *lowest;
+            r.x = atX;
+        }
+        head = false;
         if (room) {
             placed.push_back(r);
-            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
+            client->setBaloonPos(kq::geom::Point(Numbers::wrapAdd(base.x, Numbers::wrapSub(r.x, atX)),
+                                                 Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
             client->updateBaloonPos();
         }
         client->setBalloonCrowded(!room);

@@ -40,11 +40,15 @@ public:
     void update(int64_t dt) override;
     // Every waiting client's balloon where it can be read and clicked: from the head back,
     // each in the lowest of BALLOON_ROWS rows, level on the screen from the head's balloon
-    // up, where it covers no balloon laid out before it and stays on the screen; one without
-    // such a place is hidden until it has one.
+    // up, beside its guest or half a balloon aside, where it covers no balloon laid out
+    // before it and stays on the screen; one without such a place, and
+    // every one after the first BALLOONS_SHOWN, is hidden until it has one. The head's always
+    // shows.
     void layoutBalloons();
 
     static constexpr int32_t BALLOON_ROWS = 3;
+    // The head's and the next ones': more would crowd the floor around the queue.
+    static constexpr int32_t BALLOONS_SHOWN = 6;
     // Pixels between two balloons one above the other.
     static constexpr int32_t BALLOON_GAP = 4;
     // The joy of the clients still waiting, then the entrance fee.
