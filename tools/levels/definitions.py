@@ -244,9 +244,11 @@ def shared_parts():
     # The tips' sign floats above its bill, leaving the bill free to click.
     out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))
     # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
+    # The value and its label both inside the pill's light face (y 18 to 63), the label
+    # clear of the pill's bottom border.
     hud = [picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
-           '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
-           '<localestring id="goal.label" ax="76" ay="52" font="hud-label" name="hud.goal"/>',
+           '<int id="goal.value" ax="76" ay="12" font="hud-score"/>',
+           '<localestring id="goal.label" ax="76" ay="43" font="hud-label" name="hud.goal"/>',
            '<list id="goal-blinker-complete" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-complete.png", 16, 6),
            '<list id="goal-blinker-silver" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-silver.png", 16, 6),
            '<list id="goal-blinker-gold" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-gold.png", 16, 6),
