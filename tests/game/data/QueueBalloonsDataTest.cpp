@@ -1,10 +1,12 @@
 // Queues of several lengths on a packaged level, headless: the play screen loads the level from
 // the data folder (pictures as blank images of their size), guests stand in the queue with
-// their wishes, and every balloon on show has its own place: none covers another, and a click
-// on a balloon's middle, sent through the screen as the pointer sends it, picks that guest.
+// their wishes, and every balloon on show has its own place: none covers another or the club
+// sign's face, and a click on a balloon's middle, sent through the screen as the pointer sends
+// it, picks that guest.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingCursors.h"
 #include "tools/datacheck/DataCheck.h"
+#include "tools/datacheck/PictureOverlapCheck.h"
 
 namespace game::vn::screen {
 namespace {
@@ -41,7 +44,7 @@ protected:
 
 };
 
-TEST_P(QueueBalloons, WaitingGuestsShowTheirWishesApartAndEachClickPicksItsGuest) {
+TEST_P(QueueBalloons, WaitingGuestsShowTheirWishesApartOffTheSignAndEachClickPicksItsGuest) {
     const int level = GetParam();
     SCOPED_TRACE("level " + std::to_string(level));
     const auto play = openLevel(level);
@@ -51,6 +54,12 @@ TEST_P(QueueBalloons, WaitingGuestsShowTheirWishesApartAndEachClickPicksItsGuest
     const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
     ASSERT_NE(line, nullptr);
     ASSERT_GE(line->getPoints().size(), 6) << "a queue of six places at least";
+    // What the club sign's picture draws, strip by strip, placed at its origin.
+    const auto sign = std::dynamic_pointer_cast<vo::Service>(scene->getByName("clubsign"));
+    ASSERT_NE(sign, nullptr);
+    const auto face = datacheck::PictureOverlapCheck::read("clubsign", 0, 0, sign->pictureExtent());
+    ASSERT_TRUE(face.has_value()) << sign->pictureExtent();
+    ASSERT_FALSE(face->strips.empty());
     // The level's own starting guests (seated once it starts) are sent home.
     frames(300);
     // Queues of these lengths, each filled from the head by new guests.
@@ -100,6 +109,21 @@ TEST_P(QueueBalloons, WaitingGuestsShowTheirWishesApartAndEachClickPicksItsGuest
             const auto& r = shown[i].second;
             EXPECT_GE(r.y, 0) << "on the screen";
             EXPECT_GT(r.width, 20);
+            // The sign's face: what of it rises above the head's balloon (its post may stand
+            // beside the lowest row).
+            const auto& at = sign->getAbsPos();
+            for (std::size_t k = 0; k < face->strips.size(); ++k) {
+                const auto [top, bottom] = face->strips[k];
+                const int32_t y0 = at.y + top;
+                const int32_t y1 = std::min(at.y + bottom, shown.front().second.y);
+                if (y1 <= y0) {
+                    continue;
+                }
+                const kq::geom::Rectangle s(at.x + face->x0 + static_cast<int32_t>(k) * face->step, y0, face->step,
+                                            y1 - y0);
+                EXPECT_FALSE(r.intersects(s)) << "balloon " << i << " at " << r.x << "," << r.y << " over the sign's "
+                                              << s.x << "," << s.y << " " << s.width << "x" << s.height;
+            }
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const auto& o = shown[j].second;
                 EXPECT_FALSE(r.intersects(o)) << "balloons " << i << " and " << j << ": " << r.x << "," << r.y << " "
