@@ -73,9 +73,10 @@ def drink_machine(lv, h):
                                                    sv.value("bar", lv, "cocktails"), 40 + 10 * lv, layered(
                 machine,
                 # High over the counter: the wish balloons of the guests at the counter bob just
-                # below its lowest cocktail (a balloon over a cocktail takes its clicks).
-                '<radio id="prep-drinks" eventid="1" ax="40" ay="-345">%s</radio>' % pane,
-                '<listbutton id="cocktail-ready" ax="114" ay="-345" visible="false">'
+                # below its lowest cocktail (a balloon over a cocktail takes its clicks); its top
+                # clear of the money panel above a bar at the floor's back.
+                '<radio id="prep-drinks" eventid="1" ax="40" ay="-326">%s</radio>' % pane,
+                '<listbutton id="cocktail-ready" ax="114" ay="-326" visible="false">'
                 '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>')))
 
 
