@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/geom/Rectangle.h"
@@ -48,10 +50,60 @@ void Line::playSound(const std::string& name) {
     }
 }
 
+namespace {
+
+// The most strips and the farthest pixel a sign's picture extent may give.
+constexpr std::size_t kLineSignMaxStrips = 256;
+constexpr int32_t kLineSignMaxReach = 4096;
+
+// The strips the sign's picture draws, as rectangles from its origin cell's centre; empty, with
+// an error line, when the text does not read as "x0 step top bottom top bottom ..." within the
+// limits.
+std::vector<kq::geom::Rectangle> lineSignStrips(const std::string& extent) {
+    std::vector<kq::geom::Rectangle> out;
+    if (extent.empty()) {
+        return out;
+    }
+    std::istringstream in(extent);
+    int64_t x0 = 0;
+    int64_t step = 0;
+    const auto reach = [](int64_t v) { return v >= -kLineSignMaxReach && v <= kLineSignMaxReach; };
+    if (!(in >> x0 >> step) || !reach(x0) || step <= 0 || step > kLineSignMaxReach) {
+        Log::error("line: the club sign's \"pic.extent\" does not start with its left edge and strip width");
+        return out;
+    }
+    int64_t top = 0;
+    int64_t bottom = 0;
+    for (std::size_t i = 0; in >> top >> bottom; ++i) {
+        if (i >= kLineSignMaxStrips || !reach(top) || !reach(bottom)) {
+            Log::error("line: the club sign's \"pic.extent\" passes its limits (" + std::to_string(kLineSignMaxStrips) +
+                       " strips, " + std::to_string(kLineSignMaxReach) + " px)");
+            return {};
+        }
+        if (bottom > top) {
+            out.emplace_back(static_cast<int32_t>(x0 + static_cast<int64_t>(i) * step), static_cast<int32_t>(top),
+                             static_cast<int32_t>(step), static_cast<int32_t>(bottom - top));
+        }
+    }
+    if (!in.eof()) {
+        Log::error("line: the club sign's \"pic.extent\" holds a value that is not a whole number");
+        return {};
+    }
+    return out;
+}
+
+}  // namespace
+
 void Line::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
     addJoy = 0.0f;
+    signStrips.clear();
+    sign.reset();
     if (!s) {
         return;
+    }
+    if (auto found = std::dynamic_pointer_cast<vo::Service>(s->getByName("clubsign"))) {
+        signStrips = lineSignStrips(found->pictureExtent());
+        sign = found;
     }
     // What the club puts up around the floor (its sign, speakers, palms, benches and fountain)
     // cheers every guest who joins the queue.
@@ -159,9 +211,11 @@ void Line::layoutBalloons() {
     const int32_t n = points.size();
     const kq::geom::Point base = getBalloonPos();
     std::vector<kq::geom::Rectangle> placed;
+    std::vector<kq::geom::Rectangle> signFace;
     // The rows are level on the screen, the lowest where the head's balloon is: the queue
     // climbs or falls a little from place to place, and rows that followed it would meet.
     std::optional<int32_t> lowest;
+    bool head = true;
     for (int32_t i = 0; i < n; ++i) {
         const auto point = points.get(i);
         const ClientPtr client = point ? point->getClient() : nullptr;
@@ -177,20 +231,66 @@ void Line::layoutBalloons() {
         client->updateBaloonPos();
         kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
         const int32_t atBase = r.y;
+        const int32_t atX = r.x;
         if (!lowest) {
             lowest = atBase;
+            // The sign's face stays in sight; the lowest row stands at the guests' heads, where
+            // only the sign's post may be.
+            if (const auto face = sign.lock()) {
+                const auto& at = face->getAbsPos();
+                for (const auto& strip : signStrips) {
+                    kq::geom::Rectangle o(Numbers::wrapAdd(at.x, strip.x), Numbers::wrapAdd(at.y, strip.y), strip.width,
+                                          strip.height);
+                    o.height = std::min(o.height, Numbers::wrapSub(*lowest, o.y));
+                    if (o.height > 0) {
+                        signFace.push_back(o);
+                    }
+                }
+            }
         }
         const int32_t step = Numbers::wrapAdd(r.height, BALLOON_GAP);
-        bool room = false;
-        for (int32_t row = 0; row < BALLOON_ROWS && !room; ++row) {
-            r.y = Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step));
-            room = r.y >= 0 && std::none_of(placed.begin(), placed.end(), [&](const kq::geom::Rectangle& other) {
-                       return other.intersects(r);
-                   });
+        // Beside its guest first, then half a balloon to either side: a balloon moved off
+        // another still points at whom it belongs to.
+        const int32_t half = Numbers::wrapAdd(r.width / 2, BALLOON_GAP);
+        const int32_t shifts[] = {0, -half, half};
+        const bool shown = static_cast<int32_t>(placed.size()) < BALLOONS_SHOWN;
+        // The rows, then just above the sign's face: a sign standing behind the queue leaves
+        // the room above it.
+        std::vector<int32_t> rows;
+        for (int32_t row = 0; row < BALLOON_ROWS; ++row) {
+            rows.push_back(Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step)));
         }
+        if (!signFace.empty()) {
+            const auto top = std::min_element(signFace.begin(), signFace.end(),
+                                              [](const kq::geom::Rectangle& a, const kq::geom::Rectangle& b) {
+                                                  return a.y < b.y;
+                                              })->y;
+            rows.push_back(Numbers::wrapSub(top, Numbers::wrapAdd(r.height, BALLOON_GAP)));
+        }
+        bool room = false;
+        for (std::size_t row = 0; row < rows.size() && !room && shown; ++row) {
+            for (const int32_t dx : shifts) {
+                r.y = rows[row];
+                r.x = Numbers::wrapAdd(atX, dx);
+                const auto meets = [&](const kq::geom::Rectangle& other) { return other.intersects(r); };
+                room = r.y >= 0 && r.x >= 0 && std::none_of(placed.begin(), placed.end(), meets) &&
+                       std::none_of(signFace.begin(), signFace.end(), meets);
+                if (room) {
+                    break;
+                }
+            }
+        }
+        // The head's wish is the one the player serves next: it shows even with no room.
+        if (!room && head) {
+            room = true;
+            r.y = *lowest;
+            r.x = atX;
+        }
+        head = false;
         if (room) {
             placed.push_back(r);
-            client->setBaloonPos(kq::geom::Point(base.x, Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
+            client->setBaloonPos(kq::geom::Point(Numbers::wrapAdd(base.x, Numbers::wrapSub(r.x, atX)),
+                                                 Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
             client->updateBaloonPos();
         }
         client->setBalloonCrowded(!room);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/geom/Rectangle.h"
 #include "game/vo/Service.h"
 
 namespace game::vn::srv {
@@ -40,11 +42,16 @@ public:
     void update(int64_t dt) override;
     // Every waiting client's balloon where it can be read and clicked: from the head back,
     // each in the lowest of BALLOON_ROWS rows, level on the screen from the head's balloon
-    // up, where it covers no balloon laid out before it and stays on the screen; one without
-    // such a place is hidden until it has one.
+    // up, beside its guest or half a balloon aside, where it covers neither a balloon laid
+    // out before it nor the club sign's face (what of its picture rises above the lowest
+    // row) and stays on the screen, else just above that face; one without such a place, and
+    // every one after the first BALLOONS_SHOWN, is hidden until it has one. The head's always
+    // shows.
     void layoutBalloons();
 
     static constexpr int32_t BALLOON_ROWS = 3;
+    // The head's and the next ones': more would crowd the floor around the queue.
+    static constexpr int32_t BALLOONS_SHOWN = 6;
     // Pixels between two balloons one above the other.
     static constexpr int32_t BALLOON_GAP = 4;
     // The joy of the clients still waiting, then the entrance fee.
@@ -65,6 +72,9 @@ protected:
 
     std::shared_ptr<vo::ServicePoint> firstPoint;
     float addJoy = 0.0f;
+    // The club sign and the strips its picture draws, from its origin cell's centre.
+    std::weak_ptr<vo::Service> sign;
+    std::vector<kq::geom::Rectangle> signStrips;
 };
 
 using LinePtr = std::shared_ptr<Line>;

@@ -273,6 +273,7 @@ void Service::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engin
     // Kept when absent, as the figures above: the state definitions applied at every change of
     // look name no balloon place, and resetting it put every balloon at the client's feet.
     balloonPos.move(a.get("balloon.x", balloonPos.x), a.get("balloon.y", balloonPos.y));
+    pictureExtent_ = a.get("pic.extent", pictureExtent_);
     if (!anmid) {
         init(name_ + "-" + std::to_string(level));
         setAnimation("A");

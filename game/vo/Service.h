@@ -128,6 +128,10 @@ public:
     // The reference name applied last (the current picture), or nothing.
     const std::optional<std::string>& getAnimationID() const { return anmid; }
     const kq::geom::Point& getBalloonPos() const { return balloonPos; }
+    // What the picture really draws, as its definition's "pic.extent" gives it: the first
+    // strip's left edge and the strips' width, then each strip's top and bottom, px from the
+    // origin cell's centre. Empty when the definition has none.
+    const std::string& pictureExtent() const { return pictureExtent_; }
     int32_t getClientCount() const { return client_count; }
 
     using kq::ivo::VListButton::init;
@@ -165,6 +169,7 @@ protected:
     kq::vo::ZPoint ga;
     kq::vo::ZPoint gb;
     kq::geom::Point balloonPos;
+    std::string pictureExtent_;
     int32_t level = -1;
     std::shared_ptr<kq::engine::DataRes> res;
     std::optional<std::string> anmid;

@@ -73,9 +73,10 @@ def drink_machine(lv, h):
                                                    sv.value("bar", lv, "cocktails"), 40 + 10 * lv, layered(
                 machine,
                 # High over the counter: the wish balloons of the guests at the counter bob just
-                # below its lowest cocktail (a balloon over a cocktail takes its clicks).
-                '<radio id="prep-drinks" eventid="1" ax="40" ay="-345">%s</radio>' % pane,
-                '<listbutton id="cocktail-ready" ax="114" ay="-345" visible="false">'
+                # below its lowest cocktail (a balloon over a cocktail takes its clicks); its top
+                # clear of the money panel above a bar at the floor's back.
+                '<radio id="prep-drinks" eventid="1" ax="40" ay="-326">%s</radio>' % pane,
+                '<listbutton id="cocktail-ready" ax="114" ay="-326" visible="false">'
                 '<stateimage id="ready-look" src="images/services/bar/cocktail-ready.png" cols="2" states="2"/></listbutton>')))
 
 
@@ -244,9 +245,11 @@ def shared_parts():
     # The tips' sign floats above its bill, leaving the bill free to click.
     out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))
     # The HUD: the target panel and the tips chain on the left, the score and the clock on the right.
+    # The value and its label both inside the pill's light face (y 18 to 63), the label
+    # clear of the pill's bottom border.
     hud = [picture("goal.panel", "ui/hud/goal-panel.png", 16, 6),
-           '<int id="goal.value" ax="76" ay="16" font="hud-score"/>',
-           '<localestring id="goal.label" ax="76" ay="52" font="hud-label" name="hud.goal"/>',
+           '<int id="goal.value" ax="76" ay="12" font="hud-score"/>',
+           '<localestring id="goal.label" ax="76" ay="43" font="hud-label" name="hud.goal"/>',
            '<list id="goal-blinker-complete" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-complete.png", 16, 6),
            '<list id="goal-blinker-silver" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-silver.png", 16, 6),
            '<list id="goal-blinker-gold" visible="false">%s</list>' % picture("glow", "ui/hud/goal-blinker-gold.png", 16, 6),
