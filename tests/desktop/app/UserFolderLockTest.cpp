@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -105,11 +106,13 @@ TEST(UserFolderLockTest, AKilledHolderLeavesTheFolderFree) {
     } reaper{pid};
     UserFolderLock lock;
     Result got = Result::TAKEN;
+    // Each take the other process loses makes it wait again, and on a loaded machine it may not
+    // run for a while after a release: the pauses grow, up to about 20 s in all.
     for (int i = 0; i < 200; ++i) {
         got = lock.take(user);
         if (got == Result::BUSY) break;
         lock.release();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10 + i * 2, 200)));
     }
     ASSERT_EQ(got, Result::BUSY) << "the other process never held the lock";
     ASSERT_EQ(kill(pid, SIGKILL), 0);
