@@ -47,12 +47,11 @@ VALUES = {
     "cashdesk": {"time": [1.0] * 4, "joy": [0.0] * 4, "cost": [0] * 4,
                  "cashier_step": [450, 340, 250, 170]},
     "present-pane": {"presents": [1, 2, 3, 4]},
-    # An arriving guest gains 0.2 x joy of each: a step of a whole joy is a step of the joy meter.
-    "clubsign": {"joy": [0.5, 1.0, 1.5], "cost": [5, 10, 15]},
+    "clubsign": {"joy": [0.5, 0.75, 1.0], "cost": [5, 10, 15]},
     "woofer": {"joy": [0.4, 0.8, 1.2]},
-    "xobject": {"joy": [0.0, 1.0, 1.5]},
-    "xobject1": {"joy": [0.0, 1.0, 1.5]},
-    "xobject2": {"joy": [0.0, 1.0, 1.5]},
+    "xobject": {"joy": [0.0, 0.4, 0.8]},
+    "xobject1": {"joy": [0.0, 0.4, 0.8]},
+    "xobject2": {"joy": [0.0, 0.4, 0.8]},
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the
