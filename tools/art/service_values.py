@@ -60,6 +60,10 @@ VALUES = {
 TIPS_FROM = {"bar": 4, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts": 16,
              "concert": 20}
 
+# The joy a guest arrives with (every template): above 0, so that a guest served soon after
+# arriving leaves happy and tips even at a first-time player's pace.
+ARRIVAL_JOY = 0.4
+
 # template -> tips rate (the cashier and the tips boy never tip)
 TIPS_RATE = {"M1": 0.04, "M2": 0.04, "M3": 0.03, "M4": 0.05,
              "W1": 0.05, "W2": 0.05, "W3": 0.04, "W4": 0.06}

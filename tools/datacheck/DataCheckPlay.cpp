@@ -18,6 +18,7 @@
 #include "tests/game/support/QuickPlayer.h"
 #include "tools/datacheck/PacedPlay.h"
 #include "tools/datacheck/RecordLookup.h"
+#include "tools/datacheck/TipsPaid.h"
 
 namespace datacheck {
 
@@ -148,6 +149,9 @@ void DataCheck::Run::play() {
         night.concert = scene->getByName("concert") != nullptr;
         night.offers = static_cast<int32_t>(RecordLookup::words(params->get("upgrades", "")).size());
     }
+    if (scene->isLevelEnded()) {
+        if (auto p = TipsPaid::judge(TipsPaid::tipping(*scene), 0, scene->statsTipsReceived); !p.empty()) problem(p);
+    }
     if (hud && params) {
         owner.notes_.push_back(name + ": quick play scored " + std::to_string(hud->getEndScore()) + " (cash " +
                                std::to_string(scene->statsCashReceived) + ", tips " +
@@ -184,6 +188,11 @@ void DataCheck::Run::playPaced(int64_t limit) {
         owner.night_.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
         owner.night_.tips = scene->statsTipsReceived;
     }
+    if (scene->isLevelEnded()) {
+        if (auto p = TipsPaid::judge(TipsPaid::tipping(*scene), owner.pace_, scene->statsTipsReceived); !p.empty()) {
+            problem(p);
+        }
+    }
     if (hud && params) {
         const auto& p = paced.player();
         owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +
@@ -197,7 +206,8 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                " clicks, shortest gap " + std::to_string(p.shortestGap) + " ms, " +
                                std::to_string(playedMs / 1000) + " s, " +
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
-                               std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents");
+                               std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents, " +
+                               std::to_string(scene->statsTipsLost) + " tips lost");
     }
 }
 

@@ -33,7 +33,7 @@ std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& 
             problems.push_back(name + ": no night played at " + std::to_string(aim.slowerMs) + " ms");
         } else if (2 * slower > nights) {
             problems.push_back(name + ": the " + aim.threshold + " is reached at one click per " +
-                               std::to_string(aim.slowerMs) + " ms, twice as slow as it is set for, on " +
+                               std::to_string(aim.slowerMs) + " ms, the next slower pace than it is set for, on " +
                                std::to_string(slower) + " of " + std::to_string(nights) + " nights");
         }
     }

@@ -13,7 +13,8 @@ class DataCheck;
 // A level's goals held against the paces they are set for (tools/levels/calibrate.py sets them
 // so): the goal for a person clicking once every 3 s, expert every 2 s, master every 1.3 s.
 // Over several repeatable nights (seeds 1, 2, ...) each threshold must be reached at its pace on
-// most nights, and must not be reached on most nights by a player twice as slow: a night's
+// most nights, and must not be reached on most nights by the next slower pace (6 s for the
+// goal, 3 s for expert, 2 s for master), so neighbouring paces are one grade apart: a night's
 // luck moves a score by about a fifth, so a threshold set from one night is either out of
 // reach or a gift.
 class GoalAims {
@@ -23,7 +24,7 @@ public:
         int32_t paceMs;
         int32_t slowerMs;
     };
-    static constexpr std::array<Aim, 3> kAims{{{"goal", 3000, 6000}, {"expert", 2000, 4000}, {"master", 1300, 2600}}};
+    static constexpr std::array<Aim, 3> kAims{{{"goal", 3000, 6000}, {"expert", 2000, 3000}, {"master", 1300, 2000}}};
     static constexpr int32_t kDefaultNights = 6;
 
     // The grade (0 lost .. 3 master) of every night played at a pace, by pace.

@@ -21,7 +21,8 @@
 //
 // holds each level's goal, expert and master against the paces they are set for (3 s, 2 s and
 // 1.3 s a click): each is a problem when it is missed at its pace on most of N nights (seeds 1
-// to N, default 6) or reached on most by a pace twice as slow; -v prints the nights' grades.
+// to N, default 6) or reached on most by the next slower pace (6, 3 and 2 s); -v prints the
+// nights' grades.
 // With --seed S (1 to 4294967295) every level plays the one night of seed S, every run alike.
 //
 //   datacheck [--data DIR] --felt [--pace MS] [--nights N] [KIND[:LEVEL]...]
@@ -31,8 +32,9 @@
 // 1 to N, default 16; N more for a step whose money is up but not beyond the noise) at one click
 // per MS (default 1300) ms, the nights side by side on the cores the process may use; prints
 // each step's figures with the 95 % bounds of its gains and exits 1 when a step shows no gain in
-// money, guests served, guests lost or the guests' mood beyond the nights' noise. Named kinds or
-// steps (bar, bar:3) play only those.
+// money, guests served, guests lost or the guests' mood beyond the nights' noise, at that pace
+// or, played again by the quick player, on a crowded floor. Named kinds or steps (bar, bar:3)
+// play only those.
 #include <filesystem>
 #include <cstdint>
 #include <iostream>

@@ -294,6 +294,7 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
         for (std::size_t i = 0; i < figures.size(); ++i) {
             auto& s = figures[i];
             auto& list = played[i];
+            if (list.empty()) continue;
             std::sort(list.begin(), list.end(), [](const FeltNight& a, const FeltNight& b) { return a.seed < b.seed; });
             s.scoreWith = s.scoreWithout = s.servedWith = s.servedWithout = s.lostWith = s.lostWithout = 0;
             s.moodWith = s.moodWithout = 0;
@@ -315,25 +316,53 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
                 lost.push_back(n.lost[1] - n.lost[0]);
                 mood.push_back(n.mood[0] - n.mood[1]);
             }
-            if (s.nights > 0) {
-                const double k = s.nights;
-                s.scoreWith /= k, s.scoreWithout /= k, s.servedWith /= k, s.servedWithout /= k;
-                s.lostWith /= k, s.lostWithout /= k, s.moodWith /= k, s.moodWithout /= k;
-            }
+            const double k = s.nights;
+            s.scoreWith /= k, s.scoreWithout /= k, s.servedWith /= k, s.servedWithout /= k;
+            s.lostWith /= k, s.lostWithout /= k, s.moodWith /= k, s.moodWithout /= k;
             s.money = gain(money);
             s.served = gain(served);
             s.lost = gain(lost);
             s.mood = gain(mood);
         }
     };
-    settle(feltPlayNights(check, figures, lowers, jobs, cores, problems));
-    // The steps whose money is up but not beyond the noise get as many nights again.
-    jobs.clear();
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        if (!figures[i].open()) continue;
-        for (int32_t seed = nights + 1; seed <= 2 * nights; ++seed) jobs.emplace_back(i, seed);
+    // The steps of `which` played at `pace` on `nights` nights, and as many again for those
+    // whose money is up but not beyond the noise.
+    const auto playAt = [&](int32_t pace, const std::vector<std::size_t>& which) {
+        check.setPace(pace);
+        std::vector<std::pair<std::size_t, int32_t>> round;
+        for (const std::size_t i : which) {
+            played[i].clear();
+            figures[i].paceMs = pace;
+            for (int32_t seed = 1; seed <= nights; ++seed) round.emplace_back(i, seed);
+        }
+        settle(feltPlayNights(check, figures, lowers, round, cores, problems));
+        round.clear();
+        for (const std::size_t i : which) {
+            if (!figures[i].open()) continue;
+            for (int32_t seed = nights + 1; seed <= 2 * nights; ++seed) round.emplace_back(i, seed);
+        }
+        if (!round.empty()) settle(feltPlayNights(check, figures, lowers, round, cores, problems));
+    };
+    std::vector<std::size_t> all;
+    for (const auto& [i, seed] : jobs) {
+        if (all.empty() || all.back() != i) all.push_back(i);
     }
-    if (!jobs.empty()) settle(feltPlayNights(check, figures, lowers, jobs, cores, problems));
+    playAt(paceMs, all);
+    // A step whose gain a paced player's clicks hold back (one more place when the queue is
+    // long, a quicker service while every guest waits for a click) shows where the club is
+    // crowded: the steps not felt at the pace are played by the quick player on the same
+    // nights, and are felt when that shows the gain.
+    std::vector<std::size_t> again;
+    for (const std::size_t i : all) {
+        if (!figures[i].felt()) again.push_back(i);
+    }
+    if (paceMs > 0 && !again.empty()) {
+        const std::vector<Step> paced = figures;
+        playAt(0, again);
+        for (const std::size_t i : again) {
+            if (!figures[i].felt()) figures[i] = paced[i];
+        }
+    }
     for (const auto& s : figures) {
         if (s.playedAt > 0 && !s.felt()) problems.push_back("upgrade step " + describe(s) + ": not felt");
     }
@@ -353,8 +382,9 @@ std::string UpgradeFelt::describe(const Step& s) {
                   s.scoreWith, s.scoreWithout, 100.0 * s.money.mean / base, 100.0 * s.money.low / base, s.servedWith,
                   s.servedWithout, s.served.low, s.lostWith, s.lostWithout, s.lost.low, s.moodWith, s.moodWithout,
                   s.mood.low, s.nightsBetter, s.nights);
+    const std::string pace = s.paceMs > 0 ? std::to_string(s.paceMs) + " ms a click" : "the quick player";
     return s.kind + ":" + std::to_string(s.level) + " (offered after level " + std::to_string(s.offeredAt) +
-           ", played on level " + std::to_string(s.playedAt) + "): " + figures;
+           ", played on level " + std::to_string(s.playedAt) + " by " + pace + "): " + figures;
 }
 
 }  // namespace datacheck

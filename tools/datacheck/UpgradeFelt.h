@@ -16,7 +16,9 @@ class DataCheck;
 // services, set a paced night's pace), so a night's difference is noisy: a step is felt when
 // its gain is shown beyond that noise, the one-sided 95 % bound of the nights' mean difference
 // above zero, in money (and at least kMinGain of it on average), in guests served, in guests
-// lost or in the leaving guests' mood the results' bars show (by at least kMinMood on average). A step left open after N nights gets N more. A step to a kind's first level (a new
+// lost or in the leaving guests' mood the results' bars show (by at least kMinMood on average). A step left open after N nights gets N more. A step the paced
+// player does not feel is played again by the quick player, who keeps up with the club: a gain
+// that shows only on a crowded floor (a place more, a quicker service) shows there. A step to a kind's first level (a new
 // kind) is a new service, not compared. The nights are played side by side in child processes
 // (the engine's registries are one per process), as many as the process may use cores.
 class UpgradeFelt {
@@ -37,6 +39,7 @@ public:
         int32_t level = 0;      // the level the step reaches
         int32_t offeredAt = 0;  // the level whose win offers it
         int32_t playedAt = 0;   // the level it is felt on (0: no later level has the kind)
+        int32_t paceMs = 0;     // the pace of the nights the figures are from (0: the quick player)
         double scoreWith = 0, scoreWithout = 0;
         double servedWith = 0, servedWithout = 0;
         double lostWith = 0, lostWithout = 0;

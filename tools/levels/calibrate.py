@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Sets the goals of the level table from what paced players score over several nights.
 
-    taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS]
+    taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS] [--rounds R]
 
 DATACHECK is the built data check (build/<yours>/tests/datacheck). A paced player makes one
 click every so many ms of game time, in the order a person clicks (datacheck --pace MS), and
@@ -20,8 +20,8 @@ the spread of those nights, not from one:
   lower later level pulls the earlier ones down, each level kept within its own reach).
 
 The chain bonus is a share of the shown target, so a score depends on the thresholds it is
-measured against: ROUNDS rounds play every level with the thresholds of the round before and
-set new ones. A last night set is played with the thresholds found; a threshold missed at its
+measured against: ROUNDS rounds (--rounds R) play every level with the thresholds of the round
+before and set new ones. A last night set is played with the thresholds found; a threshold missed at its
 pace on more than one night is lowered to that set's reach and its level played again (at most
 REPAIRS times). The table (level, the median score at each pace, goal, expert, master, the grade
 most nights reach at each pace, 0 failed .. 3 master) is printed and written to
@@ -192,6 +192,9 @@ def main():
     jobs = len(os.sched_getaffinity(0))
     if "-j" in args:
         jobs = max(1, int(args[args.index("-j") + 1]))
+    rounds = ROUNDS
+    if "--rounds" in args:
+        rounds = max(1, int(args[args.index("--rounds") + 1]))
     if not os.access(datacheck, os.X_OK):
         sys.exit("not a program: " + datacheck)
     lines, goals = read_table()
@@ -202,12 +205,12 @@ def main():
         top = [max(a, b) for a, b in zip(top, goals[n])]
         goals[n] = list(top)
     write_table(lines, goals)
-    for r in range(ROUNDS):
+    for r in range(rounds):
         results = play(datacheck, jobs)
         goals = thresholds(results)
         write_table(lines, goals)
         lines, goals = read_table()
-        print("round %d of %d done" % (r + 1, ROUNDS), file=sys.stderr)
+        print("round %d of %d done" % (r + 1, rounds), file=sys.stderr)
     results = play(datacheck, jobs)
     # A threshold its pace missed on more than one night of the last set is lowered to that
     # set's reach (the goals before it with it, so the curve never falls) and its level played

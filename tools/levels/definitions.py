@@ -143,7 +143,7 @@ def club_defs():
         tips = str(sv.TIPS_RATE.get(who, 0.0))
         patience = {"1": "3.0", "2": "3.5", "3": "2.5", "4": "4.0"}.get(who[-1], "3.0")
         out.append("<ref.%s %s/>" % (who, attrs({
-            "class": "client", "name": who, "tips": tips, "joy": "0.2", "patience": patience,
+            "class": "client", "name": who, "tips": tips, "joy": str(sv.ARRIVAL_JOY) if who in TEMPLATES else "0.2", "patience": patience,
             "time": 6400, "cols": 8, "move.t": 350})))
         for d in ("RU", "LU", "RD", "LD"):
             out.append("<ref.%s-%s class=\"list\">%s</ref.%s-%s>" % (

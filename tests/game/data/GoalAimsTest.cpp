@@ -19,12 +19,10 @@ using datacheck::GoalAims;
 // Six nights at every pace of the aims, then the given paces' grades in their place.
 GoalAims::Grades aimNightGrades(const std::vector<std::pair<int32_t, std::vector<int32_t>>>& paces) {
     GoalAims::Grades g;
-    // By default each pace reaches its own threshold and a pace twice as slow does not.
+    // By default each pace reaches its own threshold and the next slower pace does not.
     g[1300] = {3, 3, 3, 3, 3, 3};
     g[2000] = {2, 2, 2, 2, 2, 2};
-    g[2600] = {2, 2, 2, 2, 2, 2};
     g[3000] = {1, 1, 1, 1, 1, 1};
-    g[4000] = {1, 1, 1, 1, 1, 1};
     g[6000] = {0, 0, 0, 0, 0, 0};
     for (const auto& [pace, grades] : paces) g[pace] = grades;
     return g;
@@ -37,7 +35,7 @@ bool aimProblemMentions(const std::vector<std::string>& problems, const std::str
     return false;
 }
 
-TEST(GoalAims, AThresholdMissedAtItsPaceOrReachedTwiceAsSlowIsAProblem) {
+TEST(GoalAims, AThresholdMissedAtItsPaceOrReachedAtTheNextSlowerPaceIsAProblem) {
     struct Case {
         const char* what;
         std::vector<std::pair<int32_t, std::vector<int32_t>>> paces;
@@ -48,10 +46,14 @@ TEST(GoalAims, AThresholdMissedAtItsPaceOrReachedTwiceAsSlowIsAProblem) {
         {"master missed on half the nights is no majority", {{1300, {3, 3, 3, 2, 2, 2}}}, {}},
         {"master missed on most nights", {{1300, {3, 3, 2, 2, 2, 2}}}, {"the master is out of reach at one click per 1300 ms, the pace it is set for, on 4 of 6 nights"}},
         {"the goal missed at 3 s", {{3000, {0, 0, 0, 0, 1, 1}}}, {"the goal is out of reach at one click per 3000 ms"}},
-        {"expert reached at 4 s on most nights", {{4000, {2, 2, 2, 2, 1, 1}}}, {"the expert is reached at one click per 4000 ms, twice as slow as it is set for, on 4 of 6 nights"}},
-        {"master reached at 2.6 s", {{2600, {3, 3, 3, 3, 3, 3}}}, {"the master is reached at one click per 2600 ms"}},
+        {"expert reached at 3 s on most nights", {{3000, {2, 2, 2, 2, 1, 1}}}, {"the expert is reached at one click per 3000 ms, the next slower pace than it is set for, on 4 of 6 nights"}},
+        {"expert reached at 3 s on half the nights is no majority", {{3000, {2, 2, 2, 1, 1, 1}}}, {}},
+        {"master reached at 2 s: the grades of 1.3 s and 2 s alike", {{2000, {3, 3, 3, 3, 3, 3}}}, {"the master is reached at one click per 2000 ms"}},
+        {"master and expert both reached a pace too slow", {{2000, {3, 3, 3, 3, 2, 2}}, {3000, {2, 2, 2, 2, 2, 1}}},
+         {"the master is reached at one click per 2000 ms", "the expert is reached at one click per 3000 ms"}},
         {"the goal reached at 6 s", {{6000, {1, 1, 1, 1, 0, 0}}}, {"the goal is reached at one click per 6000 ms"}},
-        {"a pace never played", {{2000, {}}}, {"no night played at 2000 ms, the expert's pace"}},
+        {"a pace never played: the expert's own and the master's next slower", {{2000, {}}},
+         {"no night played at 2000 ms, the expert's pace", "no night played at 2000 ms"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -897,5 +897,33 @@ TEST_F(SceneTest, TheChainBonusAddsUpToTheScoreTheNightEndsWith) {
     }
 }
 
+// A late night books a large sum as its last guest leaves: the results follow within the
+// counter's longest count and the end's own wait, however large the sum and however long the
+// level's booking time, and the score shown is the whole sum.
+TEST_F(SceneTest, ALateNightsLargeSumEndsTheNightWithinSecondsOfTheLastGuest) {
+    struct Case {
+        int32_t points;
+        const char* bookingMs;
+    };
+    const Case cases[] = {{50, "1000"}, {120000, "1000"}, {120000, "10000"}, {5000000, "60000"}, {INT32_MAX, "10000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, booking " + c.bookingMs + " ms");
+        load(variant("clientsAtStart=\"2\" level.time=\"60\"",
+                     std::string("clientsAtStart=\"0\" level.time=\"60\" score.increment.ms=\"") + c.bookingMs + "\""));
+        hud->incScore(c.points);
+        scene->stopSpawner();
+        scene->checkLevelFinished();
+        int64_t waited = 0;
+        while (screen->count(Scene::EVENT_END_LEVEL) == 0 && waited < 60000) {
+            step(100);
+            waited += 100;
+        }
+        EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
+        EXPECT_EQ(hud->getScore(), c.points);
+        // The count, then a look each second until it is done, then the end's 2 s.
+        EXPECT_LE(waited, Hud::kLongestCountMs + 1000 + 2000 + 100);
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::vo
