@@ -94,12 +94,14 @@ TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
     };
     // bar:2 (a third seat), cafe:2 (a second table), cafe:3 (a third table on a busier night).
     const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
+    // Eight nights a side: over four, the nights' own spread was as large as a table's gain.
+    constexpr uint64_t kFeltNights = 8;
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(1300);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " on level " + std::to_string(c.level));
         double with = 0, without = 0;
-        for (uint64_t seed = 1; seed <= 4; ++seed) {
+        for (uint64_t seed = 1; seed <= kFeltNights; ++seed) {
             check.setSeed(seed);
             for (const bool lowered : {false, true}) {
                 check.setOwnedInstead(lowered ? std::map<std::string, int32_t>{{c.kind, c.lower}}
@@ -109,7 +111,7 @@ TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
                 (lowered ? without : with) += check.night().score;
             }
         }
-        EXPECT_GT(with, without * (1.0 + c.gain)) << with / 4 << " against " << without / 4;
+        EXPECT_GT(with, without * (1.0 + c.gain)) << with / kFeltNights << " against " << without / kFeltNights;
     }
 }
 
