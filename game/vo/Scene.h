@@ -211,6 +211,8 @@ public:
     virtual void out(const ClientPtr& client);
     // Empties the process-wide client list and the services list.
     virtual void release();
+    // The drawing resources' release keeps its name beside it.
+    using kq::vo::VOList::release;
     // Removes the first swap holding the client; answers its partner, or null.
     virtual ClientPtr removeClientFromSwaps(const ClientPtr& client);
     virtual void spawnTips(const ServicePtr& service, const ClientPtr& client);
