@@ -50,6 +50,22 @@ protected:
         kq::engine::DataManager::Init(std::make_shared<kq::test::OpaqueFolderData>());
         env.host->params.emplace_back("debug", "true");
     }
+    // A level opened with its spawner stopped and its queue emptied, and a guest who stays on
+    // the floor, off every service, so that the club never empties between two of the guests
+    // sent (an empty club ends the night once the spawner stops).
+    void openKeptFloor(int level) {
+        kept = openLevel(level);
+        ASSERT_FALSE(kept->isLevelBroken()) << log.text();
+        kept->getScene()->stopSpawner();
+        keptLine = std::dynamic_pointer_cast<srv::Line>(kept->getScene()->getByName("line"));
+        ASSERT_NE(keptLine, nullptr);
+        frames(300);
+        keptLine->releaseAllClients();
+        kept->getScene()->add(std::make_shared<vo::Client>());
+        frames(200);
+    }
+    std::shared_ptr<screen::Play> kept;
+    std::shared_ptr<srv::Line> keptLine;
     // A guest of the queue's definition "M1", standing in the queue with a wish.
     vo::ClientPtr queueGuest(screen::Play& play, srv::Line& line) {
         auto guest = std::make_shared<vo::Client>();
@@ -98,19 +114,10 @@ protected:
 TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheGuestThere) {
     const int level = GetParam();
     SCOPED_TRACE("level " + std::to_string(level));
-    const auto play = openLevel(level);
-    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(level));
+    const auto play = kept;
     const auto scene = play->getScene();
-    scene->stopSpawner();
-    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
-    ASSERT_NE(line, nullptr);
-    frames(300);
-    line->releaseAllClients();
-    // A guest who stays on the floor, off every service, so that the club never empties
-    // between two of the guests sent (an empty club ends the night once the spawner stops).
-    auto keeper = std::make_shared<vo::Client>();
-    scene->add(keeper);
-    frames(200);
+    const auto line = keptLine;
     const auto points = reportedServices();
     // The services a guest is sent to by a click that the level has; the rental's first report
     // is its counter.
@@ -151,17 +158,10 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
 TEST_P(ServiceClickPoints, ThePickedGuestIsSaidByItsBalloonsSerialAndNoneOnceSent) {
     const int level = GetParam();
     SCOPED_TRACE("level " + std::to_string(level));
-    const auto play = openLevel(level);
-    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(level));
+    const auto play = kept;
     const auto scene = play->getScene();
-    scene->stopSpawner();
-    const auto line = std::dynamic_pointer_cast<srv::Line>(scene->getByName("line"));
-    ASSERT_NE(line, nullptr);
-    frames(300);
-    line->releaseAllClients();
-    auto keeper = std::make_shared<vo::Client>();
-    scene->add(keeper);
-    frames(200);
+    const auto line = keptLine;
     const auto first = queueGuest(*play, *line);
     const auto second = queueGuest(*play, *line);
     ASSERT_NE(first, nullptr);
