@@ -213,7 +213,7 @@ void DrinkMachine::onPrepared() {
     }
     if (const auto ready = readySign()) {
         ready->show();
-        if (pd) ready->setY(pd->y + 49 * std::max(i, 0));
+        if (pd) ready->setY(pd->y + READY_ROW_STEP * std::max(i, 0));
     }
     cur_mix = i;
     if (pd) {

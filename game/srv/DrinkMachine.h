@@ -39,6 +39,8 @@ public:
     static constexpr int32_t EVENT_ARRIVED = 10;
     static constexpr int32_t EVENT_DELETE = 11;
     static constexpr int32_t EVENT_WAIT_OVER = 99;
+    // How far below the pane's top the ready sign stands for each drink's row.
+    static constexpr int32_t READY_ROW_STEP = 49;
 
     // The cocktail balloon of the clients of the service `serviceName`.
     static std::string balloonRef(std::string_view serviceName);

@@ -18,6 +18,9 @@
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
 #include "game/stats/StatsManager.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
+#include "game/srv/ServiceKit.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
@@ -173,6 +176,36 @@ void DataCheck::Run::checkHud() {
     needPart("tips-sign", "value", "the tips amount");
 }
 
+void DataCheck::Run::checkTray() {
+    const auto bar = scene ? std::dynamic_pointer_cast<game::vn::srv::Bar>(scene->getByName("bar")) : nullptr;
+    const auto drinks = bar ? bar->drinks() : nullptr;
+    if (!drinks || !hud) return;
+    // The HUD is drawn over the floor: a cocktail under one of its pictures cannot be seen or
+    // picked. The ready sign stands beside the row of the drink being mixed, the lowest at most.
+    std::vector<std::pair<std::string, kq::geom::Rectangle>> tray;
+    if (const auto pane = game::vn::srv::kit::child(*drinks, "prep-drinks")) {
+        tray.emplace_back("tray", pane->getRect(scene.get()));
+    }
+    if (const auto ready = game::vn::srv::kit::child(*drinks, "cocktail-ready")) {
+        auto r = ready->getRect(scene.get());
+        r.height += game::vn::srv::DrinkMachine::READY_ROW_STEP * (drinks->getMixes() - 1);
+        tray.emplace_back("ready sign", r);
+    }
+    for (int32_t i = 0; i < hud->size(); ++i) {
+        const auto& part = hud->get(i);
+        // The HUD's own pictures, named in its definition; the effects it plays come and go.
+        if (!part->visible() || !part->hasTextID()) continue;
+        const auto p = part->getRect(scene.get());
+        if (p.width <= 0 || p.height <= 0) continue;
+        for (const auto& [what, r] : tray) {
+            if (!r.intersects(p)) continue;
+            problem("floor: the bar's cocktail " + what + " at " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                    " reaches under the HUD's picture at " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
+                    std::to_string(p.width) + "x" + std::to_string(p.height));
+        }
+    }
+}
+
 void DataCheck::Run::checkSounds() {
     for (const auto snd : game::vn::ClubSounds::LEVEL) checkSound(std::string(snd), "played by the club");
     for (const auto& snd : game::vn::ClubSounds::voices()) checkSound(snd, "a client's voice");
@@ -293,6 +326,7 @@ void DataCheck::Run::checkLevel() {
         problem("floor: " + p);
     }
     checkHud();
+    checkTray();
     checkSounds();
 }
 

@@ -70,6 +70,8 @@ public:
                           const std::string& what);
     void checkFloor(const std::vector<std::pair<ServicePtr, std::vector<int32_t>>>& all);
     void checkHud();
+    // The bar's cocktail tray and its ready sign clear of the HUD's pictures drawn over them.
+    void checkTray();
     void checkSounds();
 
     // The rental's exit and machine: made by the rental, not by the level's elements.

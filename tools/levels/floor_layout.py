@@ -89,21 +89,47 @@ def cells(kind, level, at, lane=0):
 ORIGIN = (488.2, 744.3)
 # The HUD's panels a piece's picture must leave free, as screen rectangles (x0, y0, x1, y1):
 # the top band (goal, chain meter, money, clock), the pause button, and the panels a level
-# shows by what it holds: the cocktail tray (a bar with a drink machine), the rental's item
-# pane and the cash desk's present pane.
+# shows by what it holds: the rental's item pane and the cash desk's present pane.
 HUD_ALWAYS = [(0, 0, 1024, 120), (955, 118, 1024, 175)]
-HUD_BY_KIND = {"bar": [(740, 118, 818, 338)], "rent": [(735, 682, 868, 768)]}
-COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
+HUD_BY_KIND = {"rent": [(735, 682, 868, 768)]}
 HUD_COVER = 0.02  # the share of a picture that may reach under a panel (its glow margin)
+# The HUD's pictures as the HUD draws them over the floor: the goal panel, the chain meter,
+# the money panel, the chain bonus badge, the clock and the pause button. The bar's cocktail
+# tray hangs over the floor in the band's gaps, but never under one of these.
+HUD_PANELS = ((16, 6, 260, 82), (16, 88, 276, 116), (560, 6, 808, 82), (538, 78, 630, 126),
+              (904, 4, 1012, 112), (962, 116, 1018, 176))
+COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
+# The tray and its ready sign beside it, from the drink machine's cell (the level files'
+# drinks element: its ax, ay on the counter's last row, the pane at TRAY_AT).
+TRAY_AT = (40, -326)
+TRAY_SIZE = (118, 218)
 
 
 def hud_rects(kinds):
     out = list(HUD_ALWAYS)
-    if kinds.get("bar", 0) >= COCKTAIL_BAR:
-        out += HUD_BY_KIND["bar"]
     if "rent" in kinds:
         out += HUD_BY_KIND["rent"]
     return tuple(out)
+
+
+def machine_cell(level, at):
+    """The cell of the bar's drink machine: on the counter's last row, one column in."""
+    return (at[0] + 1, at[1] + max(0, fp.get("bar", level).h - 2))
+
+
+@functools.lru_cache(maxsize=None)
+def tray_rect(level, at):
+    """Where the bar's cocktail tray and its ready sign stand on the screen (x0, y0, x1, y1),
+    or None for a bar without its drink machine."""
+    if level < COCKTAIL_BAR:
+        return None
+    x, y = cell_px(*machine_cell(level, at))
+    x0, y0 = ORIGIN[0] + x + TRAY_AT[0], ORIGIN[1] + y + TRAY_AT[1]
+    return (x0, y0, x0 + TRAY_SIZE[0], y0 + TRAY_SIZE[1])
+
+
+def rects_meet(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
 @functools.lru_cache(maxsize=None)
@@ -171,6 +197,11 @@ def pair_faults(p1, p2):
         out += ("no walking lane between %s and %s" % (n1, n2),)
     if overlap(drawn(k1, l1, a1), drawn(k2, l2, a2)):
         out += ("the pictures of %s and %s overlap" % (n1, n2),)
+    # The cocktail tray hangs over the floor: a piece drawn under it is hidden by it.
+    for (nb, kb, lb, ab), (no, ko, lo, ao) in ((p1, p2), (p2, p1)):
+        tray = tray_rect(lb, ab) if kb == "bar" else None
+        if tray and ko not in LOW and under_hud(ko, lo, ao, (tray,)):
+            out += ("the cocktail tray of %s hides %s" % (nb, no),)
     return out
 
 
@@ -189,6 +220,9 @@ def own_faults(piece, grid_w, grid_h, blocked, rects):
         out.append("%s stands on the guests' way in or out" % name)
     if kind not in LOW and under_hud(kind, lv, at, rects):
         out.append("the picture of %s reaches under the HUD" % name)
+    tray = tray_rect(lv, at) if kind == "bar" else None
+    if tray and any(rects_meet(tray, p) for p in HUD_PANELS):
+        out.append("the cocktail tray of %s reaches under the HUD" % name)
     return tuple(out)
 
 
@@ -366,11 +400,12 @@ def settle(pieces, grid_w, grid_h, blocked=frozenset(), spawn=None, kill=None, s
 
 def fault_cost(fault):
     """Weights: a piece off the floor, on the guests' way, on another's cell or out of the
-    rental's reach cannot stand; one under the HUD hides it; hidden pictures weigh more than a
-    narrow lane."""
-    if "leaves the floor" in fault or "guests' way" in fault or "one cell" in fault or "too far" in fault:
+    rental's reach cannot stand, nor a cocktail tray whose top drink the HUD hides; a picture
+    under the HUD or the tray is hidden; hidden pictures weigh more than a narrow lane."""
+    if ("leaves the floor" in fault or "guests' way" in fault or "one cell" in fault or "too far" in fault
+            or "tray" in fault and "HUD" in fault):
         return 1000
-    return 30 if "HUD" in fault or "overlap" in fault else 3
+    return 30 if "HUD" in fault or "overlap" in fault or "hides" in fault else 3
 
 
 

@@ -120,6 +120,10 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
          "no definition BALL-ANCHOR-1", "level.42.xml"},
         {"a cash machine the desk cannot find", "common/club.xml", "<ref.cash-machine-up1 id=\"cash-machine\"",
          "<ref.cash-machine-up1 id=\"cash-box\"", "CASH-MACHINE-UP1 must have the id \"cash-machine\""},
+        // A bar one row further back: its cocktail tray's top drink goes under the money panel.
+        {"a cocktail tray under the HUD", "level.40.xml", "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"",
+         "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"8\"",
+         "floor: the bar's cocktail tray at 696,70 reaches under the HUD's picture at 560,6", "level.40.xml"},
         {"a bar on the cash desk", level1, "<bar id=\"bar\" name=\"bar\" ax=\"17\" ay=\"7\"",
          "<bar id=\"bar\" name=\"bar\" ax=\"2\" ay=\"2\"", "services cashdesk and bar stand on one cell (2, 2)"},
         // A client in a pose of a client: each client made would make another.

@@ -122,7 +122,7 @@ TEST_P(BarMix, ARightCocktailPaysAndAWrongOneOnlyCostsJoy) {
     EXPECT_EQ(dm->getCurMix(), m.mixed);
     const auto ready = part<kq::vo::VObject>(dm, "cocktail-ready");
     EXPECT_TRUE(ready->visible());
-    EXPECT_EQ(ready->y, part<kq::vo::VObject>(dm, "prep-drinks")->y + 49 * m.mixed) << "beside the drink's row";
+    EXPECT_EQ(ready->y, part<kq::vo::VObject>(dm, "prep-drinks")->y + DrinkMachine::READY_ROW_STEP * m.mixed) << "beside the drink's row";
     EXPECT_EQ(stat("drink_prepared"), 1.0f);
     EXPECT_TRUE(part<kq::ivo::VRadioList>(dm, "prep-drinks")->enabled());
 
