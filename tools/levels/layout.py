@@ -7,7 +7,9 @@ tools/levels/floors.tsv, one line a level: the level, the floor's pieces with th
 key: a floor whose pieces changed is settled again) and where each stands. The level tool reads
 them; this command runs the search again for the given levels (default: all) and writes the
 table, keeping a level's old cells when the new search finds no fewer faults, so a run never
-makes a floor worse."""
+makes a floor worse. A kept floor that breaks a rule (after a rule or a picture changed) is
+also mended from its own cells, and of the floors with the fewest faults the one that moves
+the fewest pieces stands."""
 
 import functools
 import os
@@ -112,8 +114,14 @@ def main():
             continue
         at = fl.settle(pieces, GRID_W, GRID_H, BLOCKED, SPAWN, KILL, steps, tries)
         at = {p[0]: at[p[0]] for p in pieces}
-        if old and old[0] == key_of(pieces) and set(old[1]) == set(at) and cost(pieces, old[1]) <= cost(pieces, at):
-            at = old[1]
+        if old and old[0] == key_of(pieces) and set(old[1]) == set(at):
+            # The kept floor mended from its own cells: the pieces a player knows stay where
+            # they stood unless they break a rule there.
+            mended = fl.settle([(p[0], p[1], p[2], old[1][p[0]]) for p in pieces], GRID_W, GRID_H, BLOCKED,
+                               SPAWN, KILL, steps, tries)
+            mended = {p[0]: mended[p[0]] for p in pieces}
+            moved = lambda a: sum(a[m] != old[1][m] for m in a)
+            at = min((old[1], mended, at), key=lambda a: (cost(pieces, a), moved(a)))
         table[n] = (key_of(pieces), at)
         print("level %d: fault weight %d" % (n, cost(pieces, at)), flush=True)
     with open(out, "w", encoding="utf-8") as f:
