@@ -323,8 +323,20 @@ void Rent::Machine::onCheckExit() {
         const auto owner = getOwner();
         const auto exit = owner ? owner->getExit() : nullptr;
         if (!entry->client || entry->client->deleted()) {
-            // The client is gone: only its item comes back.
+            // The client is gone: its item comes back and its place is free.
+            if (entry->client) {
+                if (const auto point = getPoint(entry->client.get())) point->popClient();
+            }
             setItemOut(entry->item, false);
+        } else if (!entry->client->hasParent(this)) {
+            if (getPoint(entry->client.get())) {
+                // A rental shorter than the walk here: the client sits down first. Sent on from
+                // the way, it would keep its place here for good while its item came back.
+                clientQueue.add(entry);
+            } else {
+                // The client left the machine some other way: only its item comes back.
+                setItemOut(entry->item, false);
+            }
         } else if (exit && exit->canAssign(entry->client)) {
             if (exit->assign(entry->client)) {
                 setItemOut(entry->item, false);

@@ -143,6 +143,34 @@ TEST_F(RentCourse, ARentalRunsFromTheItemToTheMachineToTheExit) {
     EXPECT_FLOAT_EQ(client->joy(), 0.2f + 0.2f) << "right item, then the exit's joy";
 }
 
+// A rental shorter than the walk to the machine: the client still sits down there before it
+// goes on to the exit, and leaves the machine's place free behind it. Sent on from halfway, it
+// kept its place at the machine for good while its item came back, and a later item found
+// the machine full.
+TEST_F(RentCourse, ARentalShorterThanTheWalkStillFreesTheMachinesPlace) {
+    loadClub({{"rent-time=\"2000\"", "rent-time=\"100\""},
+              {"time=\"400\" cols=\"4\" move.t=\"100\"", "time=\"400\" cols=\"4\" move.t=\"600\""},
+              {"<ref.machine name=\"rentmachine\" level=\"0\" ax=\"5\" ay=\"4\"",
+               "<ref.machine name=\"rentmachine\" level=\"0\" ax=\"5\" ay=\"8\""}});
+    rent = get<Rent>("rent");
+    ASSERT_NE(rent, nullptr);
+    machine = rent->getMachine();
+    exit = rent->getExit();
+    auto client = waitingClient(0);
+    pick(1);
+    clickBalloon(client);
+    bool sat = false;
+    ASSERT_TRUE(stepUntil([&] {
+        sat = sat || client->hasParent(machine.get());
+        return client->hasParent(exit.get());
+    }, 30000)) << "on to the exit";
+    EXPECT_TRUE(sat) << "seated at the machine first";
+    EXPECT_TRUE(machine->getPoint(client) == nullptr) << "its place at the machine kept";
+    EXPECT_EQ(machine->getNumOfFreePoints(), machine->getNumOfSrvPoints()) << "every place at the machine is free";
+    EXPECT_TRUE(item(1)->enabled());
+    EXPECT_FALSE(logged("unable to assign client to machine"));
+}
+
 TEST_F(RentCourse, AWaitThatRunsOutDuringTheFlightLeavesUnservedAndTheItemReturns) {
     loadRent(2);
     auto client = waitingClient(1);
