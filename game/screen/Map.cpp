@@ -155,11 +155,13 @@ void Map::init() {
         }
         shipLevelComplete = false;
     }
-    if (const auto bird = getByName("bird1")) {
-        const auto fly = std::make_shared<kq::vo::effect::Fly>(
-            bird, kq::vo::ZPoint(bird->x, bird->y, bird->z), kq::vo::ZPoint(screenX(0.7f), screenY(-0.05f), 3));
-        const auto flight = animate(15000, fly);
-        if (flight) {
+    // The gull flies the file's line again and again (the map's tool keeps it clear of the pads
+    // and buttons); without a flight time it stays where the file puts it.
+    const int64_t gullTime = params()->get("gull.time", int64_t{0});
+    if (const auto bird = getByName("bird1"); bird && gullTime > 0) {
+        const kq::vo::ZPoint from(bird->x, bird->y, bird->z);
+        const kq::vo::ZPoint to(params()->get("gull.to.x", bird->x), params()->get("gull.to.y", bird->y), bird->z);
+        if (const auto flight = animate(gullTime, std::make_shared<kq::vo::effect::Fly>(bird, from, to))) {
             flight->setAutokill(false);
             flight->loop(kq::core::Animator::Repeat::CYCLE, -1);
         }

@@ -1,6 +1,7 @@
 // Every localised text of the packaged screens measured against its box in both languages,
 // with the packaged font files through the real FreeType/cairo fonts: the fake fonts do not
-// measure as the real ones do, and a Russian text is often a third longer than its English.
+// measure as the real ones do, and a Russian text is often a third longer than its English; and
+// the shop's cards sized for their longest texts.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,60 @@ TEST_P(PackagedTextFit, EveryLocalisedTextFitsItsBox) {
     }
     EXPECT_GT(measured, 100) << "the screens' texts were found";
     EXPECT_TRUE(report.empty()) << report;
+}
+
+// The element of `node`'s tree with that id and the top of its place on the screen (the places
+// of the elements around it added), if there is one.
+struct Placed {
+    test::TextFit::NodePtr node;
+    float y = 0;
+};
+std::optional<Placed> findPlaced(const test::TextFit::NodePtr& node, const std::string& id, float y = 0) {
+    for (const auto& child : node->children) {
+        const float top = y + child->attributes.get("ay", 0.0f);
+        if (child->attributes.get("id", "") == id) return Placed{child, top};
+        if (const auto found = findPlaced(child, id, top)) return found;
+    }
+    return std::nullopt;
+}
+
+// Every text the shop can put on a card below the picture, an upgrade step's
+// ("upgrades.<kind>_up<n>"; a present's is a kind's first step), laid out at the card's wrap,
+// ends above the card's button, and the longest ends close to it: the card has no empty band
+// above its button.
+TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    const auto root = test::TextFit::read("screen/upgrades/upgrades.xml");
+    ASSERT_TRUE(root);
+    const auto& strings = *kq::engine::LocaleManager::locale();
+    const struct {
+        const char* card;
+        const char* text;
+        const char* steps;  // the keys it can show
+    } cards[] = {{"upgrade.1", "val1", R"(upgrades\.[a-z0-9-]+_up[0-9]+)"}, {"present_btn", "present_dsc", R"(upgrades\.[a-z0-9-]+_up1)"}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.card);
+        const auto card = findPlaced(root, c.card);
+        const auto text = findPlaced(root, c.text);
+        ASSERT_TRUE(card && text);
+        float buttonTop = -1;
+        for (const auto& part : card->node->children) {
+            if (part->name == "stateimage") buttonTop = card->y + part->attributes.get("ay", 0.0f);
+        }
+        ASSERT_GT(buttonTop, text->y) << "the card's button below its text";
+        float lowest = 0;
+        std::string longest;
+        const std::regex steps(c.steps);
+        for (const auto& name : strings.names()) {
+            if (!std::regex_match(name, steps)) continue;
+            const float bottom = text->y + test::TextFit::measure(*strings.get(name), text->node->name, text->node->attributes).h;
+            EXPECT_LE(bottom, buttonTop - 4) << name << " runs into the button";
+            if (bottom > lowest) lowest = bottom, longest = name;
+        }
+        ASSERT_FALSE(longest.empty()) << "the steps' texts were found";
+        EXPECT_GE(lowest, buttonTop - 24) << "the longest, " << longest << ", ends at " << lowest << "; the button starts at " << buttonTop;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PackagedTextFit, ::testing::Values("en", "ru"));

@@ -38,7 +38,7 @@ protected:
         data->addFile("broken.ttf", "not a font at all");
         res = std::make_shared<kq::engine::DataRes>();
     }
-    void TearDown() override { engine::DataManager::Reset(); }
+    void TearDown() override { kq::engine::DataManager::Reset(); }
 
     // A font from the DejaVu resource at 20 pixels plus the given attributes.
     std::shared_ptr<SystemFont> make(std::vector<std::pair<std::string, std::string>> extra = {}) {

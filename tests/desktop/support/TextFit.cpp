@@ -102,6 +102,36 @@ bool placedByProgram(const std::string& file, const xml::Attributes& a) {
 
 }  // namespace
 
+TextFit::Size TextFit::measure(const locale::LocaleString& entry, const std::string& kind, const xml::Attributes& a) {
+    std::string value = entry.getValue();
+    for (int i = 9; i >= 1; --i) value = util::StringUtil::replaceAll(value, "#" + std::to_string(i), "88888");
+    // Every font the entry names (one per look of a button): the widest counts.
+    std::vector<std::string> fontNames;
+    if (entry.getFonts()) fontNames = *entry.getFonts();
+    const auto language = kq::engine::LocaleManager::locale();
+    if (fontNames.empty()) fontNames.push_back(a.get("font", language ? language->getFontText().value_or("System") : "System"));
+    const float wrap = a.hasValue("wrap") ? a.get("wrap", 0.0f) : 0.0f;
+    Size size;
+    for (const auto& fontName : fontNames) {
+        const auto font = engine::FontManager::get(fontName);
+        if (!font) continue;
+        vo::VOText layout;
+        layout.setFont(font);
+        if (wrap > 0.0f) {
+            layout.setWrap(static_cast<int32_t>(wrap * static_cast<float>(vo::ScreenSize::width())));
+        }
+        if (util::Ascii::equalsIgnoreCase(kind, "localetext")) {
+            layout.set(value);
+            size.w = std::max(size.w, static_cast<float>(layout.getWidth()));
+            size.h = std::max(size.h, static_cast<float>(layout.getHeight()));
+        } else {
+            size.w = std::max(size.w, static_cast<float>(font->getWidth(value)));
+            size.h = std::max(size.h, static_cast<float>(font->getHeight()));
+        }
+    }
+    return size;
+}
+
 void TextFit::walk(const std::string& file, const NodePtr& parent, const std::map<std::string, NodePtr>& refs,
                    bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count) {
     std::map<std::string, std::shared_ptr<xml::Attributes>> defs;
@@ -134,31 +164,7 @@ void TextFit::walk(const std::string& file, const NodePtr& parent, const std::ma
             }
             const auto entry = language->get(*key);
             if (box && entry) {
-                std::string value = entry->getValue();
-                for (int i = 9; i >= 1; --i) value = util::StringUtil::replaceAll(value, "#" + std::to_string(i), "88888");
-                // Every font the entry names (one per look of a button): the widest counts.
-                std::vector<std::string> fontNames;
-                if (entry->getFonts()) fontNames = *entry->getFonts();
-                if (fontNames.empty()) fontNames.push_back(a.get("font", language->getFontText().value_or("System")));
-                const float wrap = a.hasValue("wrap") ? a.get("wrap", 0.0f) : 0.0f;
-                float w = 0, h = 0;
-                for (const auto& fontName : fontNames) {
-                    const auto font = engine::FontManager::get(fontName);
-                    if (!font) continue;
-                    vo::VOText layout;
-                    layout.setFont(font);
-                    if (wrap > 0.0f) {
-                        layout.setWrap(static_cast<int32_t>(wrap * static_cast<float>(vo::ScreenSize::width())));
-                    }
-                    if (util::Ascii::equalsIgnoreCase(kind, "localetext")) {
-                        layout.set(value);
-                        w = std::max(w, static_cast<float>(layout.getWidth()));
-                        h = std::max(h, static_cast<float>(layout.getHeight()));
-                    } else {
-                        w = std::max(w, static_cast<float>(font->getWidth(value)));
-                        h = std::max(h, static_cast<float>(font->getHeight()));
-                    }
-                }
+                auto [w, h] = measure(*entry, kind, a);
                 const float scale = a.get("scale", 1.0f);
                 w *= a.get("scale.x", scale);
                 h *= a.get("scale.y", scale);

@@ -7,6 +7,10 @@
 
 #include "engine/xml/Attributes.h"
 
+namespace kq::locale {
+class LocaleString;
+}
+
 namespace kq::test {
 
 // Measures the localised texts a screen file places against their boxes, in one language,
@@ -36,7 +40,7 @@ public:
     // Texts of `file` that were measured (for a check that it found some).
     static int32_t measured(const std::string& file);
 
-private:
+    // An element of a screen file as written, with its children.
     struct Node {
         std::string name;
         xml::Attributes attributes;
@@ -44,7 +48,19 @@ private:
     };
     using NodePtr = std::shared_ptr<Node>;
 
+    // The width and height of `entry` laid out as a text element of `kind` ("localestring" or
+    // "localetext") with attributes `a` lays it out (before its scale): the widest and tallest
+    // over the fonts the entry names.
+    struct Size {
+        float w = 0, h = 0;
+    };
+    static Size measure(const locale::LocaleString& entry, const std::string& kind, const xml::Attributes& a);
+
+    // The tree of `file` with its includes read in place, as the screen reader sees it (a root
+    // without a name holds the top-level elements); null when it cannot be read.
     static NodePtr read(const std::string& file);
+
+private:
     static void walk(const std::string& file, const NodePtr& parent, const std::map<std::string, NodePtr>& refs,
                      bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count);
 };

@@ -1,5 +1,5 @@
 // The packaged level map as a player sees it: pads apart, no lock left under an opened pad,
-// and the tool that writes the map refusing a layout with overlapping pads.
+// and the tool that writes the map refusing a layout with overlapping or covered pads.
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,9 @@ TEST_F(MapLayout, LevelButtonsLieApart) {
     }
 }
 
-// The map tool writes the packaged layout as committed, and refuses pads that overlap or that
-// the arrow over another pad would hide, naming them.
+// The map tool writes the packaged layout as committed, and refuses pads that overlap, that the
+// arrow over another pad would hide, that meet an info button or its arrow, or that lie in the
+// gull's flight, naming them.
 TEST(MapTool, RefusesOverlappingPadsNamingThem) {
     const auto root = kq::test::FolderDataManager::packagedData().parent_path();
     const std::string tool = (root / "tools" / "club" / "make_map.py").string();
@@ -109,6 +110,8 @@ TEST(MapTool, RefusesOverlappingPadsNamingThem) {
         {"level 38 down on level 20", moved(38, 460, 400), "level pads 20 and 38 overlap"},
         {"level 9 right over level 8", moved(9, 810, 494), "the arrow over level pad 8 covers the number of level pad 9"},
         {"level 55 under the ship's info button", moved(55, 52, 60), "level pad 55 lies under the info button map.ship-info"},
+        {"level 54 below the mountain's info button", moved(54, 820, 120), "the arrow over level pad 54 covers the info button map.mountain-info"},
+        {"level 8 down on the beach", moved(8, 810, 660), "the gull's flight from (-40, 656) to (1064, 704) crosses level pad 8"},
     };
     kq::test::TempFolder temp;
     for (const auto& c : cases) {

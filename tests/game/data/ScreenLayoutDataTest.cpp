@@ -1,8 +1,10 @@
 // The packaged results and shop screens lay out what they show: the results' ways on and the
-// shop's offers stand in one row centred on the screen, however many of them there are.
+// shop's offers stand in one row centred on the screen, however many of them there are, and
+// the shop's buttons follow its cards with no empty band between.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,30 @@ protected:
             }
         }
     }
+    // The shop's row of buttons stands just below the lowest shown card of `cards`, and the
+    // panel ends just below the buttons, centred on the screen: no empty band in between.
+    void expectNoBandBelow(const std::vector<std::string>& cards) {
+        int32_t cardsBottom = 0;
+        for (const auto& n : cards) {
+            if (const auto o = top()->getByName(n); o && o->visible()) {
+                const auto r = o->getRect(nullptr);
+                cardsBottom = std::max(cardsBottom, r.y + r.height);
+            }
+        }
+        ASSERT_GT(cardsBottom, 0);
+        const auto panel = top()->getByName("shop-panel");
+        ASSERT_NE(panel, nullptr);
+        const auto p = panel->getRect(nullptr);
+        for (const char* n : {"upgrades.map", "upgrades.menu", "upgrades.play"}) {
+            SCOPED_TRACE(n);
+            const auto b = top()->getByName(n)->getRect(nullptr);
+            EXPECT_GE(b.y - cardsBottom, 12) << "cards end at " << cardsBottom << ", the button starts at " << b.y;
+            EXPECT_LE(b.y - cardsBottom, 32) << "cards end at " << cardsBottom << ", the button starts at " << b.y;
+            EXPECT_GE(p.y + p.height - (b.y + b.height), 16) << "the panel's frame and shadow below the button";
+            EXPECT_LE(p.y + p.height - (b.y + b.height), 32) << "the panel ends at " << p.y + p.height;
+        }
+        EXPECT_NEAR(p.y + p.height / 2.0, 384.0, 2.0) << "the panel from " << p.y << " to " << p.y + p.height;
+    }
 };
 
 TEST_F(ScreenLayout, TheResultsWaysOnStandCentredForAWonAndAFailedNight) {
@@ -65,27 +91,35 @@ TEST_F(ScreenLayout, TheResultsWaysOnStandCentredForAWonAndAFailedNight) {
     }
 }
 
-TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffers) {
+TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffersWithNoBandBelowThem) {
     const struct {
         const char* what;
         std::vector<std::string> upgrades;
-        size_t offers;
-    } cases[] = {{"one offer", {"bar:2"}, 1}, {"two offers", {"bar:2", "cafe:2"}, 2}, {"three offers", {"bar:3", "cafe:2", "ahockey:2"}, 3}};
+        size_t offers;  // 0: a new kind handed over as a present
+    } cases[] = {{"one offer", {"bar:2"}, 1},
+                 {"two offers", {"bar:2", "cafe:2"}, 2},
+                 {"three offers", {"bar:3", "cafe:2", "ahockey:2"}, 3},
+                 {"a present", {"mgolf:1"}, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Upgrade::AddUpgrades(c.upgrades);
         const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 12);
         env.manager->switchTo(shop, false, false);
         step(200, 40);
-        ASSERT_FALSE(shop->isPresent());
-        expectCentredRow({"upgrade.1", "upgrade.2", "upgrade.3"}, c.offers);
-        // The recommendation's tag stays on the first card.
-        if (const auto tag = shop->getByName("recommended"); tag && tag->visible()) {
-            EXPECT_EQ(tag->x - shop->getByName("upgrade.1")->x, 140);
+        ASSERT_EQ(shop->isPresent(), c.offers == 0);
+        std::vector<std::string> cards{"present_btn"};
+        if (c.offers > 0) {
+            cards = {"upgrade.1", "upgrade.2", "upgrade.3"};
+            expectCentredRow(cards, c.offers);
+            // The recommendation's tag stays on the first card.
+            if (const auto tag = shop->getByName("recommended"); tag && tag->visible()) {
+                EXPECT_EQ(tag->x - shop->getByName("upgrade.1")->x, 140);
+            }
         }
+        expectNoBandBelow(cards);
         shop->closeAll();
         step(100, 40);
-        for (const char* kind : {"bar", "cafe", "ahockey"}) {
+        for (const char* kind : {"bar", "cafe", "ahockey", "mgolf"}) {
             StatsManager::set("stats_upgrade", kind, static_cast<float>(Upgrade::getCurrentUpgrade(kind)));
         }
     }

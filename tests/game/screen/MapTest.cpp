@@ -1,6 +1,6 @@
 // The level map read from the profile and the statistics: each level button's picture, lock
 // and visibility, where the arrow points, and the record panel that waits for the pointer
-// to stay on one level.
+// to stay on one level; the gull's flight.
 
 #include "game/screen/Map.h"
 
@@ -323,6 +323,27 @@ TEST_F(MapTest, TheWavesRunTheirCycleWithoutEnd) {
     EXPECT_EQ(at("wave1"), "222,455") << "the cycle started again";
     step(6000);
     EXPECT_EQ(at("wave1"), "222,455") << "and again";
+}
+
+// The gull flies the line the file gives (the map's tool keeps it clear of the pads), at its z,
+// and starts it again from the beginning.
+TEST_F(MapTest, TheGullFliesTheFilesLineAgainAndAgain) {
+    const auto map = openMap();
+    const auto gull = map->getByName("bird1");
+    ASSERT_NE(gull, nullptr);
+    const auto at = [&] { return std::to_string(gull->x) + "," + std::to_string(gull->y) + "," + std::to_string(gull->z); };
+    step(20);
+    const struct {
+        int64_t after;  // ms since the last check (the flight takes 10 s)
+        int32_t x, y;   // where the gull is then, within a frame's flight
+    } flight[] = {{5000, 510, 650}, {4000, 950, 690}, {3500, 235, 625}};
+    for (const auto& f : flight) {
+        step(f.after);
+        SCOPED_TRACE(at());
+        EXPECT_NEAR(gull->x, f.x, 4);
+        EXPECT_NEAR(gull->y, f.y, 2);
+        EXPECT_EQ(gull->z, 55) << "the gull keeps its height over the pads";
+    }
 }
 
 }  // namespace
