@@ -120,9 +120,7 @@ kq_night_read() {
             night_fresh+=("$serial")
             ;;
         *"Scene : clickable bill "*)
-            read -r _ x y <<<"${line##*clickable bill }"
-            click "$x" "$y"
-            bills=$((bills + 1))
+            kq_click_bill "$line"
             ;;
         *"Play : level $night_level ended: "*)
             ended=$line
