@@ -68,15 +68,18 @@ void showObject(const std::shared_ptr<kq::vo::VObject>& o, bool visible) {
 
 }  // namespace
 
-// ---- TrailController ----
+// ---- TipsFlight ----
 
-bool Hud::TrailController::update(kq::vo::VOParticles::Item&) { return false; }
+Hud::TipsFlight::TipsFlight(const Target& amount, const kq::vo::ZPoint& to, std::shared_ptr<kq::vo::VOParticles> trail,
+                            int32_t dx, int32_t dy)
+    : Fly(amount, to), trail(std::move(trail)), dx(dx), dy(dy) {}
 
-bool Hud::TrailController::update(kq::vo::VOParticles& emitter, float t) {
-    const int32_t x = Numbers::toInt(610.0 * t + 350.0);
-    const int32_t y = Numbers::toInt(35.0 - 20.0 * std::cos(t * std::numbers::pi * 1.4));
-    emitter.move(x, y, emitter.z);
-    return true;
+void Hud::TipsFlight::animate(float rate) {
+    Fly::animate(rate);
+    if (src && trail) {
+        const auto& r = trail->getEmmiter();
+        trail->move(src->x + dx - (r.x + r.width / 2), src->y + dy - (r.y + r.height / 2), trail->z);
+    }
 }
 
 // ---- construction and init ----
@@ -463,17 +466,21 @@ void Hud::launchChainEffect(const std::shared_ptr<kq::vo::VObject>& object) {
 void Hud::launchFlyingTips() {
     playSound(n > N ? "sound.ClickerFullOk" : "sound.ClickerOk");
     traildt = 1000;
-    AnimatedList flight;
-    if (voTips) {
-        flight.push_back(std::make_shared<fx::Fly>(voTips, kq::vo::ZPoint(757, 66, 10)));
-    }
-    animate(traildt, event(EVENT_ADD_TIPS), flight);
     if (!voTrailFx) {
         voTrailFx = std::dynamic_pointer_cast<kq::vo::VOParticles>(createFromRef("trail_fx"));
-        if (voTrailFx) {
-            voTrailFx->setController(std::make_shared<TrailController>());
-        }
     }
+    AnimatedList flight;
+    if (voTips) {
+        // The trail keeps behind the amount along its way from the badge to the score.
+        const double wayX = TIPS_TARGET_X - voTips_x;
+        const double wayY = TIPS_TARGET_Y - voTips_y;
+        const double way = std::hypot(wayX, wayY);
+        const double back = way > 0.0 ? TRAIL_LAG / way : 0.0;
+        flight.push_back(std::make_shared<TipsFlight>(voTips, kq::vo::ZPoint(TIPS_TARGET_X, TIPS_TARGET_Y, 10),
+                                                      voTrailFx, Numbers::toInt(-wayX * back),
+                                                      Numbers::toInt(-wayY * back)));
+    }
+    animate(traildt, event(EVENT_ADD_TIPS), flight);
     if (voTrailFx) {
         if (!voTrailFx->hasParent(this)) {
             add(voTrailFx);

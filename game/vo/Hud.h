@@ -8,6 +8,7 @@
 
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOParticles.h"
+#include "engine/vo/effect/Fly.h"
 
 namespace kq::core {
 class TimerAnimator;
@@ -52,14 +53,20 @@ public:
         static constexpr int32_t GOLD = 3;
     };
 
-    // Steers the particle trail behind the flying tips: the emitter follows an arc from the
-    // chain counter to the score.
-    class TrailController : public kq::vo::VOParticles::Controller {
+    // The flight of a completed chain's tips amount to the score. It carries the particle
+    // trail along, its emission rectangle centred (dx, dy) from the amount, for the whole
+    // flight (also once the trail has spent its particles, which then fade on the way): a
+    // still of a flight shows the number moving, wherever the HUD lays its badge and score.
+    class TipsFlight : public kq::vo::effect::Fly {
     public:
-        void onStart() override {}
-        void onStop() override {}
-        bool update(kq::vo::VOParticles::Item& item) override;
-        bool update(kq::vo::VOParticles& emitter, float progress) override;
+        TipsFlight(const Target& amount, const kq::vo::ZPoint& to, std::shared_ptr<kq::vo::VOParticles> trail,
+                   int32_t dx, int32_t dy);
+        void animate(float rate) override;
+
+    private:
+        std::shared_ptr<kq::vo::VOParticles> trail;
+        int32_t dx;
+        int32_t dy;
     };
 
     static constexpr int32_t EVENT = 1000;
@@ -73,6 +80,10 @@ public:
     static constexpr int32_t EVENT_SWAP_CLICKED = 1008;
     static constexpr int32_t EVENT_TUTOR_CLICKER = 1009;
     static constexpr int32_t CHAIN_EFFECT_TIME = 400;
+    // Where the tips amount flies to (the score panel) and how far its trail keeps behind it.
+    static constexpr int32_t TIPS_TARGET_X = 757;
+    static constexpr int32_t TIPS_TARGET_Y = 66;
+    static constexpr int32_t TRAIL_LAG = 24;
 
     Hud();
     ~Hud() override = default;

@@ -75,44 +75,6 @@ prepared() {  # prepared LEVEL
     } | awk -F= '!($1 in at) { keys[++n] = $1 } { at[$1] = $0 } END { for (i = 1; i <= n; i++) print at[keys[i]] }' |
         kq_write_profile "$name"
 }
-# Hints over the top screen clicked away until none is left (a click before a hint comes to
-# rest does not close it).
-clear_hints() {
-    local i
-    for ((i = 0; i < 20; i++)); do
-        look
-        case "$top_screen" in
-        TutorialHint | TrophyHint)
-            sleep 0.7
-            # shellcheck disable=SC2086
-            click $top_point
-            ;;
-        *) return 0 ;;
-        esac
-    done
-}
-# Starts night LEVEL from the map (the shop and the music style's Play on the way, shot as
-# SHOP and STYLE when given); its services are then in `service`.
-start_night() {  # start_night LEVEL [STYLE-SHOT]
-    go Menu play
-    sleep 1
-    clear_hints
-    go Map "level.$1"
-    local i started=""
-    for ((i = 0; i < 300; i++)); do
-        look StyleSelect style.play
-        if [[ "$top_screen" == StyleSelect && -n "$button_point" ]]; then
-            [[ -n "${2:-}" ]] && snap "$2" 1
-            at=$button_point
-            click_at
-        fi
-        grep -q "clickable service line " <(tail -n +"$mark" "$log") && { started=1; break; }
-        away_hint
-        sleep 0.1
-    done
-    [[ -n "$started" ]] || fail "level $1 did not start"
-    kq_night_services
-}
 
 part_front() {
     fresh
@@ -208,7 +170,7 @@ part_fail() {
 part_win() {
     prepared 1 </dev/null
     begin
-    start_night 1
+    kq_start_night 1
     kq_serve_night 1 0 "$lang-night1-served"
     mark=$(grep -n "Play : level 1 ended: " "$log" | tail -n1 | cut -d: -f1)
     reach Finish finish.map 30
@@ -279,7 +241,7 @@ part_nights() {
             true
         } | prepared "$n"
         begin
-        start_night "$n" "night$n-style"
+        kq_start_night "$n" "$lang-night$n-style"
         kq_serve_night "$n" 60 "$lang-night$n"
         finish "night$n"
     done

@@ -196,9 +196,7 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
             serve "$serial"
             ;;
         *"Scene : clickable bill "*)
-            read -r _ x y <<<"${line##*clickable bill }"
-            click "$x" "$y"
-            bills=$((bills + 1))
+            kq_click_bill "$line"
             ;;
         *"Play : level 1 ended: "*)
             ended=$line

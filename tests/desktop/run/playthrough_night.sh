@@ -41,26 +41,11 @@ kq_start "$program" "$data" fullscreen=false debug=true log.to.file=true
 kq_game_window 30
 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" || true
 
-# The menu of the prepared player, then the map with level 10 open.
+# The menu of the prepared player, then the map with level 10 open and the night (the music
+# style's Play on the way when the style choice comes first).
 reach Menu play 30
 grep -q "load profile : $name" "$log" || fail "the menu did not open the prepared profile $name"
-click_at
-reach Map "level.$level" 30
-click_at
-# The music style's choice may come before the night.
-started=""
-for ((i = 0; i < 200; i++)); do
-    look StyleSelect style.play
-    if [[ "$top_screen" == StyleSelect && -n "$button_point" ]]; then
-        at=$button_point
-        click_at
-    fi
-    grep -q "clickable service line " <(tail -n +"$mark" "$log") && { started=1; break; }
-    away_hint
-    sleep 0.1
-done
-[[ -n "$started" ]] || fail "level $level did not start"
-kq_night_services
+kq_start_night "$level"
 kq_night_step() {
     if ((drinks > 0)) && [[ ! -f "$shots/1-mixing.png" ]]; then
         shot 1-mixing

@@ -1,5 +1,10 @@
 # A night served by real clicks, as a player serves it, from the floor's "clickable ..." lines of
-# debug mode. Source after xvfb.sh, with the program started and the night begun:
+# debug mode. Source after xvfb.sh, with the program started:
+#   kq_start_night LEVEL [SHOT]   from the main menu: its Play, the map's pad of LEVEL and, when
+#                              the music style's choice comes first, its Play (SHOT.png of the
+#                              choice when given); hints clicked away on the way; the night's
+#                              services then in `service`
+# and with the night begun:
 #   kq_night_services          the services' points, from the log since `mark`, into `service`
 #   kq_serve_night LEVEL LIMIT SHOT   plays from the log since `mark` until LEVEL ends (LIMIT 0)
 #                              or for LIMIT seconds; SHOT-playing.png once six guests were sent
@@ -10,6 +15,45 @@
 # balloon; every bill; hints clicked away. A click the game did not take (a busy frame, a hint
 # over the floor) is made again. Counted: balloons services bills items drinks cocktails
 # rentals; `ended` the level's end line (empty after a limit).
+
+# Hints over the top screen clicked away until none is left (a click before a hint comes to
+# rest does not close it).
+kq_clear_hints() {
+    local i
+    for ((i = 0; i < 20; i++)); do
+        look
+        case "$top_screen" in
+        TutorialHint | TrophyHint)
+            sleep 0.7
+            # shellcheck disable=SC2086
+            click $top_point
+            ;;
+        *) return 0 ;;
+        esac
+    done
+}
+kq_start_night() {  # kq_start_night LEVEL [SHOT]
+    local i started=""
+    reach Menu play 30
+    click_at
+    sleep 1
+    kq_clear_hints
+    reach Map "level.$1" 30
+    click_at
+    for ((i = 0; i < 300; i++)); do
+        look StyleSelect style.play
+        if [[ "$top_screen" == StyleSelect && -n "$button_point" ]]; then
+            [[ -n "${2:-}" ]] && { sleep 1; shot "$2"; }
+            at=$button_point
+            click_at
+        fi
+        grep -q "clickable service line " <(tail -n +"$mark" "$log") && { started=1; break; }
+        away_hint
+        sleep 0.1
+    done
+    [[ -n "$started" ]] || fail "level $1 did not start"
+    kq_night_services
+}
 
 declare -A service=()
 kq_night_services() {
@@ -76,9 +120,7 @@ kq_night_read() {
             night_fresh+=("$serial")
             ;;
         *"Scene : clickable bill "*)
-            read -r _ x y <<<"${line##*clickable bill }"
-            click "$x" "$y"
-            bills=$((bills + 1))
+            kq_click_bill "$line"
             ;;
         *"Play : level $night_level ended: "*)
             ended=$line

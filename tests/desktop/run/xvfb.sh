@@ -22,7 +22,8 @@
 #   kq_nights_won DATA LEVEL   the properties of a player who won the nights before LEVEL and
 #                              took every offer of the shop after them
 # On the game area (`shots` the folder of the screenshots, `id` the window):
-#   shot NAME, pixel NAME X Y, near RGB RGB, colours_in NAME GEOMETRY, click X Y
+#   shot NAME, pixel NAME X Y, near RGB RGB, colours_in NAME GEOMETRY, click X Y,
+#   kq_click_bill LINE (the bill of a "clickable bill ..." line of the floor, counted in `bills`)
 # The screens' debug reports ("clickable screen|button ..." lines):
 #   set_mark, look [SCREEN BUTTON], away_hint, reach SCREEN BUTTON SECONDS, click_at
 # Needs: Xvfb, openbox, xdotool, wmctrl, xwd (x11-apps), ImageMagick.
@@ -210,6 +211,13 @@ click() {  # click X Y (game-area pixels)
     xdotool mousemove --window "$id" "$1" "$2"
     sleep 0.05
     xdotool click 1
+}
+bills=0
+kq_click_bill() {  # kq_click_bill LINE
+    local x y
+    read -r _ x y <<<"${1##*clickable bill }"
+    click "$x" "$y"
+    bills=$((bills + 1))
 }
 
 # ---- the screens' reports ----

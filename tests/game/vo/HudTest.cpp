@@ -44,7 +44,7 @@ std::string hudFile(const std::string& params) {
 <param )" + params + R"(/>
 <ref.hud>
   <list id="score"><int id="value"/></list>
-  <list id="progress"><int id="tips" x="100" y="20"/><slider id="bar" aw="100"/></list>
+  <list id="progress"><int id="tips" ax="100" ay="20"/><slider id="bar" aw="100"/></list>
   <list id="goal"><int id="value"/><localestring id="label"/></list>
   <list id="chain"><rect id="gained" visible="false"/><rect id="failed" visible="false"/></list>
   <list id="swap" x="1187"><animation id="anim" src="swap.png" cols="3"/></list>
@@ -56,7 +56,7 @@ std::string hudFile(const std::string& params) {
 <ref.effect-1s class="rect"/>
 <ref.hud-sign class="localestring" id="hud-sign" y="0.9"/>
 <ref.dot class="image" src="swap.png"/>
-<ref.trail_fx class="particles" id="trail_fx" item="dot" time="1000"/>
+<ref.trail_fx class="particles" id="trail_fx" item="dot" time="1000" ttl="600" capacity="40" count="40"/>
 <ref.gear-alarm1 class="rect" id="gear-alarm1"/><ref.gear-alarm2 class="rect"/><ref.gear-alarm3 class="rect"/>
 )";
 }
@@ -472,15 +472,28 @@ TEST_F(HudTest, ChainsPastTheLastSignTextShowTheLastOne) {
     EXPECT_EQ(shown, (std::vector<std::string>{"hud.sign1", "hud.sign2", "hud.sign2", "hud.sign2", "hud.sign2"}));
 }
 
-TEST_F(HudTest, TheTrailFollowsItsArc) {
-    kq::vo::VOParticles emitter;
-    Hud::TrailController trail;
-    trail.update(emitter, 0.0f);
-    EXPECT_EQ(emitter.x, 350);
-    EXPECT_EQ(emitter.y, 15);
-    trail.update(emitter, 1.0f);
-    EXPECT_EQ(emitter.x, 960);
-    EXPECT_EQ(emitter.y, 41);
+// The sparkles go with the flying amount, a little behind it on its way to the score, however
+// the HUD lays its badge out (here far from the packaged one) and also once the trail has spent
+// its 40 particles (600 ms in): a still of a flight shows the number moving, not parked beside
+// its badge with the sparkles elsewhere.
+TEST_F(HudTest, TheTrailRidesBehindTheFlyingAmount) {
+    const auto hud = make(R"(level.time="600" progression.length="1" progression.clicks.b1="1")");
+    const auto tips = part(hud, "progress", "tips");
+    const double wayX = Hud::TIPS_TARGET_X - tips->x;
+    const double wayY = Hud::TIPS_TARGET_Y - tips->y;
+    const double way = std::hypot(wayX, wayY);
+    hud->advanceProgress();
+    const auto trail = std::dynamic_pointer_cast<kq::vo::VOParticles>(hud->getByName("trail_fx"));
+    ASSERT_NE(trail, nullptr);
+    for (int step = 1; step <= 9; ++step) {
+        run(100);
+        SCOPED_TRACE(std::to_string(step * 100) + " ms into the flight");
+        const auto& r = trail->getEmmiter();
+        const double x = trail->x + r.x + r.width / 2.0 - tips->x;
+        const double y = trail->y + r.y + r.height / 2.0 - tips->y;
+        EXPECT_LE(std::hypot(x, y), Hud::TRAIL_LAG + 2.0) << "the sparkles are at the number";
+        EXPECT_LT((x * wayX + y * wayY) / way, -Hud::TRAIL_LAG / 2.0) << "behind it on its way";
+    }
 }
 
 TEST(Spring2Test, StepsTowardsItsTargetAndSettles) {
