@@ -451,7 +451,8 @@ void Hud::dropProgress() {
         }
     }
     n = 1;
-    setTips(firstTips());
+    // A flying amount keeps the value it pays; its landing shows the new chain's first amount.
+    if (chainCredits.empty()) setTips(firstTips());
     animateProgress(v, 0.0f);
 }
 

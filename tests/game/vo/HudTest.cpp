@@ -334,6 +334,32 @@ TEST_F(HudTest, DropProgressResetsTheChain) {
     EXPECT_NEAR(hud->getProgress(), 0.0f, 1e-5f);
 }
 
+// A wrong click while an amount flies resets the chain, but the flying number still shows what
+// it pays; once it has landed the badge shows the new chain's first amount.
+TEST_F(HudTest, AChainDroppedDuringAFlightKeepsTheFlyingAmount) {
+    const auto hud = make();
+    for (int i = 0; i < 4; ++i) {
+        hud->advanceProgress();
+        run(300);
+    }
+    run(2500);
+    ASSERT_EQ(hud->getEndScore(), 10);
+    for (int i = 0; i < 5; ++i) {
+        hud->advanceProgress();
+        run(200);
+    }
+    ASSERT_EQ(hud->advanceProgress(), 20) << "the second chain's amount flies at once";
+    run(300);
+    ASSERT_EQ(hud->getChainsInFlight(), 1);
+    hud->dropProgress();
+    EXPECT_EQ(hud->getTips(), 20) << "the flying number changed its value";
+    run(1500);
+    EXPECT_EQ(hud->getChainsInFlight(), 0);
+    EXPECT_EQ(hud->getEndScore(), 30);
+    EXPECT_EQ(hud->getTips(), 10) << "the new chain's first amount";
+    EXPECT_EQ(hud->getChain(), 1);
+}
+
 TEST_F(HudTest, NoClicksPerChainMakesAnInfiniteStepWithoutHarm) {
     const auto hud = make(R"(level.time="60" progression.clicks.b1="0")");
     EXPECT_EQ(hud->advanceProgress(), 10);
