@@ -73,10 +73,10 @@ void Menu::init() {
 
     if (const auto logo = getByName("logo")) {
         // Grows past its size while fading in, then settles.
-        animate(400, 0, Tasks{std::make_shared<effect::Scale>(logo, 0.1f, 1.1f),
-                              std::make_shared<effect::Fade>(logo, 0.0f, 0.5f)});
-        animate(200, 400, Tasks{std::make_shared<effect::Scale>(logo, 1.1f, 1.0f),
-                                std::make_shared<effect::Fade>(logo, 0.5f, 1.0f)});
+        logoIntro.push_back(animate(400, 0, Tasks{std::make_shared<effect::Scale>(logo, 0.1f, 1.1f),
+                                                  std::make_shared<effect::Fade>(logo, 0.0f, 0.5f)}));
+        logoIntro.push_back(animate(200, 400, Tasks{std::make_shared<effect::Scale>(logo, 1.1f, 1.0f),
+                                                    std::make_shared<effect::Fade>(logo, 0.5f, 1.0f)}));
     }
     if (const auto birds = std::dynamic_pointer_cast<kq::core::Animated>(getByName("birds"))) {
         if (const auto cycle = animate(4000, birds)) {
@@ -147,6 +147,17 @@ void Menu::settleButtons() {
     }
 }
 
+void Menu::settleLogo() {
+    for (const auto& step : logoIntro) {
+        if (step) removeTask(step);
+    }
+    logoIntro.clear();
+    if (const auto logo = getByName("logo")) {
+        logo->scaleTo(1.0f, 1.0f);
+        logo->setAlpha(1.0f);
+    }
+}
+
 void Menu::animateBird(const std::shared_ptr<kq::vo::VOAnimation>& bird, const std::shared_ptr<kq::vo::VObject>& from,
                        int32_t dx, const std::shared_ptr<kq::event::KQEvent>& next) {
     if (!bird || !next) {
@@ -209,10 +220,17 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
                                     ? kq::engine::Storage::getInstance()->getProfile().value_or("")
                                     : "";
     if (profile.empty()) {
-        // Without a player profile the new-profile dialog is asked for, once per menu.
+        // Without a player profile the new-profile dialog is asked for, once per menu. The
+        // buttons stand on their panel behind it, but no player's name above them.
         if (!openedAddProfile) {
             schedule(10, std::make_shared<kq::event::KQEvent>(weak_from_this(), 23, -1));
             openedAddProfile = true;
+        }
+        if (const auto graphics = getByName("menu-graphics")) {
+            graphics->setVisible(true);
+        }
+        if (const auto name = getByName("profile_name")) {
+            name->setVisible(false);
         }
         animateMenu();
         return false;
@@ -224,6 +242,9 @@ bool Menu::process(const std::shared_ptr<kq::event::FocusEvent>& event) {
     }
     if (const auto graphics = getByName("menu-graphics")) {
         graphics->setVisible(true);
+    }
+    if (const auto name = getByName("profile_name")) {
+        name->setVisible(true);
     }
     FrontEnd::setParams(*this, "profile_name", {profile});
     animateMenu();
@@ -276,6 +297,9 @@ bool Menu::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         }
         case 23:
             kq::engine::Storage::set("User", "profile", "");
+            // The dialog stops the menu's time: its intro ends now, not halfway behind it.
+            settleButtons();
+            settleLogo();
             open(std::make_shared<AddProfile>(), true, false);
             return true;
         case 30:

@@ -56,6 +56,8 @@ public:
     // The slide ended at once, every button shown in its column: a dialog over the menu
     // stops the menu's time, and would keep the buttons where they were halfway.
     void settleButtons();
+    // The logo's intro ended at once, for the same reason.
+    void settleLogo();
     // The gull `bird` starts where `from` is, flies `dx` across in 8 s and then raises
     // `next` (whose source it becomes); its wings beat all the while.
     void animateBird(const std::shared_ptr<kq::vo::VOAnimation>& bird, const std::shared_ptr<kq::vo::VObject>& from,
@@ -91,6 +93,8 @@ private:
     std::map<std::string, std::shared_ptr<vo::Spring2>> springs;
     // The lower buttons' waits and slides of the last focus gain.
     std::vector<AnimatorPtr> slides;
+    // The logo's grow and settle steps.
+    std::vector<AnimatorPtr> logoIntro;
     bool openMap = false;
     bool openedAddProfile = false;
 };

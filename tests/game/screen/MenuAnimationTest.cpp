@@ -171,5 +171,33 @@ TEST_F(MenuAnimationTest, AQuestionAskedWhileTheButtonsSlideInFindsThemInTheirCo
     }
 }
 
+// A first start, no player yet: the dialog asking the first player's name opens over the menu
+// at once and stops the menu's time. Behind it the buttons stand in their column and the logo
+// at its size (they were left hidden, off the panel and faded out, an empty panel), with no
+// player's name above them.
+TEST(MenuFirstStart, TheNewPlayerDialogFindsTheMenuComplete) {
+    kq::test::LogCapture log;
+    test::GameEnvironment env("");
+    env.initStats();
+    env.files->addFile("screen/menu.xml", kMenuFile);
+    ASSERT_EQ(env.storage->getProfile().value_or(""), "");
+    const auto menu = std::make_shared<Menu>();
+    env.manager->switchTo(menu, false, false);
+    for (int64_t t = 0; t < 2000; t += 20) {
+        env.manager->update(20);
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+    }
+    ASSERT_NE(env.manager->top(), menu) << "the new-player dialog is open";
+    EXPECT_TRUE(menu->getByName("menu-graphics")->visible());
+    for (const char* name : {"play", "profile", "options", "awards", "howtoplay", "credits"}) {
+        const auto button = menu->getByName(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->x, std::string_view(name) == "play" ? Menu::PLAY_X : Menu::BUTTON_X) << name;
+        EXPECT_TRUE(button->visible()) << name;
+    }
+    EXPECT_FLOAT_EQ(menu->getByName("logo")->getAlpha(), 1.0f);
+    EXPECT_FALSE(menu->getByName("profile_name")->visible()) << "no player to name";
+}
+
 }  // namespace
 }  // namespace game::vn::screen
