@@ -270,9 +270,11 @@ def shared_parts():
            '<image id="arrow" src="images/ui/hud/arrow.png" ax="958" ay="58" align.ax="-54" align.ay="-54"/>',
            # The pause button under the clock: the play screen opens the pause dialog on 3001.
            '<listbutton id="pause" ax="962" ay="116" eventid="3001">%s</listbutton>' % button_look("pause.look", "ui/hud/pause-button.png"),
-           '<listbutton id="swap" ax="1187" ay="110" eventid="1008">%s</listbutton>' % layered(
-               button_look("swap.button", "ui/hud/swap-button.png"),
-               '<animation id="swap.anim" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>')]
+           # The swap control slides in to x 982 below the pause button; its pictures stand
+           # left of that point, so all of it shows on the screen.
+           '<listbutton id="swap" ax="1187" ay="184" eventid="1008">%s</listbutton>' % layered(
+               button_look("swap.button", "ui/hud/swap-button.png", {"ax": -48}),
+               '<animation id="swap.anim" ax="-48" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>')]
     out.append('<ref.hud class="hud">\n  %s</ref.hud>' % layered(*[part + "\n  " for part in hud]))
     # The chain's sign goes on the screen over the club (the scene lies at depth 0), named as
     # the HUD finds it to replace it and send it away.

@@ -88,16 +88,17 @@ def cells(kind, level, at, lane=0):
 # Where the centre of cell (0, 0) lies on the 1024 x 768 screen (the level files' projection).
 ORIGIN = (488.2, 744.3)
 # The HUD's panels a piece's picture must leave free, as screen rectangles (x0, y0, x1, y1):
-# the top band (goal, chain meter, money, clock), the pause button, and the panels a level
-# shows by what it holds: the rental's item pane and the cash desk's present pane.
-HUD_ALWAYS = [(0, 0, 1024, 120), (955, 118, 1024, 175)]
+# the top band (goal, chain meter, money, clock), the pause button, the swap control below it
+# (shown once the ship sails), and the panels a level shows by what it holds: the rental's
+# item pane and the cash desk's present pane.
+HUD_ALWAYS = [(0, 0, 1024, 120), (955, 118, 1024, 175), (934, 184, 1020, 274)]
 HUD_BY_KIND = {"rent": [(735, 682, 868, 768)]}
 HUD_COVER = 0.02  # the share of a picture that may reach under a panel (its glow margin)
 # The HUD's pictures as the HUD draws them over the floor: the goal panel, the chain meter,
 # the money panel, the chain bonus badge, the clock and the pause button. The bar's cocktail
 # tray hangs over the floor in the band's gaps, but never under one of these.
 HUD_PANELS = ((16, 6, 260, 82), (16, 88, 276, 116), (560, 6, 808, 82), (538, 78, 630, 126),
-              (904, 4, 1012, 112), (962, 116, 1018, 176))
+              (904, 4, 1012, 112), (962, 116, 1018, 176), (934, 184, 1020, 274))
 COCKTAIL_BAR = 3  # the bar level from which its drink machine and tray stand
 # The tray and its ready sign beside it, from the drink machine's cell (the level files'
 # drinks element: its ax, ay on the counter's last row, the pane at TRAY_AT).

@@ -19,6 +19,7 @@
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VObject.h"
 #include "game/screen/Play.h"
+#include "game/stats/StatsManager.h"
 #include "game/vo/Hud.h"
 #include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FolderDataManager.h"
@@ -196,6 +197,36 @@ TEST_F(HudPictures, TheBonusAmountStaysInsideItsBadge) {
         EXPECT_GE(r.y, box.y);
         EXPECT_LE(r.x + r.width, box.x + box.width) << "number " << r.x << ".." << r.x + r.width << " badge " << box.x << ".." << box.x + box.width;
         EXPECT_LE(r.y + r.height, box.y + box.height);
+    }
+}
+
+// The swap control of the ship's nights, slid in, shows whole on the screen beside the pause
+// button and the clock (it stood half off the screen, over the pause button).
+class HudSwapPicture : public test::PackagedWorld {};
+
+TEST_F(HudSwapPicture, TheSwapSlidInCoversNoOtherControl) {
+    ASSERT_NO_FATAL_FAILURE(install("en"));
+    stats::StatsManager::set("stats", "bonus.ship-levels", 1.0f);
+    env.storage->put("play", "level", "55");
+    const auto play = std::make_shared<Play>();
+    env.manager->switchTo(play, false, false);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto hud = play->getHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(hud->isSwapHidden());
+    hud->setSwapLevel(2);
+    step(3000);
+    const auto swap = hud->getByName("swap");
+    ASSERT_NE(swap, nullptr);
+    const auto r = swap->getRect(nullptr);
+    EXPECT_GT(r.width, 40);
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, 1024) << "the swap control stands off the screen's edge";
+    EXPECT_LE(r.y + r.height, 768);
+    for (const char* other : {"pause", "clock", "score.panel"}) {
+        const auto o = hud->getByName(other);
+        ASSERT_NE(o, nullptr) << other;
+        EXPECT_FALSE(r.intersects(o->getRect(nullptr))) << "the swap control covers " << other;
     }
 }
 
