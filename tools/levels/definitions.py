@@ -172,8 +172,10 @@ def club_defs():
         PLACE["tree"][0], PLACE["tree"][1], attrs(fp.masks_keys("tree", 1))))
     out.append('<ref.tree-1 class="service" pic.extent="%s">%s</ref.tree-1>'
                % (pe.text("decor/tree-1.png"), anim("pic", "decor/tree-1.png", {"frame": 0})))
+    # The play screen clears the tree's children before it picks the tree's look: each look
+    # brings its whole picture, not only its frame.
     for i, s in enumerate("ABC"):
-        out.append('<ref.tree-1-%s><animation id="pic" frame="%d"/></ref.tree-1-%s>' % (s, i, s))
+        out.append('<ref.tree-1-%s>%s</ref.tree-1-%s>' % (s, anim("pic", "decor/tree-1.png", {"frame": i}), s))
     return "\n".join(out) + "\n"
 
 
