@@ -33,8 +33,9 @@ PLACE["tree"] = (3, 14)
 # Pieces a level puts off their usual cells: level -> kind -> cell.
 MOVED = {}
 # The first nights' floors are dressed: a potted palm and a bench stand where later nights put
-# their own (kind: level, as a club owns them from the start).
-EARLY_DECOR, EARLY_NIGHTS = {"xobject": 1, "xobject1": 1}, range(1, 10)
+# their own, and a fountain in the middle of the floor until the café takes it (kind: level,
+# as a club owns them from the start, and the nights).
+EARLY_DECOR = {"xobject": (1, range(1, 10)), "xobject1": (1, range(1, 10)), "xobject2": (1, range(1, 5))}
 
 
 def place_of(n):
@@ -47,8 +48,8 @@ def place_of(n):
 def pieces_of(row):
     """The kinds a level's floor holds with their levels: the table's, and the early decor."""
     s = dict(row["services"])
-    if row["n"] in EARLY_NIGHTS:
-        for k, lv in EARLY_DECOR.items():
+    for k, (lv, nights) in EARLY_DECOR.items():
+        if row["n"] in nights:
             s.setdefault(k, lv)
     return s
 
