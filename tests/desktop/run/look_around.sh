@@ -199,19 +199,24 @@ EOF
     finish late
 }
 
+# The shop before night LEVEL of the profile on stdin, shot as NAME.
+shop_shot() {  # shop_shot LEVEL NAME
+    prepared "$1"
+    begin
+    go Menu play
+    go Map "level.$1"
+    reach Upgrade upgrades.play 20
+    snap "$2" 1
+    finish "$2"
+}
+
 # The shop: one offer, then several (offers of nights whose shop was left).
 part_shop() {
-    prepared 10 <<'EOF'
+    shop_shot 10 shop-one <<'EOF'
 upgradesapply.level=9
 stats_upgrade.xobject=2.0
 EOF
-    begin
-    go Menu play
-    go Map level.10
-    reach Upgrade upgrades.play 20
-    snap shop-one 1
-    finish shop-one
-    prepared 24 <<'EOF'
+    shop_shot 24 shop-several <<'EOF'
 upgradesapply.level=23
 stats_upgrade.bar=5.0
 stats_upgrade.ahockey=3.0
@@ -220,12 +225,6 @@ upgrades.bar=3
 upgrades.ahockey=2
 upgrades.rent=2
 EOF
-    begin
-    go Menu play
-    go Map level.24
-    reach Upgrade upgrades.play 20
-    snap shop-several 1
-    finish shop-several
 }
 
 # The nights a minute into play, guests queueing and served; 20 with the tips boy.
