@@ -183,12 +183,13 @@ void DataCheck::Run::checkTray() {
     // The HUD is drawn over the floor: a cocktail under one of its pictures cannot be seen or
     // picked. The ready sign stands beside the row of the drink being mixed, the lowest at most.
     std::vector<std::pair<std::string, kq::geom::Rectangle>> tray;
-    if (const auto pane = game::vn::srv::kit::child(*drinks, "prep-drinks")) {
-        tray.emplace_back("tray", pane->getRect(scene.get()));
-    }
-    if (const auto ready = game::vn::srv::kit::child(*drinks, "cocktail-ready")) {
+    const auto pane = game::vn::srv::kit::child(*drinks, "prep-drinks");
+    if (pane) tray.emplace_back("tray", pane->getRect(scene.get()));
+    if (const auto ready = game::vn::srv::kit::child(*drinks, "cocktail-ready"); ready && pane) {
+        // From the first drink's row to the last, wherever the night left it.
         auto r = ready->getRect(scene.get());
-        r.height += game::vn::srv::DrinkMachine::READY_ROW_STEP * (drinks->getMixes() - 1);
+        r.y += pane->y - ready->y;
+        r.height += game::vn::srv::DrinkMachine::READY_ROW_STEP * std::max(drinks->getMixes() - 1, 0);
         tray.emplace_back("ready sign", r);
     }
     for (int32_t i = 0; i < hud->size(); ++i) {
