@@ -195,6 +195,11 @@ std::string escape(std::string_view utf8, bool key) {
 
 Properties Properties::parse(std::string_view latin1, std::vector<Problem>* problems) {
     Properties result;
+    // Editors that save as UTF-8 may put a byte-order mark first; read as ISO-8859-1 it
+    // would become part of the first key. The writer never puts those bytes there raw.
+    if (latin1.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
+        latin1.remove_prefix(UTF8_BOM.size());
+    }
     LineReader reader(latin1);
     std::string logical;
     int32_t line = 0;

@@ -50,7 +50,10 @@ public:
     Properties() = default;
     Properties(std::initializer_list<Map::value_type> entries) : map_(entries) {}
 
-    // Reads ISO-8859-1 properties text. Damaged lines are skipped and, when `problems` is
+    // The UTF-8 byte-order mark, skipped at the start of a text being read.
+    static constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+    // Reads ISO-8859-1 properties text (after a leading UTF8_BOM). Damaged lines are skipped and, when `problems` is
     // given, described there.
     static Properties parse(std::string_view latin1, std::vector<Problem>* problems = nullptr);
 

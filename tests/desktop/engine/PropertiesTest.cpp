@@ -109,6 +109,9 @@ const std::vector<ReadCase> READ_CASES = {
     {"ISO-8859-1 byte", "k=\xE9\xFF", {{"k", "\xC3\xA9\xC3\xBF"}}},
     {"repeated key replaces", "k=1\nk=2", {{"k", "2"}}},
     {"empty key", "=v", {{"", "v"}}},
+    {"byte-order mark skipped", "\xEF\xBB\xBFprofile=Bob\n", {{"profile", "Bob"}}},
+    {"byte-order mark before a comment", "\xEF\xBB\xBF#USER CONFIG\nk=v", {{"k", "v"}}},
+    {"byte-order mark only first", "\xEF\xBB\xBF\xEF\xBB\xBFk=v", {{"\xC3\xAF\xC2\xBB\xC2\xBFk", "v"}}},
 };
 
 TEST(PropertiesRead, LineRules) {
