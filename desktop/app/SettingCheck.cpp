@@ -28,7 +28,8 @@ constexpr std::array RULES{
     Rule{"render.fcut.min", Kind::Integer, -1, SettingCheck::MAX_GAME_SIDE, "-1"},
     Rule{"render.fcut.max", Kind::Integer, -1, SettingCheck::MAX_GAME_SIDE, "-1"},
     Rule{"player.ogg.priority", Kind::Integer, SettingCheck::MIN_PRIORITY, SettingCheck::MAX_PRIORITY, "5"},
-    Rule{"fullscreen", Kind::Boolean, 0, 0, "false"},
+    // The program starts in full screen unless told otherwise.
+    Rule{"fullscreen", Kind::Boolean, 0, 0, "true"},
     Rule{"display.keepresolution", Kind::Boolean, 0, 0, "false"},
     Rule{"render.aliasing", Kind::Boolean, 0, 0, "false"},
     Rule{"render.quality", Kind::Boolean, 0, 0, "false"},
@@ -100,21 +101,15 @@ std::optional<std::string> SettingCheck::problem(std::string_view key, const std
             return std::nullopt;
         }
         case Kind::Boolean:
-            if (util::Ascii::equalsIgnoreCase(value, "true") || util::Ascii::equalsIgnoreCase(value, "false")) {
-                return std::nullopt;
-            }
-            return std::string("neither true nor false");
+            // Every text reads as a boolean: true for "true" in any case, false otherwise.
+            return std::nullopt;
         case Kind::StartScreen:
             if (value.empty() || !kq::screen::ScreenTypes::contains(value)) {
                 return std::string("no such start screen");
             }
             return std::nullopt;
         case Kind::LogLevels:
-            for (const char c : value) {
-                if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
-                    return std::string("not log level letters");
-                }
-            }
+            // The levels are the letters the text holds; anything else in it is ignored.
             return std::nullopt;
     }
     return std::nullopt;

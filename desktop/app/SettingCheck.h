@@ -9,7 +9,10 @@ namespace kq::desktop::app {
 
 // What a settings value must be for the program to start with it: the keys the host reads
 // with a type and a range. A value that fails is dropped by whoever read it, so a typo in a
-// settings file costs that one value and never the start.
+// settings file costs that one value and never the start. Only what cannot be read at all
+// fails: a number that is no number or out of its range, an unknown start screen. Every
+// text is a boolean (true for "true" in any case, else false) and a log level list (the
+// letters it holds).
 class SettingCheck {
 public:
     // The game area: SDL refuses windows past this side, and a surface that size is already

@@ -40,6 +40,12 @@ protected:
         });
         layers.readUser();
     }
+    // The same with `line` as the whole user file, the log cleared first.
+    void readWithUserLine(SettingsLayers& layers, const std::string& line) {
+        log.clear();
+        writeUser(line + "\n");
+        read(layers);
+    }
     std::vector<std::string> errorsNaming(const std::string& part) const {
         std::vector<std::string> out;
         for (const auto& line : log.lines('E')) {
@@ -69,18 +75,14 @@ TEST_F(SettingsLayersTest, ABadUserValueIsDroppedNamedWithTheValueUsedAndNotKept
         {"frame.time=999999999", "frame.time", "30"},
         {"frame.time=0", "frame.time", "30"},
         {"frame.time=1.5", "frame.time", "30"},
-        {"fullscreen=maybe", "fullscreen", "true"},
         {"screen=NoSuchScreen", "screen", "test.start"},
         {"screen=", "screen", "test.start"},
-        {"log.level=N W", "log.level", ""},
         {"render.fcut.min=-7", "render.fcut.min", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        log.clear();
-        writeUser(c.line + "\n");
         SettingsLayers layers;
-        read(layers);
+        readWithUserLine(layers, c.line);
         EXPECT_EQ(layers.merged().getValue(c.key).value_or(""), c.kept);
         EXPECT_FALSE(layers.user().hasValue(c.key));
         const auto lines = errorsNaming("config.ini in the user folder: " + c.line);
@@ -91,6 +93,45 @@ TEST_F(SettingsLayersTest, ABadUserValueIsDroppedNamedWithTheValueUsedAndNotKept
         const std::string saved = test::TempFolder::readFile(folder / "KQ-App/config.ini");
         EXPECT_EQ(saved.find(c.line), std::string::npos) << saved;
     }
+}
+
+TEST_F(SettingsLayersTest, BooleansAreTrueOnlyForTrueAndLogLevelsAreTheLettersTheyHold) {
+    struct Case {
+        std::string line;
+        std::string key;
+        bool value;
+    };
+    const std::vector<Case> booleans = {
+        {"fullscreen=maybe", "fullscreen", false}, {"fullscreen=TRUE", "fullscreen", true},
+        {"fullscreen=1", "fullscreen", false},     {"render.quality=tRuE", "render.quality", true},
+        {"render.aliasing=", "render.aliasing", false},
+    };
+    for (const auto& c : booleans) {
+        SCOPED_TRACE(c.line);
+        SettingsLayers layers;
+        readWithUserLine(layers, c.line);
+        EXPECT_EQ(layers.merged().get(c.key, !c.value), c.value);
+        EXPECT_TRUE(layers.user().hasValue(c.key));
+        EXPECT_TRUE(log.lines('E').empty()) << log.text();
+    }
+    log.clear();
+    writeUser("log.level=n,W\n");
+    SettingsLayers layers;
+    read(layers);
+    EXPECT_TRUE(log.lines('E').empty()) << log.text();
+    EXPECT_EQ(layers.logLevels(false), "N,W");
+    EXPECT_EQ(layers.logLevels(true), "N,WD");
+}
+
+TEST_F(SettingsLayersTest, ADroppedBooleanNamesTheValueTheProgramUses) {
+    // debug from the user file is dropped; the line says what is used in its place.
+    writeUser("debug=true\n");
+    SettingsLayers layers;
+    read(layers);
+    EXPECT_EQ(errorsNaming("debug=true dropped (not taken from the user file), false used").size(), 1u);
+    // The program's own defaults, as it reads them when no layer gives one.
+    EXPECT_EQ(SettingCheck::builtIn("fullscreen"), std::optional<std::string>("true"));
+    EXPECT_EQ(SettingCheck::builtIn("debug"), std::optional<std::string>("false"));
 }
 
 TEST_F(SettingsLayersTest, GoodUserValuesWinAndHostOnlyKeysAreNeverTakenFromTheUserFile) {
