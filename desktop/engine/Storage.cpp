@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/engine/Application.h"
+#include "engine/engine/ProfileRules.h"
 
 namespace kq::desktop::engine {
 
@@ -22,8 +24,10 @@ using kq::core::Log;
 namespace {
 
 constexpr std::string_view HEADER = "USER CONFIG";
-// The last line of every file written, so that a file cut at a line break is seen as cut.
+// The last line of every file written, so that a file cut at a line break is seen as cut,
+// and the comment after the date line that says the file ends with it.
 constexpr std::string_view END_LINE = "#END";
+constexpr std::string_view WHOLE_MARK = "#whole when its last line is #END";
 
 std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -78,12 +82,9 @@ bool writeAtomic(const std::string& path, std::string_view data, std::string& er
         error = "cannot create folder " + folder.string() + " : " + ec.message();
         return false;
     }
-    // A folder that is a link would take the file (and the damaged copies) out of the user
-    // folder to wherever it points.
-    if (fs::is_symlink(folder, ec)) {
-        error = "the folder " + folder.string() + " is a link, nothing is written through it";
-        return false;
-    }
+    // A folder may be a link (a player keeping the data on another disk); the file itself
+    // never is written through one: the temporary is made anew (O_EXCL does not follow links)
+    // and the rename replaces whatever entry had the file's name, a link included.
     // Temporaries start with a dot: never taken for a profile, and independent of the length
     // of the target's name.
     std::string temp = (folder / ".tmp-XXXXXX").string();
@@ -123,10 +124,34 @@ bool writeAtomic(const std::string& path, std::string_view data, std::string& er
     return true;
 }
 
-// The writer's files are ASCII lines ending in a line break, and Storage's own end with
-// END_LINE: a control byte, a byte past ASCII, a last line without its break, or a file with
-// the header but without the end line was damaged (random bytes, a cut copy, a crash of
-// some other program writing it). Looked for only when the reader found nothing wrong.
+// The text of a line of `bytes` from `from` (without its line end), and where the next starts.
+std::string_view lineFrom(std::string_view bytes, std::size_t& from) {
+    const std::size_t start = std::min(from, bytes.size());
+    std::size_t end = bytes.find('\n', start);
+    from = end == std::string_view::npos ? bytes.size() : end + 1;
+    std::string_view line = bytes.substr(start, (end == std::string_view::npos ? bytes.size() : end) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// Whether the file says it was written whole-or-nothing by this storage: its header, the
+// date line, then WHOLE_MARK. Only such a file must end with END_LINE; files written before
+// the end line existed, and hand-made ones, carry no such promise.
+bool promisesEndLine(std::string_view bytes) {
+    if (bytes.substr(0, Properties::UTF8_BOM.size()) == Properties::UTF8_BOM) {
+        bytes.remove_prefix(Properties::UTF8_BOM.size());
+    }
+    std::size_t at = 0;
+    if (lineFrom(bytes, at) != "#" + std::string(HEADER)) return false;
+    lineFrom(bytes, at);  // the date
+    return lineFrom(bytes, at) == WHOLE_MARK;
+}
+
+// Signs of damage the reader itself does not see. Properties text is ISO-8859-1, so every
+// byte from 0x20 up is a character, and a last line may end without its break; but control
+// bytes other than tab, line ends and form feed come from no editor and no writer (random
+// bytes, a disk fault), and a file of ours that promises its end line and lacks it was cut.
+// Looked for only when the reader found nothing wrong.
 void damageSigns(std::string_view bytes, std::vector<Properties::Problem>& problems) {
     if (!problems.empty()) {
         return;  // known damaged already: one sign is enough
@@ -136,21 +161,23 @@ void damageSigns(std::string_view bytes, std::vector<Properties::Problem>& probl
         const auto u = static_cast<unsigned char>(c);
         if (c == '\n') {
             ++line;
-        } else if ((u < 0x20 && c != '\t' && c != '\r' && c != '\f') || u >= 0x7F) {
+        } else if (u < 0x20 && c != '\t' && c != '\r' && c != '\f') {
             problems.push_back({line, "bytes that are no text"});
             return;
         }
+    }
+    if (!promisesEndLine(bytes)) {
+        return;
     }
     if (!bytes.empty() && bytes.back() != '\n') {
         problems.push_back({line, "the last line is cut"});
         return;
     }
-    const std::string header = "#" + std::string(HEADER);
-    if (bytes.substr(0, header.size()) == header) {
-        const std::string end = std::string(END_LINE) + "\n";
-        if (bytes.size() < end.size() || bytes.substr(bytes.size() - end.size()) != end) {
-            problems.push_back({line, "the file ends before its end line"});
-        }
+    std::string_view last = bytes.substr(0, bytes.size() - 1);
+    last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
+    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+    if (last != END_LINE) {
+        problems.push_back({line, "the file ends before its end line"});
     }
 }
 
@@ -370,7 +397,12 @@ bool Storage::loadFile(const std::string& path, Properties& table) {
 
 bool Storage::saveFile(const std::string& path, const Properties& table) {
     Log::note("PROFILE : save: " + path);
-    const std::string text = table.format(HEADER, std::time(nullptr)) + std::string(END_LINE) + "\n";
+    // The mark goes after the header and date lines, which end at the first two line ends.
+    const std::string body = table.format(HEADER, std::time(nullptr));
+    const std::size_t afterDate = body.find('\n', body.find('\n') + 1) + 1;
+    const std::string sep(Properties::LINE_SEPARATOR);
+    const std::string text = body.substr(0, afterDate) + std::string(WHOLE_MARK) + sep + body.substr(afterDate) +
+                             std::string(END_LINE) + sep;
     std::string error;
     if (!writeAtomic(path, text, error)) {
         Log::error("PROFILE : save: " + path + " : " + error);
@@ -521,6 +553,7 @@ bool Storage::loadProfileLocked(const std::string& name) {
     switch (readProperties(file, table_)) {
         case ReadStatus::Read:
         case ReadStatus::Damaged:
+            dropRefusedLocked(file);
             return true;
         case ReadStatus::Missing:
             if (saveFile(file, table_)) return true;
@@ -537,6 +570,21 @@ bool Storage::loadProfileLocked(const std::string& name) {
     profile_.reset();
     open_ = false;
     return false;
+}
+
+void Storage::dropRefusedLocked(const std::string& file) {
+    constexpr std::size_t MAX_SHOWN = 60;
+    std::vector<std::string> refused;
+    for (const auto& [key, value] : table_) {
+        if (const auto why = ::kq::engine::ProfileRules::problem(key, value)) {
+            const std::string shown = value.size() > MAX_SHOWN ? value.substr(0, MAX_SHOWN) + "..." : value;
+            Log::warning("PROFILE : load: " + file + " : " + key + "=" + shown + " dropped (" + *why + ")");
+            refused.push_back(key);
+        }
+    }
+    for (const auto& key : refused) {
+        table_.remove(key);
+    }
 }
 
 void Storage::load() {
@@ -577,26 +625,36 @@ void Storage::closeLocked() {
 
 void Storage::cleanProfileDirLocked() {
     if (cleaned_) return;
-    const fs::path folder(getProfileDir());
+    std::error_code ec;
+    if (!fs::is_directory(getProfileDir(), ec)) return;  // no folder yet: nothing left over
+    cleaned_ = true;
+    // A younger one may belong to a save still running in another instance.
+    removeTemporaries(getProfileDir(), fs::file_time_type::clock::now() - std::chrono::seconds(STALE_TEMP_SECONDS));
+}
+
+void Storage::removeTemporaries(const std::string& folder, fs::file_time_type before) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return;  // no folder yet: nothing left over
-    cleaned_ = true;
-    const auto now = fs::file_time_type::clock::now();
+    if (ec) return;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (entry.size() != TEMP_PREFIX.size() + 6 || entry.compare(0, TEMP_PREFIX.size(), TEMP_PREFIX) != 0) continue;
+        // Only our own files: a link of that name is left alone, and never followed.
         std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        // A younger one may belong to a save still running in another instance.
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
         const auto written = fs::last_write_time(it->path(), typeError);
-        if (typeError || now - written < std::chrono::seconds(STALE_TEMP_SECONDS)) continue;
+        if (typeError || written >= before) continue;
         if (fs::remove(it->path(), typeError)) {
-            Log::note(this, "removed the temporary file of an unfinished save : " + it->path().string());
+            Log::note("PROFILE : removed the temporary file of an unfinished save : " + it->path().string());
         } else {
-            Log::warning(this, "cannot remove " + it->path().string() + " : " + typeError.message());
+            Log::warning("PROFILE : cannot remove " + it->path().string() + " : " + typeError.message());
         }
     }
+}
+
+void Storage::removeStaleTemporaries(const std::string& userDir, fs::file_time_type before) {
+    removeTemporaries(userDir, before);
+    removeTemporaries(userDir + "/" + std::string(PROFILE_FOLDER), before);
 }
 
 std::vector<std::string> Storage::getProfiles() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,9 +26,16 @@ namespace kq::desktop::engine {
 // Safety:
 // - every file is written to a temporary file in its own folder, synced, then renamed over
 //   the old one, so a crash or a full disk never leaves a truncated file;
+// - the user and profile folders may be links a player made (followed), but no file of ours
+//   is written through a link in its place: temporaries are made anew, and the rename
+//   replaces a link of the file's name instead of writing where it points;
+// - a file of ours says so after its date line and ends with "#END", so a cut one is seen;
+//   files without that promise (hand-made, older) are whole as the format reads them;
 // - a damaged file is read as far as it is valid (warning), and a copy of it is kept beside
 //   it as <file>.damaged before anything can save over it;
-// - a profile file that exists but cannot be read is never opened, so nothing saves over it.
+// - a profile file that exists but cannot be read is never opened, so nothing saves over it;
+// - a value its key's rule refuses (kq::engine::ProfileRules) is dropped when the profile
+//   opens, with a line, and so never saved again.
 //
 // Threads: every operation holds the storage's lock for its whole run, so an entry written
 // from the text-entry thread is never lost between a save and the emptying of the table.
@@ -79,6 +87,12 @@ public:
     // The same on a full path.
     static bool loadFile(const std::string& path, Properties& table);
     static bool saveFile(const std::string& path, const Properties& table);
+
+    // Removes the temporaries of saves (TEMP_PREFIX and six characters, plain files) last
+    // written before `before` from the user folder and its profile folder. The running copy
+    // calls it at start, holding the user folder's single-copy lock, with its own start
+    // time: no other copy can be saving there, so every older one is left by a killed save.
+    static void removeStaleTemporaries(const std::string& userDir, std::filesystem::file_time_type before);
 
     // Two lower-case hexadecimal digits per byte ({0x0A, 0xFF} gives "0aff").
     static std::string toHEX(const Bytes& bytes);
@@ -134,6 +148,10 @@ private:
     bool loadProfileLocked(const std::string& name);
     // Removes stale temporaries of killed saves from the profile folder, once per storage.
     void cleanProfileDirLocked();
+    // Drops the entries the profile rules refuse (a line each): used they would give their
+    // reader's default anyway, kept they would be saved again.
+    void dropRefusedLocked(const std::string& file);
+    static void removeTemporaries(const std::string& folder, std::filesystem::file_time_type before);
 
     const std::string userDir_;
     mutable std::mutex mutex_;

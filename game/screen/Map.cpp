@@ -33,11 +33,11 @@ using ::game::vn::stats::StatsManager;
 namespace {
 
 constexpr const char* MAP_STATS = "stats";
-// The most "levels.opened" can be: level 57 won opens "58", every level.
-constexpr int32_t LAST_OPENED = 58;
+constexpr int32_t LAST_OPENED = Map::LAST_OPENED;
 
-// A level's grade: 0 (not won) to 3 (master).
-int32_t gradeOf(int32_t level) { return Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}, 0, 3); }
+int32_t gradeOf(int32_t level) {
+    return Storage::get("map", "levels.level" + std::to_string(level), int32_t{0}, 0, Map::BEST_GRADE);
+}
 
 const char* gradePicture(int32_t grade) {
     switch (grade) {

@@ -17,6 +17,10 @@ class Map : public ::game::screen::MenuScreen {
 public:
     static constexpr const char* FILE = "screen/map/map.xml";
     static constexpr int32_t WAVE_EVENT = 90;
+    // The most the profile's "map.levels.opened" can be: level 57 won opens "58", every level.
+    static constexpr int32_t LAST_OPENED = 58;
+    // A level's grade in the profile: 0 (not won) to 3 (master).
+    static constexpr int32_t BEST_GRADE = 3;
 
     explicit Map(std::string fileName = FILE);
     ~Map() override = default;

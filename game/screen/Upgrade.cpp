@@ -36,11 +36,8 @@ using ::game::vn::stats::StatsManager;
 namespace {
 
 constexpr const char* UPGRADE_SET = "stats_upgrade";
-// What a profile may hold: the level the shop last applied (1..57, "58" past the last) and
-// the steps owned of a kind (far above the steps any kind has); outside is damage, logged
-// and dropped.
-constexpr int32_t kLastUpgradeLevel = 58;
-constexpr int32_t kMostUpgradeSteps = 100;
+constexpr int32_t kLastUpgradeLevel = Upgrade::LAST_UPGRADE_LEVEL;
+constexpr int32_t kMostUpgradeSteps = Upgrade::MOST_UPGRADE_STEPS;
 
 void dumpUpgrades() {
     if (const auto set = StatsManager::getStats(UPGRADE_SET)) {

@@ -18,6 +18,11 @@ namespace game::vn::screen {
 class Upgrade : public ::game::screen::XMLScreen {
 public:
     static constexpr const char* FILE = "screen/upgrades/upgrades.xml";
+    // What a profile may hold: the level the shop last applied (1..57, "58" past the last) and
+    // the steps owned of a kind (far above the steps any kind has); outside is damage, logged
+    // and dropped.
+    static constexpr int32_t LAST_UPGRADE_LEVEL = 58;
+    static constexpr int32_t MOST_UPGRADE_STEPS = 100;
     // The kinds every club starts with, owned at level 1; every other kind starts unowned.
     // The level tool (tools/levels) reads this list for the levels it writes.
     static constexpr std::array<std::string_view, 8> STARTING_KINDS{"cashdesk", "bar",      "line", "xobject",

@@ -17,9 +17,7 @@ using kq::core::Log;
 using kq::engine::Storage;
 
 namespace {
-// A figure the profile keeps (a count, a sum of points or seconds) beyond this much is damage,
-// not play: it is dropped with a line and the value the tree has is kept.
-constexpr float kStatsStoredLimit = 1.0e9f;
+constexpr float kStatsStoredLimit = Stats::STORED_LIMIT;
 }  // namespace
 
 Stats::Stats(const std::shared_ptr<StatsHandler>& handler) : handler_(handler) {}

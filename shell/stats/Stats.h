@@ -30,6 +30,9 @@ namespace kq::game::stats {
 // here takes a lock.
 class Stats : public kq::core::Object, public kq::core::Updatable, public kq::xml::XMLObject {
 public:
+    // A figure the profile keeps (a count, a sum of points or seconds) beyond this much is
+    // damage, not play: it is dropped with a line and the value the tree has is kept.
+    static constexpr float STORED_LIMIT = 1.0e9f;
     using StatsPtr = std::shared_ptr<Stats>;
 
     // Empty, unnamed, update cycle 100 ms.

@@ -15,6 +15,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/engine/Application.h"
+#include "engine/engine/ProfileRules.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScopedEnv.h"
@@ -433,6 +434,76 @@ TEST_F(StorageTest, StaleTemporariesOfKilledSavesAreRemovedWhenTheFolderIsOpened
     EXPECT_FALSE(fs::exists(stale));
 }
 
+TEST_F(StorageTest, AtStartEveryTemporaryOlderThanTheRunningCopyGoes) {
+    const std::string user = userDir();
+    fs::create_directories(user + "/profile");
+    const auto started = fs::file_time_type::clock::now();
+    const std::string days = user + "/.tmp-AbC123";
+    const std::string second = user + "/profile/.tmp-XyZ789";
+    const std::string after = user + "/.tmp-new456";
+    const std::string notOurs = user + "/.tmp-notours";
+    const std::string link = user + "/profile/.tmp-link01";
+    const std::string target = tmp / "target";
+    for (const auto& f : {days, second, after, notOurs, target}) TempFolder::writeFile(f, "half a save");
+    fs::create_symlink(target, link);
+    fs::last_write_time(days, started - std::chrono::hours(72));
+    fs::last_write_time(second, started - std::chrono::seconds(1));
+    fs::last_write_time(notOurs, started - std::chrono::hours(72));
+    fs::last_write_time(target, started - std::chrono::hours(72));
+    fs::last_write_time(after, started + std::chrono::seconds(1));
+    Storage::removeStaleTemporaries(user, started);
+    EXPECT_FALSE(fs::exists(days));
+    // A second before this copy started is old enough: the lock says no other copy runs.
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::exists(after));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_TRUE(anyLineHas(log.lines('N'), "removed the temporary file of an unfinished save : " + days));
+}
+
+TEST_F(StorageTest, ValuesTheirRulesRefuseAreDroppedWithALineWhenTheProfileOpens) {
+    using ::kq::engine::ProfileRules;
+    ProfileRules::add("map.levels.opened", ProfileRules::Kind::Integer, 1, 58);
+    ProfileRules::add("map.levels.level*", ProfileRules::Kind::Integer, 0, 3);
+    ProfileRules::add("map.level*", ProfileRules::Kind::Integer, -2147483648.0, 2147483647.0);
+    ProfileRules::add("stats.*", ProfileRules::Kind::Number, -1e9, 1e9);
+    struct Guard {
+        ~Guard() { ::kq::engine::ProfileRules::clear(); }
+    } guard;
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file,
+                          "map.levels.opened=2147483647\n"
+                          "map.levels.level3=2\n"
+                          "map.levels.level4=9\n"
+                          "map.level3.best=1200\n"
+                          "map.level4.best=lots\n"
+                          "stats.served=NaN\n"
+                          "stats.money=1e400\n"
+                          "stats.time=12.5\n"
+                          "stats.count=x7\n"
+                          "other.text=anything\n");
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.entries().entries(), (Map{{"map.levels.level3", "2"},
+                                                {"map.level3.best", "1200"},
+                                                {"stats.time", "12.5"},
+                                                {"other.text", "anything"}}));
+    const auto lines = log.lines('W');
+    EXPECT_EQ(lines.size(), 6U) << log.text();
+    EXPECT_TRUE(anyLineHas(lines, file + " : map.levels.opened=2147483647 dropped (outside 1..58)")) << log.text();
+    EXPECT_TRUE(anyLineHas(lines, "map.level4.best=lots dropped (not a whole number)")) << log.text();
+    EXPECT_TRUE(anyLineHas(lines, "stats.served=NaN dropped")) << log.text();
+    // Not saved again, and the next opening says nothing.
+    storage.close();
+    log.clear();
+    const std::string saved = TempFolder::readFile(file);
+    EXPECT_EQ(saved.find("2147483647"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("NaN"), std::string::npos) << saved;
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_TRUE(log.lines('W').empty()) << log.text();
+}
+
 // ---- damaged and unreadable files ----
 
 TEST_F(StorageTest, DamagedProfileIsReadAsFarAsValidAndKeptAside) {
@@ -515,18 +586,82 @@ TEST_F(StorageTest, EveryKindOfDamageLeavesACopyAndALineAndJunkIsNotSavedAgain) 
     EXPECT_EQ(storage.read("map", "level39"), "273");
 }
 
-TEST_F(StorageTest, ALinkedProfileFolderIsRefusedAndNothingIsWrittenThroughIt) {
-    const std::string elsewhere = tmp / "elsewhere";
-    fs::create_directories(elsewhere);
-    fs::create_directories(userDir());
-    fs::create_symlink(elsewhere, userDir() + "/profile");
+TEST_F(StorageTest, FilesTheFormatAllowsReadWholeAndLeaveNoDamagedCopy) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Map expected;
+    };
+    const std::vector<Case> cases = {
+        {"ISO-8859-1 letters", "name=Ren\xE9" "e\ncity=K\xF6ln\n", {{"name", "Ren\xC3\xA9" "e"}, {"city", "K\xC3\xB6ln"}}},
+        {"UTF-8 as an editor saves it", "name=\xC3\xA9\n", {{"name", "\xC3\x83\xC2\xA9"}}},
+        {"a last line without its break", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
+        {"written before the end line existed", "#USER CONFIG\n#Sat Dec 14 03:34:05 CET 2024\na=1\nb=2\n",
+         {{"a", "1"}, {"b", "2"}}},
+        {"the same without its last break", "#USER CONFIG\n#Sat Dec 14 03:34:05 CET 2024\na=1", {{"a", "1"}}},
+        {"a byte-order mark", "\xEF\xBB\xBF" "a=1\r\nb=2\r\n", {{"a", "1"}, {"b", "2"}}},
+        {"DEL and tabs", "a=\x7F\tx\n", {{"a", "\x7F\tx"}}},
+    };
+    const std::string file = profileFile("426f62");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        TempFolder::writeFile(file, c.bytes);
+        Storage storage(userDir());
+        ASSERT_TRUE(storage.setProfile("Bob"));
+        EXPECT_EQ(storage.entries().entries(), c.expected);
+        EXPECT_TRUE(log.lines('W').empty()) << log.text();
+        EXPECT_FALSE(fs::exists(file + ".damaged"));
+        // Saved again, it is a file of ours and reads whole as well.
+        storage.close();
+        log.clear();
+        Properties again;
+        EXPECT_TRUE(Storage::loadFile(file, again));
+        EXPECT_EQ(again.entries(), c.expected);
+        EXPECT_TRUE(log.lines('W').empty()) << log.text();
+        Storage::shutdown();
+    }
+}
+
+TEST_F(StorageTest, LinkedUserAndProfileFoldersAreFollowed) {
+    // The user folder on another disk, and the profile folder on a third.
+    const std::string disk = tmp / "disk";
+    const std::string other = tmp / "other";
+    fs::create_directories(disk);
+    fs::create_directories(other);
+    fs::create_directories(tmp / "appdata");
+    fs::create_symlink(disk, tmp / "appdata/KQ-App");
+    ASSERT_TRUE(Storage::save("config.ini", Properties{{"profile", "Bob"}}));
+    EXPECT_TRUE(fs::is_regular_file(disk + "/config.ini"));
+    fs::create_symlink(other, disk + "/profile");
+    Storage storage(Storage::userDir());
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    storage.write("map", "x", "1");
+    storage.close();
+    EXPECT_TRUE(log.lines('E').empty()) << log.text();
+    Properties read;
+    ASSERT_TRUE(Storage::loadFile(other + "/426f62", read));
+    EXPECT_EQ(read.get("map.x"), "1");
+    EXPECT_THAT(storage.getProfiles(), ElementsAre("Bob"));
+}
+
+TEST_F(StorageTest, ALinkInPlaceOfAFileOfOursIsReplacedNotWrittenThrough) {
+    // Links where the profile, its damaged copy and a temporary would go, all to one victim.
+    const std::string victim = tmp / "victim";
+    TempFolder::writeFile(victim, "precious");
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file, "a=1\nb=\\u00\n");
+    fs::create_symlink(victim, file + ".damaged");
     Storage storage(userDir());
-    EXPECT_FALSE(storage.setProfile("Bob"));
-    EXPECT_TRUE(anyLineHas(log.lines('E'), "is a link, nothing is written through it")) << log.text();
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_FALSE(fs::is_symlink(file + ".damaged"));
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged"), "a=1\nb=\\u00\n");
+    fs::remove(file);
+    fs::create_symlink(victim, file);
     storage.write("map", "x", "1");
     storage.save();
-    storage.close();
-    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(TempFolder::readFile(victim), "precious");
 }
 
 TEST_F(StorageTest, DamagedUserSettingsGiveTheirValidEntries) {
