@@ -15,6 +15,7 @@
 #include "desktop/app/EventThread.h"
 #include "desktop/app/Screens.h"
 #include "desktop/app/ShutdownSaves.h"
+#include "desktop/app/ShutdownSignals.h"
 #include "desktop/app/UrlOpener.h"
 #include "desktop/app/Window.h"
 #include "desktop/core/Image.h"
@@ -66,15 +67,29 @@ Application::Platform withClock(Application::Platform platform) {
     return platform;
 }
 
+// Thrown between start-up steps when a signal asked for the end: main() then runs the
+// shutdown as after a closed window, with no error.
+struct EndRequested : std::runtime_error {
+    EndRequested() : std::runtime_error("the end was asked for during start-up") {}
+};
+
+void endIfRequested() {
+    if (ShutdownSignals::requested() != 0) {
+        throw EndRequested();
+    }
+}
+
 // Start-up is a numbered script of two kinds of step. A required step's failure ends start-up:
 // it reaches main() naming the step, main() logs it and the program exits with status 1. An
 // optional step's failure is logged and start-up goes on without what it would have set up.
+// Before each step a requested end stops start-up.
 class StartUpSteps {
 public:
     explicit StartUpSteps(const kq::core::Object* source) : source_(source) {}
 
     template <class F>
     void required(const char* name, F&& step) {
+        endIfRequested();
         try {
             step();
         } catch (const std::exception&) {
@@ -83,6 +98,7 @@ public:
     }
     template <class F>
     void optional(F&& step) {
+        endIfRequested();
         try {
             step();
         } catch (const std::exception& e) {
@@ -139,9 +155,13 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
     try {
         app->parseArguments(arguments);
         app->initalize();
+        endIfRequested();
         app->initDisplay();
+        endIfRequested();
         app->createWindow();
         app->run();
+    } catch (const EndRequested&) {
+        // Noted below.
     } catch (const std::exception& e) {
         if (app->folderBusy_) {
             app->tellAlreadyRunning();
@@ -152,6 +172,10 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
             std::cout << "Log file : " << app->getLogFileName() << std::endl;
             status = 1;
         }
+    }
+    if (const int signal = ShutdownSignals::requested(); signal != 0 && status != STATUS_ALREADY_RUNNING) {
+        Log::note(app.get(), std::string(ShutdownSignals::name(signal)) + ": ending");
+        status = ShutdownSignals::exitStatus(signal);
     }
     app->shutdown();
     kq::engine::Application::Reset();
@@ -258,6 +282,11 @@ void Application::initalize() {
     // 6. Storage and the profile.
     std::shared_ptr<kq::engine::Storage> storage;
     steps.required("storage", [&] {
+        // This copy holds the folder's lock: every save temporary older than it was left by
+        // a save that was killed.
+        if (folderLock_.held()) {
+            desktop::engine::Storage::removeStaleTemporaries(getUserDir(), started_);
+        }
         storage = desktop::engine::Storage::init();
         storageUp_ = true;
         if (auto profile = cfg.getValue("profile")) {
@@ -347,7 +376,9 @@ void Application::initalize() {
     // 15. The start screen.
     steps.optional([&] { startScreen_(); });
     // 16. Full screen wanted?
+    endIfRequested();
     fullscreen.store(cfg.get("fullscreen", fullscreen.load()));
+    fullscreenRead_ = true;
     // 17. The default drawn cursor.
     if (auto name = cfg.getValue("cursor"); name && kq::engine::CursorManager::getInstance()) {
         steps.optional([&] {
@@ -582,6 +613,12 @@ void Application::run() {
     Log::note(this, "START");
     int64_t prev = 0;
     while (screens && !screens->finished()) {
+        if (ShutdownSignals::requested() != 0) {
+            // As a closed window ends the loop.
+            std::lock_guard lock(screens->lock());
+            screens->finish();
+            break;
+        }
         const Sleep s = frame(prev);
         prev = s.prev;
         if (!platform_.clock->sleep(s.sleep)) {
@@ -613,7 +650,9 @@ void Application::shutdown() {
     }
     state.storageUp = storageUp_;
     state.cursorsOn = wndCursorOn.load();
-    state.fullscreen = fullscreen.load();
+    if (fullscreenRead_) {
+        state.fullscreen = fullscreen.load();
+    }
     state.source = this;
     ShutdownSaves::perform(state, settings_);
     closeWindow();
@@ -644,7 +683,15 @@ Application::LoadingPtr Application::getLoading() const { return overlay_.get();
 
 std::shared_ptr<std::recursive_mutex> Application::getLoadingLock() const { return overlay_.lock(); }
 
-void Application::setLoadProgress(float rate) { overlay_.setProgress(rate, vscreens.get(), *platform_.clock); }
+void Application::setLoadProgress(float rate) {
+    // The screen readers report at every element: a screen being read when the end is asked
+    // for stops there (the reader logs the reason and keeps what it read), and so does every
+    // later one, so the frame or the start-up step that loads it ends soon.
+    if (const int signal = ShutdownSignals::requested(); signal != 0) {
+        throw kq::core::Exception(std::string("loading stopped: ") + ShutdownSignals::name(signal) + " ends the program");
+    }
+    overlay_.setProgress(rate, vscreens.get(), *platform_.clock);
+}
 
 void Application::startLoader() { overlay_.start(vscreens.get()); }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -257,6 +258,10 @@ private:
     // Held from start-up to the end of the process: one copy per user folder.
     UserFolderLock folderLock_;
     bool folderBusy_ = false;
+    // When this copy started: save temporaries older than it are left by killed saves.
+    const std::filesystem::file_time_type started_ = std::filesystem::file_time_type::clock::now();
+    // Start-up has read the full-screen setting (shutdown writes the mode back only then).
+    bool fullscreenRead_ = false;
 };
 
 }  // namespace kq::desktop::app

@@ -9,6 +9,7 @@
 #include "desktop/app/Application.h"
 #include "desktop/app/EventThread.h"
 #include "desktop/app/SdlDisplayDevice.h"
+#include "desktop/app/ShutdownSignals.h"
 #include "desktop/app/Window.h"
 #include "desktop/engine/AudioPlayer.h"
 #include "desktop/engine/CursorManager.h"
@@ -48,6 +49,11 @@ Application::Services Application::defaultServices() {
 }
 
 int Application::main(const std::vector<std::string>& arguments, Services services) {
+    // Before any thread starts, so that every thread shares them. SDL would otherwise put
+    // its own in place of SIGINT's and SIGTERM's defaults and turn them into a quit event,
+    // which is lost while no window exists.
+    ShutdownSignals::install();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     EventThread events;
     auto device = std::make_shared<SdlDisplayDevice>(events);
     const bool video = events.start(

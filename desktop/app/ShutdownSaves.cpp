@@ -52,7 +52,9 @@ void ShutdownSaves::perform(const State& state, SettingsLayers& settings) {
             Log::error(state.source, e);
         }
     }
-    settings.remember("fullscreen", boolText(state.fullscreen));
+    if (state.fullscreen) {
+        settings.remember("fullscreen", boolText(*state.fullscreen));
+    }
     if (state.storageUp) {
         settings.saveUser();
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kq::core {
 class Object;
@@ -27,7 +28,9 @@ public:
         // Storage was set up by this run (else nothing is stored or written).
         bool storageUp = false;
         bool cursorsOn = false;
-        bool fullscreen = false;
+        // The mode start-up settled on (nothing when it ended before reading it: the user's
+        // own value is then kept).
+        std::optional<bool> fullscreen;
         // Names the failures in the log.
         const kq::core::Object* source = nullptr;
     };

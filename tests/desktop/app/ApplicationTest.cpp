@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "desktop/app/Screens.h"
+#include "desktop/app/ShutdownSignals.h"
 #include "desktop/app/Window.h"
 #include "desktop/engine/Storage.h"
 #include "engine/core/Exception.h"
@@ -56,6 +58,7 @@ protected:
         Application::debug = false;
         Application::dumpFPS = false;
         Application::FRAME_TARGET_TIME = 30;
+        ShutdownSignals::clear();
         while (event::Events::hasItems()) {
             event::Events::next();
         }
@@ -325,6 +328,74 @@ TEST_F(ApplicationTest, ARunUntilTheStartScreenQuitsWritesTheUserSettings) {
     // Leaving full screen gave the desktop its mode back.
     EXPECT_EQ(device->fullScreen, nullptr);
     EXPECT_FALSE(clock.sleeps.empty());
+}
+
+TEST_F(ApplicationTest, ASignalEndsTheRunThroughTheShutdownSavesAtAnyMoment) {
+    test::ProbeScreen::Journal journal;
+    Application::Platform p = quitterPlatform(journal);
+    const auto withUserFile = [this] {
+        std::filesystem::remove_all(folder / "Club");
+        std::filesystem::create_directories(folder / "Club");
+        test::TempFolder::writeFile(userFile("config.ini"), "profile=alice\nfullscreen=false\nkeep=1\n");
+    };
+    const std::vector<std::string> args = {"screen=test.asker"};
+
+    // Before start-up: nothing is open, nothing is written, no error.
+    withUserFile();
+    ShutdownSignals::request(SIGTERM);
+    ScreenTypes::add("test.asker", [&journal] {
+        return std::shared_ptr<screen::Screen>(std::make_shared<test::ProbeScreen>("S", &journal));
+    });
+    EXPECT_EQ(Application::main(args, p, services()), 128 + SIGTERM);
+    EXPECT_TRUE(log.lines('E').empty()) << log.text();
+    EXPECT_TRUE(contains(log.lines('N'), "SIGTERM: ending"));
+    EXPECT_EQ(test::TempFolder::readFile(userFile("config.ini")), "profile=alice\nfullscreen=false\nkeep=1\n");
+    EXPECT_FALSE(std::filesystem::exists(userFile("profile")));
+    TearDown();
+    SetUp();
+
+    // While the start screen is made (the profile is open, full screen not yet read): the
+    // profile is saved, and the user's window mode is kept rather than the built-in one.
+    withUserFile();
+    p = quitterPlatform(journal);
+    ScreenTypes::add("test.asker", [&journal] {
+        ShutdownSignals::request(SIGINT);
+        return std::shared_ptr<screen::Screen>(std::make_shared<test::ProbeScreen>("S", &journal));
+    });
+    EXPECT_EQ(Application::main(args, p, services()), 128 + SIGINT);
+    EXPECT_TRUE(log.lines('E').empty()) << log.text();
+    std::string cfg = test::TempFolder::readFile(userFile("config.ini"));
+    EXPECT_NE(cfg.find("\nfullscreen=false\n"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("\nprofile=alice\n"), std::string::npos) << cfg;
+    EXPECT_TRUE(contains(log.lines('N'), "save&close profile : alice"));
+    TearDown();
+    SetUp();
+
+    // In the frame loop: the loop ends as after a closed window.
+    withUserFile();
+    journal.clear();
+    p = quitterPlatform(journal);
+    ScreenTypes::add("test.asker", [&journal] {
+        auto s = std::make_shared<test::ProbeScreen>("S", &journal);
+        s->onUpdate = [](test::ProbeScreen&) { ShutdownSignals::request(SIGTERM); };
+        return std::shared_ptr<screen::Screen>(s);
+    });
+    EXPECT_EQ(Application::main(args, p, services()), 128 + SIGTERM);
+    EXPECT_TRUE(contains(journal, "S update"));
+    EXPECT_TRUE(contains(log.lines('N'), "STOP"));
+    cfg = test::TempFolder::readFile(userFile("config.ini"));
+    EXPECT_NE(cfg.find("\nfullscreen=false\n"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("\nkeep=1\n"), std::string::npos) << cfg;
+    EXPECT_TRUE(std::filesystem::exists(userFile("profile/" + desktop::engine::Storage::IDtoFN("alice"))));
+    ScreenTypes::remove("test.asker");
+    ScreenTypes::remove("test.quitter");
+}
+
+TEST_F(ApplicationTest, AScreenBeingReadStopsAtItsNextElementOnceTheEndIsAsked) {
+    make({});
+    app->setLoadProgress(0.5f);
+    ShutdownSignals::request(SIGTERM);
+    EXPECT_THROW(app->setLoadProgress(0.6f), kq::core::Exception);
 }
 
 TEST_F(ApplicationTest, ASecondCopyOnTheSameUserFolderSaysSoAndEndsWithoutWritingThere) {
