@@ -150,7 +150,7 @@ bool promisesEndLine(std::string_view bytes) {
 // Signs of damage the reader itself does not see. Properties text is ISO-8859-1, so every
 // byte from 0x20 up is a character, and a last line may end without its break; but control
 // bytes other than tab, line ends and form feed come from no editor and no writer (random
-// bytes, a disk fault), and a file of ours that promises its end line and lacks it was cut.
+// bytes, a disk fault), and a file of ours that promises its end line and has none was cut.
 // Looked for only when the reader found nothing wrong.
 void damageSigns(std::string_view bytes, std::vector<Properties::Problem>& problems) {
     if (!problems.empty()) {
@@ -169,14 +169,14 @@ void damageSigns(std::string_view bytes, std::vector<Properties::Problem>& probl
     if (!promisesEndLine(bytes)) {
         return;
     }
+    // The end line is written last, so a file that has it was written whole; lines after it
+    // were added by hand.
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (lineFrom(bytes, at) == END_LINE) return;
+    }
     if (!bytes.empty() && bytes.back() != '\n') {
         problems.push_back({line, "the last line is cut"});
-        return;
-    }
-    std::string_view last = bytes.substr(0, bytes.size() - 1);
-    last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
-    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
-    if (last != END_LINE) {
+    } else {
         problems.push_back({line, "the file ends before its end line"});
     }
 }

@@ -601,6 +601,8 @@ TEST_F(StorageTest, FilesTheFormatAllowsReadWholeAndLeaveNoDamagedCopy) {
         {"the same without its last break", "#USER CONFIG\n#Sat Dec 14 03:34:05 CET 2024\na=1", {{"a", "1"}}},
         {"a byte-order mark", "\xEF\xBB\xBF" "a=1\r\nb=2\r\n", {{"a", "1"}, {"b", "2"}}},
         {"DEL and tabs", "a=\x7F\tx\n", {{"a", "\x7F\tx"}}},
+        {"a line added after the end line", "#USER CONFIG\n#Sat Dec 14 03:34:05 CET 2024\n"
+         "#whole when its last line is #END\na=1\n#END\nb=2", {{"a", "1"}, {"b", "2"}}},
     };
     const std::string file = profileFile("426f62");
     for (const auto& c : cases) {
