@@ -94,7 +94,7 @@ begin "generators and the tools' tests"
 # Every generated file is what its generator makes today, byte for byte.
 (cd "$top" && /usr/bin/python3 -m tools.art.make_pictures --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.levels.make_levels --check >/dev/null) || status=1
-(cd "$top" && /usr/bin/python3 -m tools.club.make_map --check) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.club.make_map --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
 bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
