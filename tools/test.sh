@@ -90,16 +90,20 @@ echo "packaged levels played to their ends here: ${sampled[*]} (LevelData/Packag
     ctest --output-on-failure -j "$jobs" -E "^desktop_playthrough(_night)?\$") || status=1
 end
 
-begin "generators (made again and compared)"
+begin "generators and the tools' tests"
 # Every generated file is what its generator makes today, byte for byte.
-(cd "$top" && /usr/bin/python3 -m tools.art.make_pictures --verify) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.art.make_pictures --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.levels.make_levels --check >/dev/null) || status=1
-(cd "$top" && /usr/bin/python3 -m tools.club.make_map --check) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.club.make_map --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
 bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_resource_images --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_fuzz_seeds --check) || status=1
+# The tools' own rules that a check of their output cannot show (the floors' rules, the map's
+# refusals, the calibration's grade rule, the check itself). pytest's exit status 5 means it
+# found no test: that is a failure too, as every other status but 0.
+(cd "$top" && /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/tools) || status=1
 end
 
 begin "build (thread sanitizer)"

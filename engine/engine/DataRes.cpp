@@ -195,6 +195,14 @@ std::string DataRes::joinedPaths() const {
     return text;
 }
 
+std::optional<xml::InputSource> DataRes::OpenSource(const std::shared_ptr<DataRes>& scope, const std::string& name) {
+    const auto resource = scope ? scope->getResource(name) : nullptr;
+    if (!resource) {
+        return std::nullopt;
+    }
+    return xml::InputSource{resource->takeStream(), resource->getSize(), resource->getPath().value_or(name)};
+}
+
 ResourcePtr DataRes::getResource(const std::string& name) {
     if (!DataManager::getInstance()) {
         core::Log::warning(this, "DataManager not initialized, file " + name + " not read");

@@ -11,6 +11,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/Object.h"
 #include "engine/engine/DataManager.h"
+#include "engine/xml/InputSource.h"
 
 namespace kq::xml {
 class Attributes;
@@ -70,6 +71,10 @@ public:
     ResourcePtr getResource(const std::string& name);
     // One candidate: L/name, then name. Null on a miss; never logs.
     ResourcePtr tryGetResource(const std::string& name);
+    // The file `name` of `scope` opened for the XML reader, under the path it was found at
+    // (else `name`); nothing without a scope or when getResource finds no file. The readers'
+    // include opener (SAXHandler::getResource) of files read within a scope.
+    static std::optional<xml::InputSource> OpenSource(const std::shared_ptr<DataRes>& scope, const std::string& name);
 
     // getImage(name, true).
     std::shared_ptr<core::Image> getImage(const std::string& name);

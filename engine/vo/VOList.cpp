@@ -495,20 +495,9 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
             return true;
         }
     }
-    if (!enabled()) {
-        return false;
-    }
-    if (auto engineEvent = std::dynamic_pointer_cast<event::KQEvent>(e)) {
-        if (process(engineEvent)) {
-            return true;
-        }
-    }
-    if (dynamic_cast<const event::DownEvent*>(e.get()) != nullptr) {
-        if (auto proxy = std::dynamic_pointer_cast<core::EventProxy>(getParent())) {
-            return proxy->dispatch(e);
-        }
-    }
-    return handler->process(e, this);
+    // What no child took goes the way of any interactive object's events (a child may have
+    // disabled the list meanwhile: that check comes first there too).
+    return IVObject::dispatch(e);
 }
 
 bool VOList::process(const std::shared_ptr<KeyEvent>& e) {

@@ -1,7 +1,5 @@
 #include "engine/xml/VOFactory.h"
 
-#include <mutex>
-
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 
@@ -62,13 +60,9 @@
 
 namespace kq::xml {
 
-namespace {
-
-constexpr std::string_view kVOFactorySource = "VOFactory";
-
 // The built-in names, in the order of BUILTIN_NAMES; each line is enabled with its type's
 // header above.
-void registerBuiltins(VOFactory::Registry& table) {
+void VOFactory::registerBuiltins(Registry& table) {
     (void)table;
 
     table.add("button", VOFactory::Registry::creatorOf<kq::vo::VImgButton>());
@@ -122,40 +116,6 @@ void registerBuiltins(VOFactory::Registry& table) {
     table.add("radio", VOFactory::Registry::creatorOf<kq::ivo::VRadioList>());
 
     table.add("colorstateimage", VOFactory::Registry::creatorOf<kq::ivo::VColorStateImage>());
-}
-
-}  // namespace
-
-VOFactory::Registry& VOFactory::registry() {
-    static Registry table;
-    static std::once_flag builtins;
-    std::call_once(builtins, [] { registerBuiltins(table); });
-    return table;
-}
-
-void VOFactory::Init() { registry(); }
-
-void VOFactory::add(std::string_view name, Creator creator) { registry().add(name, std::move(creator)); }
-
-VOFactory::Creator VOFactory::get(std::string_view name) { return registry().get(name); }
-
-std::vector<std::string> VOFactory::names() { return registry().names(); }
-
-VOFactory::VObjectPtr VOFactory::Create(std::string_view tag, const Attributes& a, const DataResPtr& res) {
-    return registry().create(tag, a, res, kVOFactorySource);
-}
-
-VOFactory::VObjectPtr VOFactory::Create(const Attributes& a, const DataResPtr& res) {
-    const auto type = a.getValue("class");
-    if (!type) return nullptr;
-    return Create(*type, a, res);
-}
-
-VOFactory::VObjectPtr VOFactory::Create(std::string_view name, const DataResPtr& res) {
-    if (!res) return nullptr;
-    const auto definition = res->getRefData(std::string(name));
-    if (!definition) return nullptr;
-    return Create(*definition, res);
 }
 
 VOFactory::VObjectPtr VOFactory::create(std::string_view tag, const Attributes& a, const DataResPtr& res) {

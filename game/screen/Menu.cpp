@@ -40,10 +40,6 @@ namespace effect = kq::vo::effect;
 
 namespace {
 
-// The buttons' springs: stiff enough to arrive in about half a second, with little bounce.
-constexpr float SPRING_CFM = 0.009f;
-constexpr float SPRING_R = 0.8f;
-constexpr float SPRING_MASS = 10.0f;  // inverse mass 0.1
 
 constexpr std::array<const char*, 6> BUTTONS{"play", "profile", "options", "awards", "credits", "howtoplay"};
 
@@ -108,7 +104,7 @@ void Menu::animateMenu() {
         if (const auto old = springs.find(name); old != springs.end()) {
             removeTask(old->second);
         }
-        const auto spring = std::make_shared<vo::Spring2>(button, target, SPRING_CFM, SPRING_R, SPRING_MASS,
+        const auto spring = std::make_shared<vo::Spring2>(button, target, vo::Spring2::CFM, vo::Spring2::R, vo::Spring2::MASS,
                                                           vo::Spring2::AxesX);
         springs[name] = spring;
         addTask(spring);

@@ -43,9 +43,6 @@ using ::game::vn::stats::StatsManager;
 namespace {
 
 constexpr const char* STATS = "stats";
-constexpr float SPRING_CFM = 0.009f;
-constexpr float SPRING_R = 0.8f;
-constexpr float SPRING_MASS = 10.0f;
 
 float stat(const char* name) { return StatsManager::getValue(STATS, name); }
 void bump(const std::string& name, float delta) { StatsManager::inc(STATS, name, delta); }
@@ -261,7 +258,7 @@ void Play::init() {
 
     // 10. The opening sign.
     if (const auto sign = getByName("play-sign")) {
-        playSignSpring = std::make_shared<vo::Spring2>(sign, 512, SPRING_CFM, SPRING_R, SPRING_MASS, vo::Spring2::AxesX);
+        playSignSpring = std::make_shared<vo::Spring2>(sign, 512, vo::Spring2::CFM, vo::Spring2::R, vo::Spring2::MASS, vo::Spring2::AxesX);
         addTask(playSignSpring);
     }
     schedule(1500, std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_LEVEL_SIGN, -1));
@@ -441,7 +438,7 @@ void Play::levelSign() {
     animate(250, std::make_shared<kq::event::KQEvent>(weak_from_this(), EVENT_LEVEL_LOADED, -1), fades);
     const int32_t targets[2] = {-1000, 2000};
     for (size_t i = 0; i < copies.size(); ++i) {
-        addTask(std::make_shared<vo::Spring2>(copies[i], targets[i], 0.02f, 0.999f, SPRING_MASS, vo::Spring2::AxesX));
+        addTask(std::make_shared<vo::Spring2>(copies[i], targets[i], 0.02f, 0.999f, vo::Spring2::MASS, vo::Spring2::AxesX));
     }
     sign->deleteVO();
 }

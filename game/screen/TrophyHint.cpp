@@ -9,6 +9,7 @@
 #include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
 #include "engine/xml/VOFactory.h"
+#include "game/screen/CloseToOpener.h"
 #include "game/screen/ScreenSounds.h"
 #include "game/stats/StatsManager.h"
 #include "shell/stats/Trigger.h"
@@ -89,16 +90,7 @@ bool TrophyHint::dispatch(const std::shared_ptr<kq::event::Event>& event) {
         if (trophyPane) {
             trophyPane->setVisible(false);
         }
-        // This closed announcement stays the manager's top until the next frame: the screen to
-        // go on is the one under it, which opened it.
-        auto under = std::dynamic_pointer_cast<kq::screen::Screen>(getParent());
-        close();
-        if (const auto manager = kq::engine::ScreenManager::getInstance(); !under && manager) {
-            under = manager->top();
-        }
-        if (under && under.get() != this) {
-            under->resume();
-        }
+        closeToOpener(*this);
         return true;
     }
     return XMLScreen::dispatch(event);

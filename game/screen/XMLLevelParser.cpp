@@ -12,14 +12,7 @@ namespace game::vn::screen {
 XMLLevelParser::XMLLevelParser(std::shared_ptr<kq::engine::DataRes> res) : res(std::move(res)) {}
 
 std::optional<kq::xml::InputSource> XMLLevelParser::getResource(const std::string& name) {
-    if (!res) {
-        return std::nullopt;
-    }
-    const auto resource = res->getResource(name);
-    if (!resource) {
-        return std::nullopt;
-    }
-    return kq::xml::InputSource{resource->takeStream(), resource->getSize(), resource->getPath().value_or(name)};
+    return kq::engine::DataRes::OpenSource(res, name);
 }
 
 kq::xml::Attributes XMLLevelParser::load(const std::string& file, const std::shared_ptr<kq::engine::DataRes>& res) {

@@ -17,14 +17,7 @@ bool XMLLevelPreParse::levelHas(const std::string& name, int32_t level) {
 }
 
 std::optional<kq::xml::InputSource> XMLLevelPreParse::getResource(const std::string& name) {
-    if (!res) {
-        return std::nullopt;
-    }
-    const auto resource = res->getResource(name);
-    if (!resource) {
-        return std::nullopt;
-    }
-    return kq::xml::InputSource{resource->takeStream(), resource->getSize(), resource->getPath().value_or(name)};
+    return kq::engine::DataRes::OpenSource(res, name);
 }
 
 bool XMLLevelPreParse::hasSerive(const std::string& name, const std::string& file,

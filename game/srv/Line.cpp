@@ -92,6 +92,17 @@ std::vector<kq::geom::Rectangle> lineSignStrips(const std::string& extent) {
     return out;
 }
 
+// A stats update from the client at the queue's first place counts that client's wish as a
+// first wish; answers whether it did.
+bool countFirstWish(const kq::event::KQEvent& e, const ServicePointPtr& firstPoint) {
+    auto client = std::dynamic_pointer_cast<Client>(e.getSource());
+    if (!client || !firstPoint || firstPoint->getClient() != client) {
+        return false;
+    }
+    stats::StatsManager::inc("stats", "first_wish_" + client->getWill(), 1.0f);
+    return true;
+}
+
 }  // namespace
 
 void Line::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
@@ -409,12 +420,8 @@ bool Line::process(const std::shared_ptr<kq::event::KQEvent>& e) {
     if (!e) {
         return false;
     }
-    if (e->getID() == EVENT_UPDATE_STATS) {
-        auto client = std::dynamic_pointer_cast<Client>(e->getSource());
-        if (client && firstPoint && firstPoint->getClient() == client) {
-            stats::StatsManager::inc("stats", "first_wish_" + client->getWill(), 1.0f);
-            return true;
-        }
+    if (e->getID() == EVENT_UPDATE_STATS && countFirstWish(*e, firstPoint)) {
+        return true;
     }
     if (auto ce = std::dynamic_pointer_cast<game::ClientEvent>(e)) {
         return process(ce);
@@ -427,10 +434,7 @@ bool Line::process(const std::shared_ptr<game::ClientEvent>& e) {
         return false;
     }
     if (e->getID() == EVENT_UPDATE_STATS) {
-        auto client = std::dynamic_pointer_cast<Client>(e->getSource());
-        if (client && firstPoint && firstPoint->getClient() == client) {
-            stats::StatsManager::inc("stats", "first_wish_" + client->getWill(), 1.0f);
-        }
+        countFirstWish(*e, firstPoint);
         // A client that moved up stands at its new place again.
         return true;
     }

@@ -49,10 +49,6 @@ namespace {
 using AnimatedList = std::vector<std::shared_ptr<kq::core::Animated>>;
 
 constexpr const char* STATS = "stats";
-// The springs of the HUD's sign and swap button.
-constexpr float SPRING_CFM = 0.009f;
-constexpr float SPRING_R = 0.8f;
-constexpr float SPRING_MASS = 10.0f;
 constexpr int32_t SWAP_IN_X = 982;
 constexpr int32_t SWAP_OUT_X = 1187;
 
@@ -296,7 +292,7 @@ void Hud::setSwapSpring(int32_t x) {
         }
         tasks.removeObject(swapSpring.get());
     }
-    swapSpring = std::make_shared<Spring2>(voSwap, x, SPRING_CFM, SPRING_R, SPRING_MASS, Spring2::AxesX);
+    swapSpring = std::make_shared<Spring2>(voSwap, x, Spring2::CFM, Spring2::R, Spring2::MASS, Spring2::AxesX);
     if (screen) {
         screen->addTask(swapSpring);
     } else {
@@ -526,7 +522,7 @@ void Hud::launchHudSign() {
     if (hudSignSpring) {
         screen->removeTask(hudSignSpring);
     }
-    hudSignSpring = std::make_shared<Spring2>(sign, 300, SPRING_CFM, SPRING_R, SPRING_MASS, Spring2::AxesY);
+    hudSignSpring = std::make_shared<Spring2>(sign, 300, Spring2::CFM, Spring2::R, Spring2::MASS, Spring2::AxesY);
     screen->addTask(hudSignSpring);
     schedule(1500, event(EVENT_HUD_SIGN));
 }
@@ -648,7 +644,7 @@ void Hud::onHudSign() {
     }
     screen->animate(250, std::make_shared<fx::Fade>(sign, 0.5f, 0.0f));
     screen->animate(1, 700, {std::make_shared<fx::Killer>(sign)});
-    screen->addTask(std::make_shared<Spring2>(sign, 1000, 0.02f, 0.999f, SPRING_MASS, Spring2::AxesY));
+    screen->addTask(std::make_shared<Spring2>(sign, 1000, 0.02f, 0.999f, Spring2::MASS, Spring2::AxesY));
 }
 
 void Hud::onTutorClock() {

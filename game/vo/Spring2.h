@@ -22,6 +22,12 @@ class Spring2 : public kq::core::Object, public kq::core::Updatable, public kq::
 public:
     static constexpr int32_t AxesX = 0;
     static constexpr int32_t AxesY = 1;
+    // The one slide the club's signs and buttons share (the menu's buttons, the play screen's
+    // sign, the HUD's sign and swap control): stiff enough to arrive in about half a second,
+    // with little bounce. MASS (inverse mass 0.1) serves the faster slides too.
+    static constexpr float CFM = 0.009f;
+    static constexpr float R = 0.8f;
+    static constexpr float MASS = 10.0f;
 
     // `mass` is the object's mass (the spring keeps its inverse); `axes` AxesX or AxesY.
     Spring2(std::shared_ptr<kq::vo::VObject> src, int32_t dst, float cfm, float r, float mass, int32_t axes);

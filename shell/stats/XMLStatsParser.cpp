@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/engine/DataRes.h"
 #include "engine/util/Ascii.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/SAXParser.h"
@@ -16,10 +17,7 @@ XMLStatsParser::XMLStatsParser(std::shared_ptr<Stats> stats, std::shared_ptr<kq:
     : stats_(std::move(stats)), res_(std::move(res)) {}
 
 std::optional<kq::xml::InputSource> XMLStatsParser::getResource(const std::string& name) {
-    if (!res_) return std::nullopt;
-    const auto resource = res_->getResource(name);
-    if (!resource) return std::nullopt;
-    return kq::xml::InputSource{resource->takeStream(), resource->getSize(), resource->getPath().value_or(name)};
+    return kq::engine::DataRes::OpenSource(res_, name);
 }
 
 std::shared_ptr<Stats> XMLStatsParser::load(const std::shared_ptr<Stats>& set) {

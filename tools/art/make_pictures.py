@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws every picture of the club and writes data/images/catalogue.txt.
 
-    /usr/bin/python3 -m tools.art.make_pictures [--out DIR] [--only NAME[,NAME...]] [--verify]
+    /usr/bin/python3 -m tools.art.make_pictures [--out DIR] [--only NAME[,NAME...]] [--check]
 
 (from the repository's root)
 
@@ -15,24 +15,23 @@ its PNG files below `out` (default data/images) and answers a list of catalogue 
 anchor is the pixel of one frame where the footprint origin cell's centre, or a person's feet,
 lies). Every run writes the same bytes: nothing depends on the clock or unseeded randomness.
 With --only the named sets are redrawn and their catalogue lines replaced; the other lines
-stay as they were. With --verify everything is drawn into a temporary folder and compared
-byte for byte with the committed pictures and catalogue; differences are listed and the exit
-status is 1.
+stay as they were. With --check (or --verify) everything is drawn into a temporary folder and
+compared byte for byte with the committed pictures and catalogue; differences are listed and
+the exit status is 1 (tools/gencheck.py).
 
 A set may also have `make_archive(out)`, which writes pictures that travel inside the program
 (the window icons) below `out` (default resources/, packed into the program's resource
 archive) and answers their relative paths. They are not in the catalogue (that lists the data
-folder's pictures) but are redrawn and verified like every other picture.
+folder's pictures) but are redrawn and checked like every other picture.
 """
 
-import argparse
-import filecmp
 import importlib
 import os
-import shutil
 import struct
 import sys
 import tempfile
+
+from tools import gencheck
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -75,22 +74,27 @@ def line_of(e):
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(ROOT, "data", "images"))
+    ap = gencheck.parser("make_pictures", os.path.join(ROOT, "data", "images"), __doc__.splitlines()[0])
     ap.add_argument("--archive", default=os.path.join(ROOT, "resources"),
                     help="folder of the pictures packed into the program")
     ap.add_argument("--only", default="", help="comma-separated set names (file names)")
-    ap.add_argument("--verify", action="store_true",
-                    help="draw into a temporary folder and compare with --out")
     args = ap.parse_args(argv)
-    if args.verify:
-        return verify(args.out, args.archive)
-    only = [n for n in args.only.split(",") if n]
+    if args.check:
+        with tempfile.TemporaryDirectory(prefix="pictures-") as tmp:
+            images, packed = os.path.join(tmp, "images"), os.path.join(tmp, "archive")
+            draw(images, packed, "")
+            return gencheck.compare("make_pictures", [(images, args.out), (packed, args.archive)])
+    return draw(args.out, args.archive, args.only)
+
+
+def draw(out, archive, only_sets):
+    """Runs the sets (all, or the comma-separated names only_sets) into out and archive."""
+    only = [n for n in only_sets.split(",") if n]
     sets_dir = os.path.join(HERE, "sets")
     paths = sorted(os.path.join(sets_dir, f) for f in os.listdir(sets_dir)
                    if f.endswith(".py") and not f.startswith("_"))
     lines = {}
-    cat_path = os.path.join(args.out, "catalogue.txt")
+    cat_path = os.path.join(out, "catalogue.txt")
     if only and os.path.exists(cat_path):
         # keep the lines of the sets not redrawn (the owner is the path's first folder)
         with open(cat_path, encoding="utf-8") as f:
@@ -104,21 +108,21 @@ def main(argv):
         name, module = load_set(path)
         if only and name not in only:
             continue
-        entries = module.make(args.out)
-        check(args.out, entries, name)
+        entries = module.make(out)
+        check(out, entries, name)
         for e in entries:
             if e.path in seen:
                 raise ValueError("%s and %s both write %s" % (seen[e.path], name, e.path))
             seen[e.path] = name
             lines[e.path] = line_of(e)
         if hasattr(module, "make_archive"):
-            for rel in module.make_archive(args.archive):
-                png_size(os.path.join(args.archive, rel))
+            for rel in module.make_archive(archive):
+                png_size(os.path.join(archive, rel))
                 if rel in archived:
                     raise ValueError("%s and %s both write %s" % (archived[rel], name, rel))
                 archived[rel] = name
         print("%-12s %4d pictures" % (name, len(entries)))
-    os.makedirs(args.out, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     with open(cat_path, "w", encoding="utf-8", newline="\n") as f:
         f.write(HEADER)
         for key in sorted(lines):
@@ -126,44 +130,16 @@ def main(argv):
     # pictures on disk that no set made any more are reported, never deleted silently
     known = set(lines)
     stale = []
-    for base, _dirs, files in os.walk(args.out):
+    for base, _dirs, files in os.walk(out):
         for fn in files:
             if fn.endswith(".png"):
-                rel = os.path.relpath(os.path.join(base, fn), args.out).replace(os.sep, "/")
+                rel = os.path.relpath(os.path.join(base, fn), out).replace(os.sep, "/")
                 if rel not in known:
                     stale.append(rel)
     for rel in sorted(stale):
         print("not in the catalogue (stale?): " + rel)
     print("catalogue: %d pictures; %d more in the program's archive" % (len(lines), len(archived)))
     return 0
-
-
-def compare(fresh_root, committed, label, bad):
-    for base, _dirs, files in os.walk(fresh_root):
-        for fn in files:
-            fresh = os.path.join(base, fn)
-            rel = os.path.relpath(fresh, fresh_root)
-            old = os.path.join(committed, rel)
-            if not os.path.exists(old):
-                bad.append("missing: " + label + rel)
-            elif not filecmp.cmp(fresh, old, shallow=False):
-                bad.append("differs: " + label + rel)
-
-
-def verify(committed, archive):
-    tmp = tempfile.mkdtemp(prefix="pictures-")
-    try:
-        images, packed = os.path.join(tmp, "images"), os.path.join(tmp, "archive")
-        main(["--out", images, "--archive", packed])
-        bad = []
-        compare(images, committed, "", bad)
-        compare(packed, archive, "archive: ", bad)
-        for line in sorted(bad):
-            print(line)
-        print("verify: %d differences" % len(bad))
-        return 1 if bad else 0
-    finally:
-        shutil.rmtree(tmp)
 
 
 if __name__ == "__main__":

@@ -1,30 +1,35 @@
 #!/usr/bin/python3
 """Writes data/screen/map/map.xml: the level map with one button per level placed on the pads
-of data/images/ui/map/level-positions.txt (run from the repository root)."""
-import argparse
-import pathlib
+of data/images/ui/map/level-positions.txt.
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-ARGS = argparse.ArgumentParser(description=__doc__)
-ARGS.add_argument("--positions", type=pathlib.Path, default=ROOT / "data/images/ui/map/level-positions.txt",
-                  help="the pad centres, one level a line")
-ARGS.add_argument("--out", type=pathlib.Path, default=ROOT / "data/screen/map/map.xml")
-ARGS.add_argument("--check", action="store_true",
-                  help="compare what would be written with the output file instead of writing it")
-OPTIONS = ARGS.parse_args()
-POSITIONS = OPTIONS.positions
-OUT = OPTIONS.out
+    /usr/bin/python3 -m tools.club.make_map [--positions FILE] [--out DIR] [--check]
+
+(from the repository's root). The tool refuses, naming the levels, a layout whose pads, arrows,
+info buttons, panels or gull's flight meet (layout_faults); --positions FILE --out DIR try
+another layout."""
+import os
+import pathlib
+import sys
+
+from tools import gencheck
+
+ROOT = pathlib.Path(gencheck.ROOT)
 BASIC, LEVELS, ALL = 46, 54, 57
 
-positions = {}
-for line in POSITIONS.read_text().splitlines():
-    if line.startswith("#") or not line.strip():
-        continue
-    n, x, y = (int(v) for v in line.split())
-    positions[n] = (x, y)
-missing = [n for n in range(1, ALL + 1) if n not in positions]
-if missing:
-    raise SystemExit(f"no pad position for levels {missing}")
+
+def read_positions(path):
+    """{level: (x, y)} of the pads file; refuses a level without a pad."""
+    positions = {}
+    for line in pathlib.Path(path).read_text().splitlines():
+        if line.startswith("#") or not line.strip():
+            continue
+        n, x, y = (int(v) for v in line.split())
+        positions[n] = (x, y)
+    missing = [n for n in range(1, ALL + 1) if n not in positions]
+    if missing:
+        raise SystemExit(f"no pad position for levels {missing}")
+    return positions
+
 
 # A level button is as wide as its pad; its number is drawn on the pad's centre. The arrow to
 # the next level stands on the pad's top, pointing down at it.
@@ -116,10 +121,6 @@ def layout_faults(pads):
     return faults
 
 
-faults = layout_faults(positions)
-if faults:
-    raise SystemExit("\n".join(faults))
-
 def at(rect):
     """A rectangle's place as attributes."""
     return f'ax="{rect[0]}" ay="{rect[1]}"'
@@ -131,7 +132,7 @@ def size(rect):
 
 
 SHIP_PANEL, MOUNTAIN_PANEL = (INFO_PANELS[n][1] for n in ("map.ship-info", "map.mountain-info"))
-head = f"""<?xml version="1.0" encoding="UTF-8"?>
+HEAD = f"""<?xml version="1.0" encoding="UTF-8"?>
 <!-- Made by tools/club/make_map.py; do not edit. The level map: one button per level
      ("level." + n, event 1000 + n, hover 2000 + n) on the island's pads. The map adds each
      button's look (open, goal, silver, gold or locked) and moves the arrow to the next level;
@@ -159,16 +160,6 @@ head = f"""<?xml version="1.0" encoding="UTF-8"?>
 <btn id="map.menu" eventid="0" {at(MENU_BUTTON)} z="50"><localestring name="map.menu" ax="110" ay="28" align.x="0.5" align.y="0.5" z="1"/></btn>
 """
 
-buttons = []
-for n in range(1, ALL + 1):
-    x, y = positions[n]
-    buttons.append(
-        f'<listbutton id="level.{n}" eventid="{1000 + n}" state.eventid="{2000 + n}" ax="{x}" ay="{y - 30}" z="10">'
-        f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/>'
-        # The mountain and the ship look locked until the map gives them their grade.
-        + ('<image id="lock" src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
-        + '</listbutton>')
-
 # The rows of the ship's conditions (y of each) and of the record panel's three figures.
 CONDITION_ROWS = (78, 114, 150)
 RECORD_ROWS = (70, 98, 126)
@@ -195,7 +186,7 @@ MARK = ('  <string id="{prefix}{i}" value="{mark}" font="{font}" ax="44" ay="{y}
 INFO_BUTTON = ('<stateimage src="images/ui/menu/button.png" cols="3" rows="4" states="4" aw="64" ah="56"/>'
                '<string value="?" font="club-button" ax="32" ay="28" align.x="0.5" align.y="0.5" z="1"/>')
 
-tail = f"""
+TAIL = f"""
 <!-- The ship's and the mountain's info buttons and panels. -->
 <listbutton id="map.ship-info" eventid="89" state.eventid="89" {at(INFO_BUTTONS['map.ship-info'])} z="20">{INFO_BUTTON}</listbutton>
 <listbutton id="map.mountain-info" eventid="99" state.eventid="99" {at(INFO_BUTTONS['map.mountain-info'])} z="20">{INFO_BUTTON}</listbutton>
@@ -221,12 +212,42 @@ tail = f"""
 </list>
 """
 
-text = head + "\n".join(buttons) + "\n" + tail
-if OPTIONS.check:
-    if not OUT.is_file() or OUT.read_text() != text:
-        raise SystemExit(f"make_map --check: {OUT} differs from what the tool makes")
-    print("make_map --check: the committed map is what the tool makes")
-else:
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_text(text)
-    print(f"wrote {OUT}: {len(buttons)} level buttons")
+def level_buttons(positions):
+    """The level buttons, one a line, on their pads."""
+    buttons = []
+    for n in range(1, ALL + 1):
+        x, y = positions[n]
+        buttons.append(
+            f'<listbutton id="level.{n}" eventid="{1000 + n}" state.eventid="{2000 + n}" ax="{x}" ay="{y - 30}" z="10">'
+            f'<string value="{n}" font="club-number" ax="0" ay="30" align.x="0.5" align.y="0.5" z="5"/>'
+            # The mountain and the ship look locked until the map gives them their grade.
+            + ('<image id="lock" src="images/ui/map/grade-locked.png" align.ax="-30" align.ay="0" z="0"/>' if n > BASIC else '')
+            + '</listbutton>')
+    return buttons
+
+
+def map_text(positions):
+    """The map's screen file for the pads, or SystemExit naming every fault of their layout."""
+    faults = layout_faults(positions)
+    if faults:
+        raise SystemExit("\n".join(faults))
+    return HEAD + "\n".join(level_buttons(positions)) + "\n" + TAIL
+
+
+def main(argv):
+    def options(ap):
+        ap.add_argument("--positions", type=pathlib.Path, default=ROOT / "data/images/ui/map/level-positions.txt",
+                        help="the pad centres, one level a line")
+
+    def write(out, args):
+        text = map_text(read_positions(args.positions))
+        path = os.path.join(out, "map.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {path}: {ALL} level buttons")
+
+    return gencheck.run(argv, "make_map", str(ROOT / "data/screen/map"), write, __doc__.splitlines()[0], options)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

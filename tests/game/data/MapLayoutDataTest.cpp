@@ -86,7 +86,6 @@ TEST_F(MapLayout, LevelButtonsLieApart) {
 // gull's flight, naming them.
 TEST(MapTool, RefusesOverlappingPadsNamingThem) {
     const auto root = kq::test::FolderDataManager::packagedData().parent_path();
-    const std::string tool = (root / "tools" / "club" / "make_map.py").string();
     std::ifstream in(root / "data" / "images" / "ui" / "map" / "level-positions.txt");
     std::ostringstream packaged;
     packaged << in.rdbuf();
@@ -122,8 +121,8 @@ TEST(MapTool, RefusesOverlappingPadsNamingThem) {
         const auto said = folder / "said.txt";
         std::filesystem::remove(out);
         std::ofstream(positions) << c.positions;
-        const int rc = std::system(("/usr/bin/python3 '" + tool + "' --positions '" + positions.string() + "' --out '" + out.string() +
-                                    "' > '" + said.string() + "' 2>&1")
+        const int rc = std::system(("cd '" + root.string() + "' && /usr/bin/python3 -m tools.club.make_map --positions '" + positions.string() +
+                                    "' --out '" + folder.string() + "' > '" + said.string() + "' 2>&1")
                                        .c_str());
         std::ifstream saidIn(said);
         std::ostringstream text;
@@ -135,7 +134,7 @@ TEST(MapTool, RefusesOverlappingPadsNamingThem) {
             std::ostringstream a, b;
             a << written.rdbuf();
             b << committed.rdbuf();
-            EXPECT_EQ(a.str(), b.str()) << "run /usr/bin/python3 tools/club/make_map.py and commit its file";
+            EXPECT_EQ(a.str(), b.str()) << "run /usr/bin/python3 -m tools.club.make_map and commit its file";
         } else {
             EXPECT_NE(rc, 0);
             EXPECT_NE(text.str().find(c.says), std::string::npos) << text.str();
