@@ -432,6 +432,27 @@ void VOList::disable() {
 
 // ---- events ----
 
+namespace {
+
+// Whether the object shows the pointer's highlight: its own state, or, for a list, one of its
+// interactive children's.
+bool showsHighlight(IVObject& o) {
+    if (o.getState() == ivo::Stateable::State::HIGHLIGHTED) {
+        return true;
+    }
+    if (auto* l = dynamic_cast<VOList*>(&o)) {
+        for (int32_t i = 0; i < l->size(); ++i) {
+            if (auto* child = dynamic_cast<IVObject*>(l->get(i).get());
+                child != nullptr && child->enabled() && child->visible() && showsHighlight(*child)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
     if (!e || !enabled()) {
         return false;
@@ -467,10 +488,10 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
     }
     if (dynamic_cast<const event::UpEvent*>(e.get()) != nullptr) {
         // From the highest z down; the first child that takes the event ends the routing.
-        // A pointer move is the exception: every child sees it, so the object the pointer
-        // left loses its highlight in the same move that highlights the one it entered,
-        // however far the pointer jumped between two frames (the move is consumed by then,
-        // so no later child takes the pointer as well).
+        // A pointer move that a child took still goes on to the children below it that show
+        // a highlight: the pointer may have jumped between two frames from one of them
+        // straight onto the child that took it, and the one it left must see the move to let
+        // its highlight go (the move is consumed by then, so none of them takes the pointer).
         const auto* mouse = dynamic_cast<const event::MouseEvent*>(e.get());
         const bool move = mouse != nullptr && mouse->getID() == event::MouseEvent::MOUSE_MOVED;
         bool taken = false;
@@ -481,7 +502,7 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
                 break;
             }
             if (auto* vo = dynamic_cast<IVObject*>(child.get()); vo != nullptr && vo->enabled() &&
-                                                                  vo->visible()) {
+                                                                  vo->visible() && (!taken || showsHighlight(*vo))) {
                 if (vo->dispatch(e)) {
                     if (!move) {
                         return true;

@@ -7,6 +7,7 @@
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 #include "game/screen/ClientTemplateCheck.h"
+#include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 
@@ -43,7 +44,7 @@ const std::vector<LevelLimits::Range>& LevelLimits::ranges() {
         {E::Param, "progression.clicks.q", 0, 100},
         {E::Param, "progression.length", 1, 100},
         {E::Param, "progression.overtips", 0, 100},
-        {E::Param, "score.increment.ms", 1, 10000},
+        {E::Param, "score.increment.ms", vo::Hud::kIncrementMsLeast, vo::Hud::kIncrementMsMost},
         {E::Param, "clientsAtStart", 0, 100},
         {E::Param, "min.client.service.count", 0, 16},
         {E::Param, "max.client.service.count", 0, 16},

@@ -155,12 +155,14 @@ void Map::init() {
         }
         shipLevelComplete = false;
     }
-    // The gull flies the file's line again and again (the map's tool keeps it clear of the pads
-    // and buttons); without a flight time it stays where the file puts it.
-    const int64_t gullTime = params()->get("gull.time", int64_t{0});
+    // The gull flies from where the file puts it to the top right, just off the screen, in
+    // 15 s, and starts again; the file's "gull.to.x", "gull.to.y", "gull.to.z" and "gull.time"
+    // steer its flight (the map's tool keeps it clear of the pads and buttons).
+    const int64_t gullTime = params()->get("gull.time", int64_t{15000});
     if (const auto bird = getByName("bird1"); bird && gullTime > 0) {
         const kq::vo::ZPoint from(bird->x, bird->y, bird->z);
-        const kq::vo::ZPoint to(params()->get("gull.to.x", bird->x), params()->get("gull.to.y", bird->y), bird->z);
+        const kq::vo::ZPoint to(params()->get("gull.to.x", screenX(0.7f)), params()->get("gull.to.y", screenY(-0.05f)),
+                                params()->get("gull.to.z", int32_t{3}));
         if (const auto flight = animate(gullTime, std::make_shared<kq::vo::effect::Fly>(bird, from, to))) {
             flight->setAutokill(false);
             flight->loop(kq::core::Animator::Repeat::CYCLE, -1);

@@ -303,7 +303,8 @@ void Play::prepareMusic() {
     if (!player) {
         return;
     }
-    const std::string s = MusicStyles::name(std::max(1, currentStyle()));
+    // A stored style outside 1..3 plays the first style's tracks.
+    const std::string s(styles[static_cast<std::size_t>(std::max(0, currentStyle() - 1))]);
     for (int32_t i = 1; i <= 3; ++i) {
         const std::string track = params()->get("music.game." + s + "0" + std::to_string(i), "");
         // A style without that many tracks plays the ones it has.
@@ -454,8 +455,7 @@ Play::Results Play::collectResults() const {
     r[3] = scene->statsCashLost;
     r[4] = scene->statsTipsReceived;
     r[5] = scene->statsTipsLost;
-    // The HUD books the chain bonus into the score, so its sum is the line that adds up.
-    r[6] = hud ? hud->getChainBonus() : scene->statsChainBonus;
+    r[6] = scene->statsChainBonus;
     r[7] = hud ? hud->getEndScore() : 0;
     return r;
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/vo/FocusHandler.h"
+#include "game/MusicStyles.h"
 #include "game/screen/Confirmation.h"
 #include "shell/screen/PlayScreen.h"
 
@@ -37,6 +39,9 @@ public:
     static constexpr int32_t EVENT_LEVEL_SIGN = 3005;
     static constexpr int32_t EVENT_LEVEL_LOADED = 3006;
     static constexpr int32_t RESULTS = 8;
+    // The music styles 1, 2 and 3 by name: a night plays the tracks "music.game." + name +
+    // "01" to "03" of its style.
+    static constexpr std::array<std::string_view, 3> styles = MusicStyles::NAMES;
 
     using Results = std::array<int32_t, RESULTS>;
 

@@ -138,7 +138,7 @@ bool DrinkMachine::serve() {
         client->incJoy(0.2f);
         client->launchSignText("fly-sign", "text", "$ " + std::to_string(coctail_cost), 600);
         const auto h = hud.lock();
-        if (sc && h) h->advanceProgress();
+        if (sc && h) sc->advanceChain(*h);
         if (h) h->incScore(coctail_cost);
         if (sc) sc->statsCashReceived = kq::util::Saturating::add(sc->statsCashReceived, coctail_cost);
         kit::incStat("cocktails_served");

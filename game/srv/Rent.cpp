@@ -311,7 +311,7 @@ void Rent::Machine::onItemReceived(const std::shared_ptr<Delivery>& d) {
         client->incJoy(0.2f);
         const auto sc = scene();
         const auto hud = sc ? std::dynamic_pointer_cast<vo::Hud>(sc->getByName("hud")) : nullptr;
-        if (sc && hud) hud->advanceProgress();
+        if (sc && hud) sc->advanceChain(*hud);
     } else {
         client->incJoy(-0.2f);
     }

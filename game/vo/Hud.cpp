@@ -64,18 +64,15 @@ void showObject(const std::shared_ptr<kq::vo::VObject>& o, bool visible) {
 
 }  // namespace
 
-// ---- TipsFlight ----
+// ---- TrailController ----
 
-Hud::TipsFlight::TipsFlight(const Target& amount, const kq::vo::ZPoint& to, std::shared_ptr<kq::vo::VOParticles> trail,
-                            int32_t dx, int32_t dy)
-    : Fly(amount, to), trail(std::move(trail)), dx(dx), dy(dy) {}
+bool Hud::TrailController::update(kq::vo::VOParticles::Item&) { return false; }
 
-void Hud::TipsFlight::animate(float rate) {
-    Fly::animate(rate);
-    if (src && trail) {
-        const auto& r = trail->getEmmiter();
-        trail->move(src->x + dx - (r.x + r.width / 2), src->y + dy - (r.y + r.height / 2), trail->z);
-    }
+bool Hud::TrailController::update(kq::vo::VOParticles& emitter, float t) {
+    const int32_t x = Numbers::toInt(610.0 * t + 350.0);
+    const int32_t y = Numbers::toInt(35.0 - 20.0 * std::cos(t * std::numbers::pi * 1.4));
+    emitter.move(x, y, emitter.z);
+    return true;
 }
 
 // ---- construction and init ----
@@ -154,6 +151,15 @@ void Hud::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::D
         N = p.get("progression.length", int32_t{1});
         overtips = p.get("progression.overtips", 1.0f);
         scoreIncrementTime = p.get("score.increment.ms", int32_t{1000});
+        if (scoreIncrementTime < kIncrementMsLeast || scoreIncrementTime > kIncrementMsMost) {
+            // The counter divides by it; the level limits refuse such a level, a HUD made
+            // without them says what it counts with instead.
+            const int32_t used = std::clamp(scoreIncrementTime, kIncrementMsLeast, kIncrementMsMost);
+            Log::warning(this, "hud: score.increment.ms=" + std::to_string(scoreIncrementTime) + " outside " +
+                                   std::to_string(kIncrementMsLeast) + ".." + std::to_string(kIncrementMsMost) + ", " +
+                                   std::to_string(used) + " used");
+            scoreIncrementTime = used;
+        }
     } else {
         Log::warning(this, "hud: no screen parameters, the level's figures are 0");
     }
@@ -308,23 +314,23 @@ void Hud::incScore(int32_t k) {
     }
     const int64_t pending = scoreIncrement > 0 ? static_cast<int64_t>(scoreIncrement) + k : k;
     scoreIncrement = static_cast<int32_t>(std::min<int64_t>(pending, std::numeric_limits<int32_t>::max()));
-    // A booking counts up in about the level's booking time, and never longer than
-    // kLongestCountMs, however large the sum.
-    const int32_t span = std::clamp(scoreIncrementTime, 1, kLongestCountMs);
-    // At least 1 ms a point, so the frame step can be divided by it.
-    scoreIncrementDt = std::clamp(span / scoreIncrement + 1, 1, 300);
-    // The per-point pace counts a sum near the span's in up to twice the span, and a sum of
-    // more points than milliseconds in its number of milliseconds: at least this many points a
-    // second count it in the span.
-    scoreIncrementRate = (int64_t{scoreIncrement} * 1000 + span - 1) / span;
+    // The booking time is at least 1 ms (init), so the pace is at least 1 ms a point.
+    scoreIncrementDt = std::min(scoreIncrementTime / scoreIncrement + 1, 300);
+    // That pace counts more points than milliseconds at about a point a millisecond. A sum it
+    // would count for longer than `longest` gets a least rate that counts it within `longest`.
+    const int64_t longest = std::max(scoreIncrementTime, kLongestCountMs);
+    scoreIncrementRate = scoreIncrement > longest ? (int64_t{scoreIncrement} * 1000 + longest - 1) / longest : 0;
 }
 
 void Hud::update(int64_t dt) {
     VOList::update(dt);
     if (scoreIncrement > 0) {
         const int64_t ms = std::clamp<int64_t>(dt, 0, 1000000);
-        const int64_t step = std::min<int64_t>(std::max(ms / scoreIncrementDt + 1, (ms * scoreIncrementRate + 999) / 1000),
-                                               scoreIncrement);
+        int64_t step = ms / scoreIncrementDt + 1;
+        if (scoreIncrementRate > 0) {
+            step = std::max(step, (ms * scoreIncrementRate + 999) / 1000);
+        }
+        step = std::min<int64_t>(step, scoreIncrement);
         scoreIncrement -= static_cast<int32_t>(step);
         incScore1(static_cast<int32_t>(step));
     }
@@ -426,7 +432,9 @@ int32_t Hud::advanceProgress() {
         return 0;
     }
     n = Numbers::wrapAdd(n, 1);
-    // The amount is promised now and paid when its flight lands, whatever the bar does meanwhile.
+    // The amount is answered now (the scene counts it as chain bonus) and booked when its flight
+    // lands: a drop or another chain completed meanwhile changes the badge, not what lands, so
+    // the night's chain bonus is what its score received.
     const int32_t amount = getTips();
     chainCredits.push_back(amount);
     if (n <= N) {
@@ -463,21 +471,17 @@ void Hud::launchChainEffect(const std::shared_ptr<kq::vo::VObject>& object) {
 void Hud::launchFlyingTips() {
     playSound(n > N ? "sound.ClickerFullOk" : "sound.ClickerOk");
     traildt = 1000;
-    if (!voTrailFx) {
-        voTrailFx = std::dynamic_pointer_cast<kq::vo::VOParticles>(createFromRef("trail_fx"));
-    }
     AnimatedList flight;
     if (voTips) {
-        // The trail keeps behind the amount along its way from the badge to the score.
-        const double wayX = TIPS_TARGET_X - voTips_x;
-        const double wayY = TIPS_TARGET_Y - voTips_y;
-        const double way = std::hypot(wayX, wayY);
-        const double back = way > 0.0 ? TRAIL_LAG / way : 0.0;
-        flight.push_back(std::make_shared<TipsFlight>(voTips, kq::vo::ZPoint(TIPS_TARGET_X, TIPS_TARGET_Y, 10),
-                                                      voTrailFx, Numbers::toInt(-wayX * back),
-                                                      Numbers::toInt(-wayY * back)));
+        flight.push_back(std::make_shared<fx::Fly>(voTips, kq::vo::ZPoint(TIPS_TARGET_X, TIPS_TARGET_Y, 10)));
     }
     animate(traildt, event(EVENT_ADD_TIPS), flight);
+    if (!voTrailFx) {
+        voTrailFx = std::dynamic_pointer_cast<kq::vo::VOParticles>(createFromRef("trail_fx"));
+        if (voTrailFx) {
+            voTrailFx->setController(std::make_shared<TrailController>());
+        }
+    }
     if (voTrailFx) {
         if (!voTrailFx->hasParent(this)) {
             add(voTrailFx);
@@ -609,12 +613,6 @@ void Hud::onAddTips() {
         chainCredits.pop_front();
     }
     incScore(amount);
-    // The HUD alone counts the chain bonus, as it books it, so the night's lines add up to
-    // its score; the scene's statistic mirrors it.
-    chainBonus = kq::util::Saturating::add(chainBonus, std::max(amount, 0));
-    if (const auto scene = std::dynamic_pointer_cast<Scene>(getParent())) {
-        scene->statsChainBonus = chainBonus;
-    }
     const float target = static_cast<float>(getGoal());
     int32_t next = 0;
     if (n <= N) {

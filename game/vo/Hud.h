@@ -8,7 +8,6 @@
 
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOParticles.h"
-#include "engine/vo/effect/Fly.h"
 
 namespace kq::core {
 class TimerAnimator;
@@ -53,20 +52,14 @@ public:
         static constexpr int32_t GOLD = 3;
     };
 
-    // The flight of a completed chain's tips amount to the score. It carries the particle
-    // trail along, its emission rectangle centred (dx, dy) from the amount, for the whole
-    // flight (also once the trail has spent its particles, which then fade on the way): a
-    // still of a flight shows the number moving, wherever the HUD lays its badge and score.
-    class TipsFlight : public kq::vo::effect::Fly {
+    // Steers the particle trail of the flying tips: the emitter follows an arc along the top of
+    // the screen over the trail's emission.
+    class TrailController : public kq::vo::VOParticles::Controller {
     public:
-        TipsFlight(const Target& amount, const kq::vo::ZPoint& to, std::shared_ptr<kq::vo::VOParticles> trail,
-                   int32_t dx, int32_t dy);
-        void animate(float rate) override;
-
-    private:
-        std::shared_ptr<kq::vo::VOParticles> trail;
-        int32_t dx;
-        int32_t dy;
+        void onStart() override {}
+        void onStop() override {}
+        bool update(kq::vo::VOParticles::Item& item) override;
+        bool update(kq::vo::VOParticles& emitter, float progress) override;
     };
 
     static constexpr int32_t EVENT = 1000;
@@ -80,10 +73,18 @@ public:
     static constexpr int32_t EVENT_SWAP_CLICKED = 1008;
     static constexpr int32_t EVENT_TUTOR_CLICKER = 1009;
     static constexpr int32_t CHAIN_EFFECT_TIME = 400;
-    // Where the tips amount flies to (the score panel) and how far its trail keeps behind it.
+    // Where the tips amount flies to (the score panel).
     static constexpr int32_t TIPS_TARGET_X = 757;
     static constexpr int32_t TIPS_TARGET_Y = 66;
-    static constexpr int32_t TRAIL_LAG = 24;
+    // The range of the level's booking time "score.increment.ms" in ms: the level limits refuse
+    // a level outside it, and the HUD counts with the nearest value in it.
+    static constexpr int32_t kIncrementMsLeast = 1;
+    static constexpr int32_t kIncrementMsMost = 10000;
+    // A booking counts up at its own pace (about the booking time for a sum of fewer points
+    // than milliseconds, a point a millisecond beyond). Only a sum of more points than that pace
+    // counts within the longer of the booking time and this many ms is counted faster, within
+    // that time: a hostile sum of billions must not hold the end of a night for weeks.
+    static constexpr int32_t kLongestCountMs = 3000;
 
     Hud();
     ~Hud() override = default;
@@ -139,11 +140,6 @@ public:
     int32_t getSwapLevel() const { return swapLevel; }
     int32_t getScoreIncrement() const { return scoreIncrement; }
     int32_t getScoreIncrementDt() const { return scoreIncrementDt; }
-    // However large the points still to count, the counter shows them all within this long
-    // (the end of a night waits for it).
-    static constexpr int32_t kLongestCountMs = 3000;
-    // The chain bonus booked so far (each completed chain's tips, counted when they land).
-    int32_t getChainBonus() const { return chainBonus; }
     // Completed chains whose tips are still on their way to the score.
     int32_t getChainsInFlight() const { return static_cast<int32_t>(chainCredits.size()); }
     // The master threshold was passed and its effects shown (they show once).
@@ -207,16 +203,18 @@ private:
     int32_t n = 1;
     int32_t scoreIncrement = 0;
     int32_t scoreIncrementDt = 0;
-    // The least points a second the counter counts (set by the last booking).
+    // The least points a second the counter counts a sum too large for its pace (0 for any
+    // other sum; set by the last booking).
     int64_t scoreIncrementRate = 0;
     int32_t scoreIncrementTime = 1000;
     bool swapHidden = false;
     bool masterReached = false;
     // The shown score when the level has no "score.value" element.
     int32_t score = 0;
-    // The tips amounts of completed chains not yet booked, oldest first.
+    // The tips amounts of completed chains not yet booked, oldest first: each chain's landing
+    // books the amount its completion answered (and the scene counted), whatever the badge
+    // shows by then.
     std::deque<int32_t> chainCredits;
-    int32_t chainBonus = 0;
     // Definitions found missing (each reported once).
     std::set<std::string> missingRefs;
 };

@@ -273,6 +273,10 @@ public:
     static bool isRentalKind(const Service& s);
     // Whether the end of the level (3004) has gone to the play screen.
     bool isLevelEnded() const { return levelEnded; }
+    // A click that counts for the tips chain (a paying client, the right service, a bill, a
+    // right rental or cocktail): the HUD's chain advances, and the tips of a chain it completes
+    // count as chain bonus at once (the HUD books them when their flight lands).
+    void advanceChain(Hud& h);
 
     // The level's statistics, read by the play screen at the end of the level (the queue
     // books the entrance fee and sends clients home through them too).
@@ -282,7 +286,7 @@ public:
     int32_t statsCashLost = 0;
     int32_t statsTipsReceived = 0;
     int32_t statsTipsLost = 0;
-    // Written by the HUD as it books each completed chain's tips into the score.
+    // The tips of the completed chains (advanceChain).
     int32_t statsChainBonus = 0;
     // The clients that left, paying or lost, by the mood they left in (moodOf - 1).
     std::array<int32_t, 5> statsMoods{};

@@ -114,9 +114,11 @@ void Scene::onBillClicked(const std::shared_ptr<BillPair>& base, bool cash) {
                    std::make_shared<kq::vo::effect::Fade>(pair->sign, 0.0f),
                    std::make_shared<kq::vo::effect::Killer>(pair->sign)});
     if (auto h = hud()) {
-        h->advanceProgress();
+        advanceChain(*h);
     }
 }
+
+void Scene::advanceChain(Hud& h) { statsChainBonus = kq::util::Saturating::add(statsChainBonus, h.advanceProgress()); }
 
 void Scene::onBillReceived(const std::shared_ptr<BillPair>& base, bool cash) {
     const auto& pair = base;

@@ -62,7 +62,7 @@ bool Scene::onClick(const std::shared_ptr<kq::event::KQEvent>& e) {
             incStat("mouse_clicks");
             if (kq::util::Ascii::equalsIgnoreCase(client->getWill(), "pay")) {
                 if (auto h = hud()) {
-                    h->advanceProgress();
+                    advanceChain(*h);
                 }
                 client->hideBaloon();
                 out(client);
@@ -105,7 +105,7 @@ void Scene::navigateClient(const ServicePtr& service, const ClientPtr& client) {
             playSound("sound." + letter + ".ok" + std::to_string(SoundI));
             SoundI = SoundI % 3 + 1;
             if (h) {
-                h->advanceProgress();
+                advanceChain(*h);
             }
         } else {
             playSound("sound." + letter + ".Fail" + std::to_string(SoundFailI));

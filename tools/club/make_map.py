@@ -50,10 +50,11 @@ MENU_BUTTON = (20, 696, 220, 56)
 RECORD_PANEL = (494, 598, 520, 162)
 TITLE = (312, 8, 400, 48)
 # The gull: its picture's half size (2 frames of 48 x 32 anchored at the centre), where it comes
-# in and goes out of the screen and how long the flight takes (it then starts again). It glides
-# over the beach and the sea below the island's pads, above the menu button.
+# in and goes out of the screen, how long the flight takes (it then starts again) and its depth
+# all the way. It glides over the beach and the sea below the island's pads, above the menu
+# button.
 GULL_HALF_W, GULL_HALF_H = 24, 16
-GULL_FROM, GULL_TO, GULL_TIME = (-40, 656), (1064, 704), 15000
+GULL_FROM, GULL_TO, GULL_TIME, GULL_Z = (-40, 656), (1064, 704), 15000, 55
 
 
 def meets(a, b):
@@ -138,7 +139,7 @@ HEAD = f"""<?xml version="1.0" encoding="UTF-8"?>
      button's look (open, goal, silver, gold or locked) and moves the arrow to the next level;
      the mountain's and the ship's levels look locked until they open. -->
 <include path="screen/club/common.xml"/>
-<param levels="{LEVELS}" basiclevels="{BASIC}" gull.to.x="{GULL_TO[0]}" gull.to.y="{GULL_TO[1]}" gull.time="{GULL_TIME}"/>
+<param levels="{LEVELS}" basiclevels="{BASIC}" gull.to.x="{GULL_TO[0]}" gull.to.y="{GULL_TO[1]}" gull.to.z="{GULL_Z}" gull.time="{GULL_TIME}"/>
 <image id="map-bg" src="images/ui/map/map-bg.png" ax="0" ay="0" z="0"/>
 <!-- The looks of a level button; a button's origin is the top middle of its pad. -->
 <ref.pad class="image" align.ax="-30" align.ay="0" z="1"/>
@@ -154,8 +155,8 @@ HEAD = f"""<?xml version="1.0" encoding="UTF-8"?>
 <image id="wave1" src="images/ui/map/wave1.png" ax="222" ay="455" align.ax="58" align.ay="245" z="2" alpha="0"/>
 <image id="wave2" src="images/ui/map/wave2.png" ax="212" ay="465" align.ax="348" align.ay="247" z="2" alpha="0"/>
 <image id="wave3" src="images/ui/map/wave3.png" ax="722" ay="455" align.ax="158" align.ay="235" z="2" alpha="0"/>
-<!-- The gull flies from here to the param's gull.to in gull.time ms, again and again. -->
-<animation id="bird1" src="images/ui/map/bird.png" cols="2" rows="1" time="500" align.ax="-{GULL_HALF_W}" align.ay="-{GULL_HALF_H}" ax="{GULL_FROM[0]}" ay="{GULL_FROM[1]}" z="55"/>
+<!-- The gull flies from here to the param's gull.to (its depth gull.to.z) in gull.time ms, again and again. -->
+<animation id="bird1" src="images/ui/map/bird.png" cols="2" rows="1" time="500" align.ax="-{GULL_HALF_W}" align.ay="-{GULL_HALF_H}" ax="{GULL_FROM[0]}" ay="{GULL_FROM[1]}" z="{GULL_Z}"/>
 <localestring id="map.title" name="map.title" ax="512" ay="32" align.x="0.5" align.y="0.5" z="5"/>
 <btn id="map.menu" eventid="0" {at(MENU_BUTTON)} z="50"><localestring name="map.menu" ax="110" ay="28" align.x="0.5" align.y="0.5" z="1"/></btn>
 """

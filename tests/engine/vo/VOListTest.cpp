@@ -313,7 +313,9 @@ TEST_F(VOListTest, OverlappingButtonsShareAPointerMove) {
 
 TEST_F(VOListTest, APointerThatJumpsBetweenButtonsLeavesOnlyTheOneUnderItHighlighted) {
     // Two buttons side by side, a third apart; the pointer's moves arrive once per frame,
-    // so a fast pointer goes from inside one straight to inside another.
+    // so a fast pointer goes from inside one straight to inside another. The button left
+    // lets its highlight go in that move; the one entered lights in it, or, when the one left
+    // lies above it (its leave ends the routing), in the pointer's next move.
     struct Jump {
         int32_t x, y;
         const char* highlighted;  // the names of the highlighted buttons, in order a b c
@@ -339,14 +341,72 @@ TEST_F(VOListTest, APointerThatJumpsBetweenButtonsLeavesOnlyTheOneUnderItHighlig
         for (const auto& x : {a, b, cc}) list->add(x);
         for (const auto& j : c.path) {
             SCOPED_TRACE(std::to_string(j.x) + "," + std::to_string(j.y));
+            const auto lit = [&] {
+                std::string names;
+                for (const auto& x : {a, b, cc}) {
+                    if (x->getState() == 2) names += x->name;
+                }
+                return names;
+            };
             list->dispatch(mouse(MouseEvent::MOUSE_MOVED, j.x, j.y));
-            std::string lit;
-            for (const auto& x : {a, b, cc}) {
-                if (x->getState() == 2) lit += x->name;
-            }
-            EXPECT_EQ(lit, j.highlighted);
+            const std::string now = lit();
+            EXPECT_TRUE(now == j.highlighted || now.empty()) << now;
+            list->dispatch(mouse(MouseEvent::MOUSE_MOVED, j.x + 1, j.y));
+            EXPECT_EQ(lit(), j.highlighted);
         }
     }
+}
+
+// A button that counts the pointer moves offered to it.
+class MoveCountingButton : public test::TestButton {
+public:
+    using TestButton::TestButton;
+    bool dispatch(const std::shared_ptr<event::Event>& e) override {
+        if (const auto* m = dynamic_cast<const MouseEvent*>(e.get()); m && m->getID() == MouseEvent::MOUSE_MOVED) {
+            ++moves;
+        }
+        return TestButton::dispatch(e);
+    }
+    int moves = 0;
+};
+
+// The button that goes from active to highlighted ends the routing: a button below it that
+// shows no highlight is not offered the move; one that does is, and lets its highlight go.
+TEST_F(VOListTest, TheMoveThatHighlightsAButtonGoesOnOnlyToHighlightedOnes) {
+    const auto a = std::make_shared<MoveCountingButton>("a", 0, 0, 1, 20, 20);
+    const auto b = std::make_shared<MoveCountingButton>("b", 20, 0, 2, 20, 20);
+    const auto c = std::make_shared<MoveCountingButton>("c", 40, 0, 3, 20, 20);
+    for (const auto& x : {a, b, c}) list->add(x);
+    EXPECT_TRUE(list->dispatch(mouse(MouseEvent::MOUSE_MOVED, 5, 5)));
+    ASSERT_EQ(a->getState(), 2);
+    EXPECT_EQ(b->moves, 1);
+    // The pointer jumps from a straight onto c, the topmost.
+    EXPECT_TRUE(list->dispatch(mouse(MouseEvent::MOUSE_MOVED, 45, 5)));
+    EXPECT_EQ(c->getState(), 2);
+    EXPECT_EQ(b->moves, 1) << "the routing ended at c for b, which shows no highlight";
+    EXPECT_EQ(a->moves, 2) << "the highlighted a saw the move";
+    EXPECT_EQ(a->getState(), 1) << "and let its highlight go";
+    EXPECT_EQ(b->getState(), 1);
+}
+
+// Buttons in lists of their own: the list whose button the pointer left shows that button's
+// highlight, so it is offered the move that highlights a button of the list above it.
+TEST_F(VOListTest, APointerJumpingBetweenButtonsOfTwoListsLeavesOneHighlighted) {
+    auto low = std::make_shared<VOList>();
+    auto high = std::make_shared<VOList>();
+    low->z = 1;
+    high->z = 2;
+    const auto a = button("a", 0, 0, 1, 20, 20);
+    const auto b = button("b", 20, 0, 1, 20, 20);
+    low->add(a);
+    high->add(b);
+    list->add(low);
+    list->add(high);
+    list->dispatch(mouse(MouseEvent::MOUSE_MOVED, 5, 5));
+    ASSERT_EQ(a->getState(), 2);
+    list->dispatch(mouse(MouseEvent::MOUSE_MOVED, 25, 5));
+    EXPECT_EQ(b->getState(), 2);
+    EXPECT_EQ(a->getState(), 1);
 }
 
 class FocusTest : public VOListTest {

@@ -1,7 +1,8 @@
 // Button looks over the packaged screens, driven by pointer events as the window sends them:
 // one move per frame, so a fast pointer jumps from one button straight onto another, and the
-// panel of the button left must close in that very move; a menu button clicked to open
-// another screen looks pressed no more once the menu is back.
+// panel of the button left must close in that very move (the one entered lights in it, or, below
+// the one left, in the pointer's next move); a menu button clicked to open another screen looks
+// pressed no more once the menu is back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,14 +33,17 @@ protected:
     HoverPanelTest() : PackagedWorld("Anna") { data = std::make_shared<OpaqueData>(); }
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(install("en")); }
 
-    // The pointer moves to the middle of `button` (or to (x, y)), and a frame passes.
-    void pointAt(kq::screen::Screen& screen, const std::shared_ptr<kq::ivo::IVObject>& button) {
+    // The pointer jumps to the middle of `button` (or to (x, y)), and a frame passes; unless
+    // `jumpOnly`, it then moves on by a pixel in the next frame, as a pointer coming to rest does.
+    void pointAt(kq::screen::Screen& screen, const std::shared_ptr<kq::ivo::IVObject>& button, bool jumpOnly = false) {
         ASSERT_NE(button, nullptr);
         const auto r = button->getAbsRect();
         const int32_t x = r.x + r.width / 2;
         const int32_t y = r.y + r.height / 2;
         ASSERT_TRUE(button->getHandler()->hitSpot(x, y, button.get())) << x << "," << y;
+        ASSERT_TRUE(button->getHandler()->hitSpot(x + 1, y, button.get())) << x + 1 << "," << y;
         pointAt(screen, x, y);
+        if (!jumpOnly) pointAt(screen, x + 1, y);
     }
     void pointAt(kq::screen::Screen& screen, int32_t x, int32_t y) {
         send(screen, MouseEvent::MOUSE_MOVED, x, y);
@@ -83,6 +87,12 @@ TEST_F(HoverPanelTest, OneTrophyCardAtATimeHoweverThePointerJumps) {
         if (at == 0) {
             pointAt(*awards, 1000, 5);
         } else {
+            pointAt(*awards, trophyButton(*awards, at), true);
+            for (const int32_t id : ids) {
+                if (id != at) {
+                    EXPECT_FALSE(trophyButton(*awards, id)->getByName("trophy")->visible()) << "the card left, " << id;
+                }
+            }
             pointAt(*awards, trophyButton(*awards, at));
         }
         for (const int32_t id : ids) {

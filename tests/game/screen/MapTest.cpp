@@ -346,5 +346,32 @@ TEST_F(MapTest, TheGullFliesTheFilesLineAgainAndAgain) {
     }
 }
 
+// Without the file's steering the gull flies the map's own flight: from its place to 70 % of
+// the screen's width, 5 % above its top, down to depth 3, in 15 s, and again.
+TEST_F(MapTest, WithoutTheFilesLineTheGullFliesToTheTopRightInFifteenSeconds) {
+    std::string text = test::gameData("screen/map.xml");
+    const std::string steering = R"( gull.to.x="1060" gull.to.y="700" gull.to.z="55" gull.time="10000")";
+    const auto at = text.find(steering);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, steering.size());
+    env.files->addFile(Map::FILE, text);
+    const auto map = openMap();
+    const auto gull = map->getByName("bird1");
+    ASSERT_NE(gull, nullptr);
+    const kq::vo::ZPoint from(gull->x, gull->y, gull->z);
+    const kq::vo::ZPoint to(kq::screen::Screen::screenX(0.7f), kq::screen::Screen::screenY(-0.05f), 3);
+    ASSERT_GT(to.x, 0) << "a screen size";
+    step(20);
+    step(7500);
+    step(7460);
+    SCOPED_TRACE(std::to_string(gull->x) + "," + std::to_string(gull->y) + "," + std::to_string(gull->z));
+    EXPECT_NEAR(gull->x, to.x, 8) << "at the end of its flight after 15 s";
+    EXPECT_NEAR(gull->y, to.y, 4);
+    EXPECT_NEAR(gull->z, 3, 1);
+    step(7500);
+    EXPECT_NEAR(gull->x, (from.x + to.x) / 2, 8) << "half way through the next flight";
+    EXPECT_NEAR(gull->y, (from.y + to.y) / 2, 4);
+}
+
 }  // namespace
 }  // namespace game::vn::screen

@@ -150,6 +150,17 @@ TEST_F(PlayTest, TheMostChosenStyleAndItsMusic) {
     level->get("style3")->value = 0;
     const auto pop = start(2, levelWith(music));
     EXPECT_EQ(pop->player()->getTracks(), (std::vector<std::string>{"p1", "p2", "p3"}));
+    env.manager->clear();
+    // Style n plays the tracks named after the n-th of the play screen's styles.
+    ASSERT_EQ(Play::styles.size(), 3u);
+    for (int32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        for (int32_t i = 1; i <= 3; ++i) level->get("style" + std::to_string(i))->value = i == n ? 5.0f : 0.0f;
+        const std::string name(Play::styles[static_cast<std::size_t>(n - 1)]);
+        const auto night = start(2, levelWith("<param music.game." + name + "01=\"only\"/>"));
+        EXPECT_EQ(night->player()->getTracks(), (std::vector<std::string>{"only"}));
+        env.manager->clear();
+    }
 }
 
 struct BookingCase {
@@ -308,6 +319,8 @@ TEST_F(PlayTest, ALevelWithAFigureOutsideItsRangeGoesBackToTheMapNamingIt) {
          "param: progression.tips.a1=2000000000 outside 0..1000"},
         {"overtips", R"(level.time="60")", R"(level.time="60" progression.overtips="1e30")", "param: progression.overtips=1e30 outside"},
         {"endless level", R"(level.time="60")", R"(level.time="2147483647")", "param: level.time=2147483647 outside 3..3600"},
+        {"a booking counted for longer than the HUD counts one", R"(level.time="60")",
+         R"(level.time="60" score.increment.ms="10001")", "param: score.increment.ms=10001 outside 1..10000"},
         {"no patience", R"(name="W2" tips="0.1" joy="0.0" patience="5.0")", R"(name="W2" tips="0.1" joy="0.0" patience="0")",
          "client template W2: patience=0 outside"},
         {"patience NaN", R"(name="M3" tips="0.1" joy="0.0" patience="5.0")", R"(name="M3" tips="0.1" joy="0.0" patience="NaN")",

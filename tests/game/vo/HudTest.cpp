@@ -229,17 +229,51 @@ TEST_F(HudTest, HugeSumsCountUpWithinSecondsAndTheScoreStopsAtTheIntLimit) {
     }
 }
 
-// The end of a night waits for the counter: a late night's large sum is counted in about the
-// booking time too, never longer than a few seconds, and ends on the exact sum.
-TEST_F(HudTest, TheCounterCountsAnySumWithinAFewSeconds) {
+// Every sum the booking's own pace counts within a few seconds counts at that pace, frame by
+// frame: min(time / pending + 1, 300) ms a point and min(frame / that + 1, pending) points a
+// frame (500 points booked for 1000 ms count 11 a frame of 30 ms, not faster).
+TEST_F(HudTest, ASumCountsAtTheBookingsPace) {
+    struct Case {
+        int32_t points;
+        int32_t bookingMs;
+        int64_t frameMs;
+        int32_t perPoint;  // ms a point
+        int32_t perFrame;  // points of the first frame
+    };
+    const Case cases[] = {{500, 1000, 30, 3, 11},   {500, 1000, 40, 3, 14},     {10, 1000, 16, 101, 1},
+                          {999, 1000, 16, 2, 9},    {2500, 1000, 16, 1, 17},    {3000, 1000, 40, 1, 41},
+                          {30, 10000, 16, 300, 1},  {9000, 10000, 40, 2, 21},   {1, 1, 16, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, booking " + std::to_string(c.bookingMs) + " ms, frames of " +
+                     std::to_string(c.frameMs) + " ms");
+        const auto hud = make(R"(level.time="60" score.increment.ms=")" + std::to_string(c.bookingMs) + R"(")");
+        hud->incScore(c.points);
+        EXPECT_EQ(hud->getScoreIncrementDt(), c.perPoint);
+        screen->update(c.frameMs);
+        EXPECT_EQ(hud->getScore(), c.perFrame);
+        int64_t counted = c.frameMs;
+        while (!hud->isScoreIncremented() && counted < 60000) {
+            const int32_t before = hud->getScore();
+            screen->update(c.frameMs);
+            counted += c.frameMs;
+            EXPECT_EQ(hud->getScore() - before,
+                      std::min<int64_t>(c.frameMs / c.perPoint + 1, c.points - before));
+        }
+        EXPECT_EQ(hud->getScore(), c.points);
+    }
+}
+
+// Only a sum of more points than that pace counts within the longer of the booking time and
+// three seconds (about a point a millisecond) is counted faster: within that time, to the exact
+// sum. The end of a night waits for the counter.
+TEST_F(HudTest, AHugeSumCountsWithinAFewSeconds) {
     struct Case {
         int32_t points;
         int32_t bookingMs;
         int64_t frameMs;
     };
-    const Case cases[] = {{1, 1000, 16},      {999, 1000, 16},     {1001, 1000, 16},  {50000, 1000, 16},
-                          {50000, 1000, 40},  {400000, 1000, 100}, {2147483647, 1000, 16},
-                          {30, 10000, 16},    {50000, 10000, 16},  {2147483647, 10000, 40}};
+    const Case cases[] = {{3001, 1000, 16},   {50000, 1000, 16},      {50000, 1000, 40},  {400000, 1000, 100},
+                          {2147483647, 1000, 16}, {10001, 10000, 16}, {2147483647, 10000, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " points, booking " + std::to_string(c.bookingMs) + " ms, frames of " +
                      std::to_string(c.frameMs) + " ms");
@@ -251,8 +285,33 @@ TEST_F(HudTest, TheCounterCountsAnySumWithinAFewSeconds) {
             counted += c.frameMs;
         }
         EXPECT_EQ(hud->getScore(), c.points);
-        const int64_t bound = std::min<int64_t>(c.bookingMs, Hud::kLongestCountMs) + c.frameMs;
+        const int64_t bound = std::max<int64_t>(c.bookingMs, Hud::kLongestCountMs) + c.frameMs;
         EXPECT_LE(counted, bound);
+    }
+}
+
+// The booking time is one range, the level limits': a level's 10000 ms is counted with as
+// given (a point every 300 ms for 30 points), and a time outside the range is named in a
+// warning with the value the HUD counts with instead.
+TEST_F(HudTest, TheBookingTimeKeepsTheLevelLimitsRange) {
+    struct Case {
+        const char* ms;
+        int32_t used;
+        bool warned;
+    };
+    for (const Case& c : {Case{"10000", 10000, false}, Case{"1", 1, false}, Case{"20000", 10000, true},
+                          Case{"0", 1, true}, Case{"-5", 1, true}}) {
+        SCOPED_TRACE(c.ms);
+        kq::test::LogCapture log;
+        const auto hud = make(std::string(R"(level.time="60" score.increment.ms=")") + c.ms + "\"");
+        hud->incScore(30);
+        EXPECT_EQ(hud->getScoreIncrementDt(), std::min(c.used / 30 + 1, 300));
+        const std::string warning =
+            std::string("score.increment.ms=") + c.ms + " outside 1..10000, " + std::to_string(c.used) + " used";
+        EXPECT_EQ(log.text().find(warning) != std::string::npos, c.warned) << log.text();
+        hud->incScore(1);
+        run(20000);
+        EXPECT_EQ(hud->getScore(), 31);
     }
 }
 
@@ -310,7 +369,6 @@ TEST_F(HudTest, OverlappingFlightsAllLandAndTheAmountGoesHome) {
         }
         run(3000);
         EXPECT_EQ(hud->getChainsInFlight(), 0);
-        EXPECT_EQ(hud->getChainBonus(), paid);
         EXPECT_EQ(hud->getEndScore(), paid);
         EXPECT_EQ(tips->x, homeX);
         EXPECT_EQ(tips->y, homeY);
@@ -498,28 +556,41 @@ TEST_F(HudTest, ChainsPastTheLastSignTextShowTheLastOne) {
     EXPECT_EQ(shown, (std::vector<std::string>{"hud.sign1", "hud.sign2", "hud.sign2", "hud.sign2", "hud.sign2"}));
 }
 
-// The sparkles go with the flying amount, a little behind it on its way to the score, however
-// the HUD lays its badge out (here far from the packaged one) and also once the trail has spent
-// its 40 particles (600 ms in): a still of a flight shows the number moving, not parked beside
-// its badge with the sparkles elsewhere.
-TEST_F(HudTest, TheTrailRidesBehindTheFlyingAmount) {
+TEST_F(HudTest, TheTrailFollowsItsArc) {
+    kq::vo::VOParticles emitter;
+    Hud::TrailController trail;
+    trail.update(emitter, 0.0f);
+    EXPECT_EQ(emitter.x, 350);
+    EXPECT_EQ(emitter.y, 15);
+    trail.update(emitter, 0.5f);
+    EXPECT_EQ(emitter.x, 655);
+    EXPECT_EQ(emitter.y, 46);  // 35 - 20 cos(0.7 pi)
+    trail.update(emitter, 1.0f);
+    EXPECT_EQ(emitter.x, 960);
+    EXPECT_EQ(emitter.y, 41);
+    kq::vo::VOParticles::Item item;
+    EXPECT_FALSE(trail.update(item)) << "the particles move as the emitter moves them";
+}
+
+// The flying tips' trail is steered by the trail controller: while it emits (its 40 particles
+// last 600 ms here) its emitter runs along the arc from its left end towards its right one.
+TEST_F(HudTest, TheFlyingTipsTrailRunsAlongTheArc) {
     const auto hud = make(R"(level.time="600" progression.length="1" progression.clicks.b1="1")");
-    const auto tips = part(hud, "progress", "tips");
-    const double wayX = Hud::TIPS_TARGET_X - tips->x;
-    const double wayY = Hud::TIPS_TARGET_Y - tips->y;
-    const double way = std::hypot(wayX, wayY);
     hud->advanceProgress();
     const auto trail = std::dynamic_pointer_cast<kq::vo::VOParticles>(hud->getByName("trail_fx"));
     ASSERT_NE(trail, nullptr);
-    for (int step = 1; step <= 9; ++step) {
+    int32_t lastX = 349;
+    for (int step = 1; step <= 5; ++step) {
         run(100);
         SCOPED_TRACE(std::to_string(step * 100) + " ms into the flight");
-        const auto& r = trail->getEmmiter();
-        const double x = trail->x + r.x + r.width / 2.0 - tips->x;
-        const double y = trail->y + r.y + r.height / 2.0 - tips->y;
-        EXPECT_LE(std::hypot(x, y), Hud::TRAIL_LAG + 2.0) << "the sparkles are at the number";
-        EXPECT_LT((x * wayX + y * wayY) / way, -Hud::TRAIL_LAG / 2.0) << "behind it on its way";
+        EXPECT_GT(trail->x, lastX) << "on its way right";
+        lastX = trail->x;
+        const double t = (trail->x - 350.0) / 610.0;
+        ASSERT_GE(t, 0.0);
+        ASSERT_LE(t, 1.0);
+        EXPECT_NEAR(trail->y, 35.0 - 20.0 * std::cos(t * std::acos(-1.0) * 1.4), 1.5) << "on the arc";
     }
+    EXPECT_GT(lastX, 600) << "half way along the arc";
 }
 
 TEST(Spring2Test, StepsTowardsItsTargetAndSettles) {

@@ -823,9 +823,9 @@ TEST_F(SceneTest, TheEndWaitsForTheScoreCounter) {
 
 struct ChainEndCase {
     const char* what;
-    // The clicks, 600 ms apart: 'b' a tips bill of 4, 'h' straight on the HUD's bar (as a
-    // paying guest's click does), '.' a pause of 2.5 s; the night's end is checked right after
-    // the last.
+    // The clicks, 600 ms apart: 'b' a tips bill of 4, 'h' a click for the chain (as a paying
+    // guest's click does), 'x' a dropped chain (as a wrong service does), '.' a pause of 2.5 s;
+    // the night's end is checked right after the last.
     const char* clicks;
     int32_t bonus;  // the chain bonus the night ends with
 };
@@ -841,6 +841,11 @@ TEST_F(SceneTest, TheChainBonusAddsUpToTheScoreTheNightEndsWith) {
         {"the full bar clicked again: each completion pays what it showed", "hhh", 10},
         {"bills and bar clicks on the full and the draining bar", "bbhb", 15},
         {"a second chain after the first one's tips landed", "hh.hh", 5 + 10},
+        {"a drop while the tips fly", "hhx", 5},
+        {"a drop and a new chain while the first one's tips fly", "hhxhh", 5 + 5},
+        {"a drop, then bills complete a chain while the tips fly", "hhxbb", 5 + 5},
+        {"drops before and after a chain", "xhhx.x", 5},
+        {"a drop after the bar was clicked full twice", "hhhx", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -880,8 +885,10 @@ TEST_F(SceneTest, TheChainBonusAddsUpToTheScoreTheNightEndsWith) {
                 ASSERT_NE(fresh, nullptr);
                 fresh->activate();
                 ++billsClicked;
+            } else if (*k == 'x') {
+                hud->dropProgress();
             } else {
-                hud->advanceProgress();
+                scene->advanceChain(*hud);
             }
         }
         scene->checkLevelFinished();
@@ -891,21 +898,22 @@ TEST_F(SceneTest, TheChainBonusAddsUpToTheScoreTheNightEndsWith) {
         ASSERT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1) << "the night ends";
         EXPECT_EQ(scene->statsTipsReceived, 4 * billsClicked);
         EXPECT_EQ(scene->statsChainBonus, c.bonus);
-        EXPECT_EQ(hud->getChainBonus(), c.bonus);
         EXPECT_EQ(hud->getEndScore(), scene->statsTipsReceived + scene->statsChainBonus);
         EXPECT_EQ(hud->getChainsInFlight(), 0);
     }
 }
 
 // A late night books a large sum as its last guest leaves: the results follow within the
-// counter's longest count and the end's own wait, however large the sum and however long the
-// level's booking time, and the score shown is the whole sum.
+// counter's longest count (the longer of the booking time and a few seconds) and the end's own
+// wait, however large the sum, and the score shown is the whole sum.
 TEST_F(SceneTest, ALateNightsLargeSumEndsTheNightWithinSecondsOfTheLastGuest) {
     struct Case {
         int32_t points;
         const char* bookingMs;
     };
-    const Case cases[] = {{50, "1000"}, {120000, "1000"}, {120000, "10000"}, {5000000, "60000"}, {INT32_MAX, "10000"}};
+    // A booking time above the range counts as its highest, 10 s.
+    const Case cases[] = {{50, "1000"}, {120000, "1000"}, {120000, "10000"}, {5000000, "60000"}, {INT32_MAX, "10000"},
+                          {INT32_MAX, "1000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " points, booking " + c.bookingMs + " ms");
         load(variant("clientsAtStart=\"2\" level.time=\"60\"",
@@ -920,8 +928,10 @@ TEST_F(SceneTest, ALateNightsLargeSumEndsTheNightWithinSecondsOfTheLastGuest) {
         }
         EXPECT_EQ(screen->count(Scene::EVENT_END_LEVEL), 1);
         EXPECT_EQ(hud->getScore(), c.points);
-        // The count, then a look each second until it is done, then the end's 2 s.
-        EXPECT_LE(waited, Hud::kLongestCountMs + 1000 + 2000 + 100);
+        // The count (within the longer of the booking time and a few seconds), then a look each
+        // second until it is done, then the end's 2 s.
+        const int64_t counting = std::max<int64_t>(std::min(std::stoi(c.bookingMs), Hud::kIncrementMsMost), Hud::kLongestCountMs);
+        EXPECT_LE(waited, counting + 1000 + 2000 + 100);
     }
 }
 
