@@ -5,6 +5,7 @@
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/KeyEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
@@ -371,6 +372,22 @@ void Map::backToMap(kq::screen::Screen& from) {
     const auto menu = std::make_shared<Menu>();
     from.switchTo(menu);
     menu->open(std::make_shared<Map>(), true, false);
+}
+
+bool Map::backKeyToMap(kq::screen::Screen& from, const std::shared_ptr<kq::event::Event>& event) {
+    using kq::event::KeyEvent;
+    const auto key = std::dynamic_pointer_cast<KeyEvent>(event);
+    if (!key || (key->getKeyCode() != KeyEvent::VK_ESCAPE && key->getKeyCode() != KeyEvent::VK_BACK_SPACE) ||
+        !from.visible() || !from.enabled() || from.closed()) {
+        return false;
+    }
+    // Only the release leaves: a press that left at once would hand its release to the screen
+    // come on top, and the map (a menu) would close on it.
+    if (key->getID() == KeyEvent::KEY_RELEASED) {
+        ScreenSounds::click(&from);
+        backToMap(from);
+    }
+    return true;
 }
 
 }  // namespace game::vn::screen

@@ -24,6 +24,10 @@ public:
     // Leaves `from` for the level map: back to a map already on the stack, else every screen
     // closes and a new main menu opens a new map over itself.
     static void backToMap(kq::screen::Screen& from);
+    // The back keys (Escape, Backspace) of a shown screen on the way from the map to a night
+    // (the shop, the style choice): taken, and their release leaves `from` for the map with a
+    // click, as its map button does. False for any other event.
+    static bool backKeyToMap(kq::screen::Screen& from, const std::shared_ptr<kq::event::Event>& event);
 
     using MenuScreen::init;
     void init() override;
