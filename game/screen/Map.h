@@ -33,6 +33,8 @@ public:
     void init() override;
     using MenuScreen::process;
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // Notes where the pointer is (the info buttons ask), then the menu's dispatch.
+    bool dispatch(const std::shared_ptr<kq::event::Event>& event) override;
     // The level about to be played: "play"/"level", and (below the ship levels) the highest
     // open level.
     virtual void updateStorageData(int32_t n);
@@ -51,7 +53,18 @@ private:
     // Disables the level's button, leaving its look as it is.
     void disableLevel(int32_t level);
     void fadeIn(const std::string& name, int64_t time);
-    void shipInfo(bool highlighted);
+    // What an info button ("?") of the map has shown: its panel opens while the pointer is on
+    // the button and with a click on it, and stays until the pointer leaves or the next click.
+    struct InfoShown {
+        bool open = false;
+        bool clicked = false;          // opened or kept open by a click
+        bool closedByClick = false;    // closed by a click, until the pointer leaves
+    };
+    // Whether the pointer was last seen on that interactive object.
+    bool pointerOn(const std::shared_ptr<kq::vo::VObject>& vo) const;
+    // The event of an info button: whether its panel is to show now.
+    bool infoWanted(const std::shared_ptr<kq::event::KQEvent>& event, InfoShown& info) const;
+    void shipInfo(bool show);
     void levelHover(int32_t id, bool highlighted);
 
     std::shared_ptr<kq::vo::VObject> arrow;
@@ -63,6 +76,10 @@ private:
     bool shipCondition3 = false;
     bool shipLevelComplete = true;
     bool levelsOnMountainOpened = false;
+    InfoShown shipShown, mountainShown;
+    // The last place the pointer was seen at, if any.
+    bool pointerSeen = false;
+    int32_t pointerX = 0, pointerY = 0;
 };
 
 }  // namespace game::vn::screen
