@@ -158,8 +158,8 @@ std::optional<Placed> findPlaced(const test::TextFit::NodePtr& node, const std::
 
 // Every text the shop can put on a card below the picture, an upgrade step's
 // ("upgrades.<kind>_up<n>"; a present's is a kind's first step), laid out at the card's wrap,
-// ends above the card's button, and the longest ends close to it: the card has no empty band
-// above its button.
+// ends above the card's foot (its button or tick box), and the longest ends close to it: the
+// card has no empty band above its foot.
 TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
     kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
     ASSERT_NO_FATAL_FAILURE(language(GetParam()));
@@ -176,9 +176,11 @@ TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
         const auto card = findPlaced(root, c.card);
         const auto text = findPlaced(root, c.text);
         ASSERT_TRUE(card && text);
+        // The card's foot: its button (the present's), or the tick box of an offer, which the
+        // whole card ticks.
         float buttonTop = -1;
         for (const auto& part : card->node->children) {
-            if (part->name == "stateimage") buttonTop = card->y + part->attributes.get("ay", 0.0f);
+            if (part->name == "stateimage" || part->name == "checkbox") buttonTop = card->y + part->attributes.get("ay", 0.0f);
         }
         ASSERT_GT(buttonTop, text->y) << "the card's button below its text";
         float lowest = 0;
