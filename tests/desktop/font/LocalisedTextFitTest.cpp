@@ -21,6 +21,8 @@
 #include "engine/engine/FontManager.h"
 #include "engine/engine/LocaleManager.h"
 #include "engine/vo/ScreenSize.h"
+#include "engine/vo/VOLocaleString.h"
+#include "engine/vo/VOString.h"
 #include "tests/desktop/support/TextFit.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
@@ -195,6 +197,58 @@ TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
         ASSERT_FALSE(longest.empty()) << "the steps' texts were found";
         EXPECT_GE(lowest, buttonTop - 24) << "the longest, " << longest << ", ends at " << lowest << "; the button starts at " << buttonTop;
     }
+}
+
+// The player's name wherever it shows (the menu's player panel, a slot of the players' list):
+// the longest the new-player dialog takes, of the widest letters, is cut with ".." to its place.
+TEST_P(PackagedTextFit, ThePlayersNameIsCutToItsPlace) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    // The dialog's box takes as many characters as its "length".
+    const auto dialog = test::TextFit::read("screen/enter_name.xml");
+    ASSERT_TRUE(dialog);
+    const auto box = findPlaced(dialog, "name");
+    ASSERT_TRUE(box);
+    const int length = box->node->attributes.get("length", 0);
+    ASSERT_GT(length, 8);
+    const auto menu = test::TextFit::read("screen/menu.xml");
+    const auto players = test::TextFit::read("screen/profile.xml");
+    ASSERT_TRUE(menu && players);
+    const auto inMenu = findPlaced(menu, "profile_name");
+    const auto inSlot = findPlaced(players, "name");
+    ASSERT_TRUE(inMenu && inSlot);
+    // The menu's panel on the backdrop spans x 736..1006, its cream 10 px inside; a slot is
+    // 380 px wide, its name starting 64 px in, before the slot's 12 px edge.
+    const struct {
+        const char* where;
+        std::shared_ptr<vo::VOString> text;
+        float left, right;
+    } places[] = {{"menu", std::make_shared<vo::VOLocaleString>(), 746, 996},
+                  {"players", std::make_shared<vo::VOString>(), 64, 368}};
+    const auto res = std::make_shared<kq::engine::DataRes>();
+    places[0].text->init(inMenu->node->attributes, res);
+    places[1].text->init(inSlot->node->attributes, res);
+    for (const std::string letter : {"W", "M", "Ш", "Щ", "Ж", "m", "@"}) {
+        std::string name;
+        for (int i = 0; i < length; ++i) name += letter;
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(p.where) + " " + name);
+            if (p.left > 100) {
+                p.text->setParams({name});
+            } else {
+                p.text->set(name);
+            }
+            p.text->getWidth();  // a localised text takes its language's entry when measured
+            const auto r = p.text->getRect(nullptr);
+            EXPECT_GE(static_cast<float>(r.x), p.left);
+            EXPECT_LE(static_cast<float>(r.x + r.width), p.right);
+            const std::string drawn = p.text->getDrawStr().value_or("");
+            EXPECT_EQ(drawn.substr(drawn.size() - 2), "..") << drawn;
+        }
+    }
+    // A short name shows whole.
+    places[1].text->set("Ann");
+    EXPECT_EQ(places[1].text->getDrawStr().value_or(""), "Ann");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PackagedTextFit, ::testing::Values("en", "ru"));
