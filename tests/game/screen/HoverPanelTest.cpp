@@ -49,6 +49,19 @@ protected:
         const int32_t button = id == MouseEvent::MOUSE_MOVED ? MouseEvent::NOBUTTON : MouseEvent::BUTTON1;
         screen.dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak(), id, 0, 0, x, y, 1, button));
     }
+    // The map of a player with five nights open, the first visit's hint clicked away.
+    void openMap(std::shared_ptr<Map>& map) {
+        env.storage->put("map", "levels.opened", "5");
+        map = std::make_shared<Map>();
+        env.manager->switchTo(map, false, false);
+        step(200);
+        for (int i = 0; i < 3 && env.manager->top() != map; ++i) {
+            env.manager->top()->dispatch(
+                std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
+            step(1000);
+        }
+        ASSERT_EQ(env.manager->top(), map);
+    }
     // A click in the middle of `button`, as the window sends it.
     void click(kq::screen::Screen& screen, const std::shared_ptr<kq::ivo::IVObject>& button) {
         ASSERT_NO_FATAL_FAILURE(pointAt(screen, button));
@@ -94,17 +107,8 @@ TEST_F(HoverPanelTest, OneTrophyCardAtATimeHoweverThePointerJumps) {
 }
 
 TEST_F(HoverPanelTest, TheMapsRecordPanelClosesWhenThePointerJumpsToAnotherButton) {
-    env.storage->put("map", "levels.opened", "5");
-    const auto map = std::make_shared<Map>();
-    env.manager->switchTo(map, false, false);
-    step(200);
-    // The first visit's hint goes, as a click takes it away.
-    for (int i = 0; i < 3 && env.manager->top() != map; ++i) {
-        env.manager->top()->dispatch(
-            std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
-        step(1000);
-    }
-    ASSERT_EQ(env.manager->top(), map);
+    std::shared_ptr<Map> map;
+    ASSERT_NO_FATAL_FAILURE(openMap(map));
     const auto button = [&map](const char* name) {
         return std::dynamic_pointer_cast<kq::ivo::IVObject>(map->getByName(name));
     };
@@ -143,16 +147,8 @@ TEST_F(HoverPanelTest, TheMapsRecordPanelClosesWhenThePointerJumpsToAnotherButto
 // The map's "?" buttons: their panel shows on hover and on a click, stays while the pointer is
 // on the button, and goes when the pointer leaves or with the next click on it.
 TEST_F(HoverPanelTest, TheMapsInfoStaysAfterAClickUntilThePointerLeavesOrTheNextClick) {
-    env.storage->put("map", "levels.opened", "5");
-    const auto map = std::make_shared<Map>();
-    env.manager->switchTo(map, false, false);
-    step(200);
-    for (int i = 0; i < 3 && env.manager->top() != map; ++i) {
-        env.manager->top()->dispatch(
-            std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
-        step(1000);
-    }
-    ASSERT_EQ(env.manager->top(), map);
+    std::shared_ptr<Map> map;
+    ASSERT_NO_FATAL_FAILURE(openMap(map));
     const auto button = [&map](const char* name) {
         return std::dynamic_pointer_cast<kq::ivo::IVObject>(map->getByName(name));
     };
