@@ -5,6 +5,10 @@
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/event/KQEvent.h"
+#include "engine/event/KeyEvent.h"
+#include "engine/event/MouseEvent.h"
+#include "engine/ivo/IVOHandler.h"
+#include "engine/ivo/VListButton.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
@@ -209,9 +213,64 @@ void Map::fadeIn(const std::string& name, int64_t time) {
     }
 }
 
-void Map::shipInfo(bool highlighted) {
+bool Map::pointerOn(const std::shared_ptr<kq::vo::VObject>& vo) const {
+    const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(vo);
+    return button && pointerSeen && button->getHandler()->hitSpot(pointerX, pointerY, button.get());
+}
+
+bool Map::infoWanted(const std::shared_ptr<kq::event::KQEvent>& event, InfoShown& info) const {
+    // The button raises the same id for its looks and for a click; the two events are its own
+    // objects. A press turns the look from highlighted to pressed, as leaving the button does
+    // once it holds the focus: only where the pointer is tells the two apart, and a press
+    // keeps the panel for its click to decide.
+    const auto button = std::dynamic_pointer_cast<kq::ivo::VListButton>(event->getSource());
+    const bool click = button && event == button->getEvent() && event != button->getStateEvent();
+    if (click) {
+        const bool close = info.open && info.clicked;
+        info = InfoShown{!close, !close, close};
+        return !close;
+    }
+    if (ScreenSounds::highlighted(event)) {
+        info.open = info.open || !info.closedByClick;
+        return info.open;
+    }
+    if (!pointerOn(button)) {
+        info = InfoShown{};
+    }
+    return info.open;
+}
+
+bool Map::dispatch(const std::shared_ptr<kq::event::Event>& event) {
+    const auto mouse = std::dynamic_pointer_cast<kq::event::MouseEvent>(event);
+    if (mouse) {
+        pointerSeen = true;
+        pointerX = mouse->getX();
+        pointerY = mouse->getY();
+    }
+    const bool taken = MenuScreen::dispatch(event);
+    // A pressed button takes no notice of the pointer leaving it (only a highlighted one
+    // does): the panel a click keeps closes when the pointer is seen off its button.
+    const struct {
+        const char* button;
+        const char* panel;
+        InfoShown& info;
+    } infos[] = {{"map.ship-info", "map.special-level-info", shipShown},
+                 {"map.mountain-info", "map.mountain-level-info", mountainShown}};
+    for (const auto& i : infos) {
+        if (mouse && (i.info.open || i.info.closedByClick) && !pointerOn(getByName(i.button))) {
+            i.info = InfoShown{};
+            FrontEnd::setVisible(*this, i.panel, false);
+        }
+    }
+    return taken;
+}
+
+void Map::shipInfo(bool show) {
     const auto panel = getByName("map.special-level-info");
-    if (!highlighted) {
+    if (show && panel && panel->visible()) {
+        return;  // already shown: no second fade
+    }
+    if (!show) {
         if (panel) {
             panel->setVisible(false);
         }
@@ -318,15 +377,17 @@ bool Map::process(const std::shared_ptr<kq::event::KQEvent>& event) {
         return true;
     }
     if (id == 89) {
-        shipInfo(ScreenSounds::highlighted(event));
+        shipInfo(infoWanted(event, shipShown));
         return true;
     }
     if (id == 99) {
         if (!levelsOnMountainOpened) {
-            if (ScreenSounds::highlighted(event)) {
+            const auto panel = getByName("map.mountain-level-info");
+            const bool show = infoWanted(event, mountainShown);
+            if (show && !(panel && panel->visible())) {
                 ScreenSounds::hover(this);
                 fadeIn("map.mountain-level-info", 700);
-            } else {
+            } else if (!show) {
                 FrontEnd::setVisible(*this, "map.mountain-level-info", false);
             }
         }
@@ -373,6 +434,22 @@ void Map::backToMap(kq::screen::Screen& from) {
     const auto menu = std::make_shared<Menu>();
     from.switchTo(menu);
     menu->open(std::make_shared<Map>(), true, false);
+}
+
+bool Map::backKeyToMap(kq::screen::Screen& from, const std::shared_ptr<kq::event::Event>& event) {
+    using kq::event::KeyEvent;
+    const auto key = std::dynamic_pointer_cast<KeyEvent>(event);
+    if (!key || (key->getKeyCode() != KeyEvent::VK_ESCAPE && key->getKeyCode() != KeyEvent::VK_BACK_SPACE) ||
+        !from.visible() || !from.enabled() || from.closed()) {
+        return false;
+    }
+    // Only the release leaves: a press that left at once would hand its release to the screen
+    // come on top, and the map (a menu) would close on it.
+    if (key->getID() == KeyEvent::KEY_RELEASED) {
+        ScreenSounds::click(&from);
+        backToMap(from);
+    }
+    return true;
 }
 
 }  // namespace game::vn::screen

@@ -28,11 +28,17 @@ public:
     // Leaves `from` for the level map: back to a map already on the stack, else every screen
     // closes and a new main menu opens a new map over itself.
     static void backToMap(kq::screen::Screen& from);
+    // The back keys (Escape, Backspace) of a shown screen on the way from the map to a night
+    // (the shop, the style choice): taken, and their release leaves `from` for the map with a
+    // click, as its map button does. False for any other event.
+    static bool backKeyToMap(kq::screen::Screen& from, const std::shared_ptr<kq::event::Event>& event);
 
     using MenuScreen::init;
     void init() override;
     using MenuScreen::process;
     bool process(const std::shared_ptr<kq::event::KQEvent>& event) override;
+    // Notes where the pointer is (the info buttons ask), then the menu's dispatch.
+    bool dispatch(const std::shared_ptr<kq::event::Event>& event) override;
     // The level about to be played: "play"/"level", and (below the ship levels) the highest
     // open level.
     virtual void updateStorageData(int32_t n);
@@ -51,7 +57,18 @@ private:
     // Disables the level's button, leaving its look as it is.
     void disableLevel(int32_t level);
     void fadeIn(const std::string& name, int64_t time);
-    void shipInfo(bool highlighted);
+    // What an info button ("?") of the map has shown: its panel opens while the pointer is on
+    // the button and with a click on it, and stays until the pointer leaves or the next click.
+    struct InfoShown {
+        bool open = false;
+        bool clicked = false;          // opened or kept open by a click
+        bool closedByClick = false;    // closed by a click, until the pointer leaves
+    };
+    // Whether the pointer was last seen on that interactive object.
+    bool pointerOn(const std::shared_ptr<kq::vo::VObject>& vo) const;
+    // The event of an info button: whether its panel is to show now.
+    bool infoWanted(const std::shared_ptr<kq::event::KQEvent>& event, InfoShown& info) const;
+    void shipInfo(bool show);
     void levelHover(int32_t id, bool highlighted);
 
     std::shared_ptr<kq::vo::VObject> arrow;
@@ -63,6 +80,10 @@ private:
     bool shipCondition3 = false;
     bool shipLevelComplete = true;
     bool levelsOnMountainOpened = false;
+    InfoShown shipShown, mountainShown;
+    // The last place the pointer was seen at, if any.
+    bool pointerSeen = false;
+    int32_t pointerX = 0, pointerY = 0;
 };
 
 }  // namespace game::vn::screen

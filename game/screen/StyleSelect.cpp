@@ -6,7 +6,6 @@
 #include "engine/engine/ScreenManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/event/KQEvent.h"
-#include "engine/event/KeyEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/util/Ascii.h"
 #include "engine/vo/VCheckBox.h"
@@ -22,7 +21,6 @@
 namespace game::vn::screen {
 
 using kq::engine::Storage;
-using kq::event::KeyEvent;
 using ::game::vn::stats::StatsManager;
 
 namespace {
@@ -142,19 +140,9 @@ bool StyleSelect::process(const std::shared_ptr<kq::event::KQEvent>& event) {
 }
 
 bool StyleSelect::dispatch(const std::shared_ptr<kq::event::Event>& event) {
-    if (const auto key = std::dynamic_pointer_cast<KeyEvent>(event);
-        key && (key->getKeyCode() == KeyEvent::VK_BACK_SPACE || key->getKeyCode() == KeyEvent::VK_ESCAPE)) {
-        if (key->getID() == KeyEvent::KEY_PRESSED) {
-            close();
-            const auto menu = std::make_shared<Menu>();
-            switchTo(menu);
-            menu->open(std::make_shared<Map>(), true, false);
-        } else if (key->getID() == KeyEvent::KEY_RELEASED) {
-            close();
-        }
-        return true;
-    }
-    return MenuScreen::dispatch(event);
+    // The back keys lead to the map whichever screen opened this one (the map, the shop hidden
+    // over it, or the results of the night before), as the map button does.
+    return Map::backKeyToMap(*this, event) || MenuScreen::dispatch(event);
 }
 
 }  // namespace game::vn::screen

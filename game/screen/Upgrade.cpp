@@ -10,7 +10,6 @@
 #include "engine/util/Numbers.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/KQEvent.h"
-#include "engine/event/KeyEvent.h"
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VOList.h"
@@ -290,15 +289,7 @@ void Upgrade::take(const kq::game::stats::ValuePtr& entry) {
 }
 
 bool Upgrade::dispatch(const std::shared_ptr<kq::event::Event>& event) {
-    if (const auto key = std::dynamic_pointer_cast<kq::event::KeyEvent>(event);
-        key && key->getID() == kq::event::KeyEvent::KEY_RELEASED && visible() && enabled() && !closed() &&
-        (key->getKeyCode() == kq::event::KeyEvent::VK_ESCAPE ||
-         key->getKeyCode() == kq::event::KeyEvent::VK_BACK_SPACE)) {
-        ScreenSounds::click(this);
-        Map::backToMap(*this);
-        return true;
-    }
-    return XMLScreen::dispatch(event);
+    return Map::backKeyToMap(*this, event) || XMLScreen::dispatch(event);
 }
 
 bool Upgrade::process(const std::shared_ptr<kq::event::KQEvent>& event) {

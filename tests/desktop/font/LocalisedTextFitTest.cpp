@@ -21,6 +21,8 @@
 #include "engine/engine/FontManager.h"
 #include "engine/engine/LocaleManager.h"
 #include "engine/vo/ScreenSize.h"
+#include "engine/vo/VOLocaleString.h"
+#include "engine/vo/VOString.h"
 #include "tests/desktop/support/TextFit.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/LogCapture.h"
@@ -158,8 +160,8 @@ std::optional<Placed> findPlaced(const test::TextFit::NodePtr& node, const std::
 
 // Every text the shop can put on a card below the picture, an upgrade step's
 // ("upgrades.<kind>_up<n>"; a present's is a kind's first step), laid out at the card's wrap,
-// ends above the card's button, and the longest ends close to it: the card has no empty band
-// above its button.
+// ends above the card's foot (its button or tick box), and the longest ends close to it: the
+// card has no empty band above its foot.
 TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
     kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
     ASSERT_NO_FATAL_FAILURE(language(GetParam()));
@@ -176,9 +178,11 @@ TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
         const auto card = findPlaced(root, c.card);
         const auto text = findPlaced(root, c.text);
         ASSERT_TRUE(card && text);
+        // The card's foot: its button (the present's), or the tick box of an offer, which the
+        // whole card ticks.
         float buttonTop = -1;
         for (const auto& part : card->node->children) {
-            if (part->name == "stateimage") buttonTop = card->y + part->attributes.get("ay", 0.0f);
+            if (part->name == "stateimage" || part->name == "checkbox") buttonTop = card->y + part->attributes.get("ay", 0.0f);
         }
         ASSERT_GT(buttonTop, text->y) << "the card's button below its text";
         float lowest = 0;
@@ -193,6 +197,58 @@ TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
         ASSERT_FALSE(longest.empty()) << "the steps' texts were found";
         EXPECT_GE(lowest, buttonTop - 24) << "the longest, " << longest << ", ends at " << lowest << "; the button starts at " << buttonTop;
     }
+}
+
+// The player's name wherever it shows (the menu's player panel, a slot of the players' list):
+// the longest the new-player dialog takes, of the widest letters, is cut with ".." to its place.
+TEST_P(PackagedTextFit, ThePlayersNameIsCutToItsPlace) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    // The dialog's box takes as many characters as its "length".
+    const auto dialog = test::TextFit::read("screen/enter_name.xml");
+    ASSERT_TRUE(dialog);
+    const auto box = findPlaced(dialog, "name");
+    ASSERT_TRUE(box);
+    const int length = box->node->attributes.get("length", 0);
+    ASSERT_GT(length, 8);
+    const auto menu = test::TextFit::read("screen/menu.xml");
+    const auto players = test::TextFit::read("screen/profile.xml");
+    ASSERT_TRUE(menu && players);
+    const auto inMenu = findPlaced(menu, "profile_name");
+    const auto inSlot = findPlaced(players, "name");
+    ASSERT_TRUE(inMenu && inSlot);
+    // The menu's panel on the backdrop spans x 736..1006, its cream 10 px inside; a slot is
+    // 380 px wide, its name starting 64 px in, before the slot's 12 px edge.
+    const struct {
+        const char* where;
+        std::shared_ptr<vo::VOString> text;
+        float left, right;
+    } places[] = {{"menu", std::make_shared<vo::VOLocaleString>(), 746, 996},
+                  {"players", std::make_shared<vo::VOString>(), 64, 368}};
+    const auto res = std::make_shared<kq::engine::DataRes>();
+    places[0].text->init(inMenu->node->attributes, res);
+    places[1].text->init(inSlot->node->attributes, res);
+    for (const std::string letter : {"W", "M", "Ш", "Щ", "Ж", "m", "@"}) {
+        std::string name;
+        for (int i = 0; i < length; ++i) name += letter;
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(p.where) + " " + name);
+            if (p.left > 100) {
+                p.text->setParams({name});
+            } else {
+                p.text->set(name);
+            }
+            p.text->getWidth();  // a localised text takes its language's entry when measured
+            const auto r = p.text->getRect(nullptr);
+            EXPECT_GE(static_cast<float>(r.x), p.left);
+            EXPECT_LE(static_cast<float>(r.x + r.width), p.right);
+            const std::string drawn = p.text->getDrawStr().value_or("");
+            EXPECT_EQ(drawn.substr(drawn.size() - 2), "..") << drawn;
+        }
+    }
+    // A short name shows whole.
+    places[1].text->set("Ann");
+    EXPECT_EQ(places[1].text->getDrawStr().value_or(""), "Ann");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PackagedTextFit, ::testing::Values("en", "ru"));

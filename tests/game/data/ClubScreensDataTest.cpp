@@ -321,7 +321,8 @@ TEST_P(ClubScreensData, TheShopOffersEveryKindAndLevelTheLevelsMakeAvailable) {
             EXPECT_TRUE(find<kq::vo::VObject>(*offers, "present_dsc")->visible());
         } else {
             for (int i = 1; i <= 3; ++i) {
-                EXPECT_GE(find<kq::vo::VOList>(*offers, "upgrade." + std::to_string(i))->size(), 6) << "the card with its picture";
+                // Its frame, title, text and tick box, and the picture added.
+                EXPECT_GE(find<kq::vo::VOList>(*offers, "upgrade." + std::to_string(i))->size(), 5) << "the card with its picture";
                 // The title wraps to a second line rather than reach the card's edge.
                 find<kq::vo::VOLocaleText>(*offers, "up" + std::to_string(i));
                 ASSERT_NE(std::dynamic_pointer_cast<kq::vo::VOString>(offers->getByName("val" + std::to_string(i))), nullptr);

@@ -3,7 +3,9 @@
 // makes happen: a guest lost, a tip bill, the tips boy, the cash machine, the swap button),
 // and every hint opened over it is recorded and clicked away. Each hint a level names opens
 // on that level, once; a hint waits for the level that names it; a hint shown once never
-// comes again.
+// comes again. Every hint shown keeps its pointers off its frame, and so off its message and
+// its "click to continue" in either language (the frame holds both): an arrow that points at a
+// guest is placed where that guest is, which only play shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,41 @@ namespace game::vn::test {
 namespace {
 
 using stats::StatsManager;
+
+// The drawn part of each arrow picture, from its tip (the anchor), in pixels.
+kq::geom::Rectangle arrowBody(const std::string& name) {
+    if (name == "arrow-diag-left-d") return {-2, -50, 52, 52};
+    if (name == "arrow-diag-left-u") return {-2, -2, 52, 52};
+    if (name == "arrow-diag-right-d") return {-50, -50, 52, 52};
+    if (name == "arrow-diag-right-u") return {-50, -2, 52, 52};
+    return {-22, -60, 44, 62};  // the vertical one, pointing down
+}
+
+// Where the arrows of the hint on top cover its frame, as lines; the arrows bob by the hint's
+// step, so their whole way counts.
+std::vector<std::string> arrowsOverFrame(game::TutorialHint& hint) {
+    std::vector<std::string> out;
+    const auto trigger = hint.getTrigger();
+    const bool top = trigger && trigger->params()->get("placement", "bottom") == "top";
+    const auto frame = hint.getByName(top ? "frame_top.panel" : "frame.panel");
+    if (!frame) return {"no frame"};
+    const kq::geom::Rectangle f = frame->getAbsRect(nullptr);
+    for (const int32_t n : {1, 2}) {
+        const auto arrow = hint.getArrow(n);
+        if (!arrow || !arrow->visible()) continue;
+        const int32_t type = trigger->params()->get("arrow" + std::to_string(n) + "_type", int32_t{0});
+        const kq::geom::Rectangle body = arrowBody(game::TutorialHint::arrowName(type));
+        const int32_t bob = game::TutorialHint::ARROW_BOB;
+        const kq::geom::Rectangle a{arrow->x + body.x - bob, arrow->y + body.y - bob, body.width + 2 * bob,
+                                    body.height + 2 * bob};
+        if (a.x < f.x + f.width && f.x < a.x + a.width && a.y < f.y + f.height && f.y < a.y + a.height) {
+            out.push_back(trigger->getName() + ": arrow " + std::to_string(n) + " at " + std::to_string(arrow->x) + "," +
+                          std::to_string(arrow->y) + " over the frame " + std::to_string(f.x) + "," + std::to_string(f.y) +
+                          " " + std::to_string(f.width) + "x" + std::to_string(f.height));
+        }
+    }
+    return out;
+}
 
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> out;
@@ -70,6 +107,7 @@ protected:
                     hint && hint->getTrigger() && hint->getTrigger() != lastHint) {
                     shown.push_back(hint->getTrigger()->getName());
                     lastHint = hint->getTrigger();
+                    for (const auto& line : arrowsOverFrame(*hint)) covered.push_back(line);
                     hint->dispatch(std::make_shared<kq::event::MouseEvent>(hint, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
                 } else if (top == play) {
                     lastHint = nullptr;
@@ -94,6 +132,7 @@ protected:
     QuickPlayer player;
     std::vector<std::string> shown;
     kq::game::stats::TriggerPtr lastHint;
+    std::vector<std::string> covered;  // arrows over their hint's frame
 };
 
 // The levels whose hints a quick player brings about (first wishes, payments, bills, a chain,
@@ -119,6 +158,7 @@ TEST_P(QuickLevelHints, EveryHintTheLevelNamesOpensOnceInPlay) {
     for (const auto& h : shown) {
         EXPECT_EQ(count(h), 1) << "level " << n << ": " << h << " came again";
     }
+    EXPECT_EQ(covered, std::vector<std::string>{}) << "level " << n;
     EXPECT_EQ(problems(), std::vector<std::string>{}) << log.text();
 }
 

@@ -1,6 +1,7 @@
-// The packaged results and shop screens lay out what they show: the results' ways on and the
-// shop's offers stand in one row centred on the screen, however many of them there are, and
-// the shop's buttons follow its cards with no empty band between.
+// The packaged results, shop and style screens lay out what they show: the results' ways on and
+// the shop's offers stand in one row centred on the screen, however many of them there are, the
+// shop's buttons follow its cards and the style choice's buttons its three choices with no
+// empty band between.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/engine/LocaleManager.h"
 #include "engine/vo/VObject.h"
 #include "game/screen/Finish.h"
+#include "game/screen/StyleSelect.h"
 #include "game/screen/Upgrade.h"
 #include "game/stats/StatsManager.h"
 #include "tests/game/support/PackagedWorld.h"
@@ -122,6 +124,57 @@ TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffersWithNoBandBelowThem) {
         for (const char* kind : {"bar", "cafe", "ahockey", "mgolf"}) {
             StatsManager::set("stats_upgrade", kind, static_cast<float>(Upgrade::getCurrentUpgrade(kind)));
         }
+    }
+}
+
+// The style choice's buttons follow its three choices, with or without the staff's switches,
+// which stand in their own panel below the choice's panel; the choice has no button beside a
+// pressed look or an empty band in either case.
+TEST_F(ScreenLayout, TheStyleChoiceHasNoBandBetweenItsChoicesAndItsButtons) {
+    const struct {
+        const char* what;
+        const char* cashdesk;  // owned level: above 2 brings the cash machine's switch
+    } cases[] = {{"without staff", "1"}, {"with the cash machine", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.storage->put("upgrades", "cashdesk", c.cashdesk);
+        env.storage->put("play", "level", "20");
+        const auto style = std::make_shared<StyleSelect>();
+        env.manager->switchTo(style, false, false);
+        step(200, 40);
+        int32_t choicesBottom = 0;
+        for (const char* n : {"style1", "style2", "style3"}) {
+            const auto r = style->getByName(n)->getRect(nullptr);
+            choicesBottom = std::max(choicesBottom, r.y + r.height);
+        }
+        ASSERT_GT(choicesBottom, 0);
+        const auto panel = style->getByName("style-panel");
+        ASSERT_NE(panel, nullptr);
+        const auto p = panel->getRect(nullptr);
+        for (const char* n : {"style.menu", "style.map", "style.play"}) {
+            SCOPED_TRACE(n);
+            const auto b = style->getByName(n)->getRect(nullptr);
+            // Below the choices' names and their two or three lines of description.
+            EXPECT_GE(b.y - choicesBottom, 100) << "the choices end at " << choicesBottom << ", the button starts at " << b.y;
+            EXPECT_LE(b.y - choicesBottom, 140) << "the choices end at " << choicesBottom << ", the button starts at " << b.y;
+            EXPECT_GE(p.y + p.height - (b.y + b.height), 16) << "the panel's frame and shadow below the button";
+            EXPECT_LE(p.y + p.height - (b.y + b.height), 32) << "the panel ends at " << p.y + p.height;
+        }
+        const auto staff = style->getByName("stuff_bg");
+        ASSERT_NE(staff, nullptr);
+        EXPECT_EQ(staff->visible(), std::string(c.cashdesk) == "3");
+        if (staff->visible()) {
+            const auto s = staff->getRect(nullptr);
+            EXPECT_GE(s.y, p.y + p.height) << "the staff's panel below the choice's";
+            EXPECT_LE(s.y + s.height, 768);
+            const auto box = style->getByName("cash-machine");
+            ASSERT_NE(box, nullptr);
+            const auto k = box->getAbsRect(nullptr);
+            EXPECT_GE(k.y, s.y);
+            EXPECT_LE(k.y + k.height, s.y + s.height);
+        }
+        style->closeAll();
+        step(100, 40);
     }
 }
 

@@ -116,17 +116,25 @@ TEST_F(BackToMenuTest, BackToTheMapOnTheStackOrANewOneOverANewMenu) {
     }
 }
 
-TEST_F(BackToMenuTest, TheBackKeysLeaveTheShopAsItsMapButtonDoes) {
+TEST_F(BackToMenuTest, TheBackKeysLeaveTheShopAndTheStylesAsTheirMapButtonsDo) {
     using kq::event::KeyEvent;
+    // Where the screen was opened from: the map (the styles also from the shop the map opened,
+    // which hides itself), or nothing, as after the results of a night.
+    enum class From { map, shopOverMap, nothing };
     struct Case {
         const char* what;
+        bool styles;
+        From from;
         int32_t key;
-        bool mapOnTheStack;
     };
     const Case cases[] = {
-        {"escape, over the map", KeyEvent::VK_ESCAPE, true},
-        {"backspace, over the map", KeyEvent::VK_BACK_SPACE, true},
-        {"escape, alone", KeyEvent::VK_ESCAPE, false},
+        {"shop: escape, over the map", false, From::map, KeyEvent::VK_ESCAPE},
+        {"shop: backspace, over the map", false, From::map, KeyEvent::VK_BACK_SPACE},
+        {"shop: escape, alone", false, From::nothing, KeyEvent::VK_ESCAPE},
+        {"styles: escape, over the map", true, From::map, KeyEvent::VK_ESCAPE},
+        {"styles: backspace, over the map", true, From::map, KeyEvent::VK_BACK_SPACE},
+        {"styles: escape, over the shop over the map", true, From::shopOverMap, KeyEvent::VK_ESCAPE},
+        {"styles: escape, alone", true, From::nothing, KeyEvent::VK_ESCAPE},
     };
     const auto key = [](const kq::screen::ScreenPtr& on, int32_t id, int32_t code) {
         on->dispatch(std::make_shared<KeyEvent>(on, id, 0, 0, code, code == KeyEvent::VK_ESCAPE ? char32_t{27} : char32_t{8},
@@ -135,26 +143,37 @@ TEST_F(BackToMenuTest, TheBackKeysLeaveTheShopAsItsMapButtonDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<Map> map;
-        const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 3);
-        if (c.mapOnTheStack) {
+        const kq::screen::ScreenPtr screen =
+            c.styles ? kq::screen::ScreenPtr(std::make_shared<StyleSelect>()) : std::make_shared<Upgrade>(Upgrade::FILE, 3);
+        if (c.from == From::nothing) {
+            env.manager->switchTo(screen, true, false);
+        } else {
             const auto menu = std::make_shared<Menu>();
             env.manager->switchTo(menu, false, false);
             map = std::make_shared<Map>();
             menu->open(map, true, false);
-            map->open(shop, true, false);
-        } else {
-            env.manager->switchTo(shop, true, false);
+            if (c.from == From::shopOverMap) {
+                const auto shop = std::make_shared<Upgrade>(Upgrade::FILE, 3);
+                map->open(shop, true, false);
+                step(20);
+                shop->hide();
+                shop->open(screen, true, false);
+            } else {
+                map->open(screen, true, false);
+            }
         }
         step(20);
-        key(shop, KeyEvent::KEY_PRESSED, c.key);
+        key(screen, KeyEvent::KEY_PRESSED, c.key);
         step(20);
-        EXPECT_EQ(env.manager->top(), shop) << "the press alone goes nowhere";
-        key(shop, KeyEvent::KEY_RELEASED, c.key);
+        EXPECT_EQ(env.manager->top(), screen) << "the press alone goes nowhere";
+        key(screen, KeyEvent::KEY_RELEASED, c.key);
         step(20);
         ASSERT_NE(top<Map>(), nullptr) << "back on the map";
+        EXPECT_FALSE(env.manager->contains(screen)) << "the screen is gone";
         if (map) {
+            EXPECT_TRUE(screen->closed());
             EXPECT_EQ(top<Map>(), map) << "the same map";
-            EXPECT_TRUE(shop->closed());
+            EXPECT_EQ(StatsManager::getValue("stats", "map_screen_opened"), 1.0f) << "the map is shown again";
         }
         EXPECT_NE(std::dynamic_pointer_cast<Menu>(top<Map>()->getParent()), nullptr) << "over a menu";
         EXPECT_EQ(env.manager->size(), 2);

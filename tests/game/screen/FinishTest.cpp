@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/event/KeyEvent.h"
 #include "game/screen/Map.h"
 #include "game/screen/Menu.h"
 #include "game/screen/Play.h"
@@ -129,6 +130,23 @@ TEST_F(FinishTest, MapAndMenuLeaveThroughANewMenu) {
         EXPECT_EQ(StatsManager::getValue("stats", "finish_screen_opened"), 0.0f);
         env.manager->clear();
     }
+}
+
+TEST_F(FinishTest, TheBackKeysLeaveTheResultsInPlace) {
+    // The results are no menu: only their buttons lead on, so a key stroke of Escape or
+    // Backspace (press and release, as the window hands them over) changes nothing.
+    using kq::event::KeyEvent;
+    env.storage->put("play", "level", "2");
+    const auto f = results(1);
+    step(20);
+    for (const int32_t code : {KeyEvent::VK_ESCAPE, KeyEvent::VK_BACK_SPACE}) {
+        for (const int32_t id : {KeyEvent::KEY_PRESSED, KeyEvent::KEY_RELEASED}) {
+            env.manager->dispatch(std::make_shared<KeyEvent>(env.manager, id, code));
+            step(20);
+        }
+    }
+    EXPECT_EQ(env.manager->top(), f);
+    EXPECT_FALSE(f->closed());
 }
 
 TEST_F(FinishTest, BestLastAndTotal) {

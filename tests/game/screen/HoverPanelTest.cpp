@@ -53,6 +53,19 @@ protected:
         const int32_t button = id == MouseEvent::MOUSE_MOVED ? MouseEvent::NOBUTTON : MouseEvent::BUTTON1;
         screen.dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak(), id, 0, 0, x, y, 1, button));
     }
+    // The map of a player with five nights open, the first visit's hint clicked away.
+    void openMap(std::shared_ptr<Map>& map) {
+        env.storage->put("map", "levels.opened", "5");
+        map = std::make_shared<Map>();
+        env.manager->switchTo(map, false, false);
+        step(200);
+        for (int i = 0; i < 3 && env.manager->top() != map; ++i) {
+            env.manager->top()->dispatch(
+                std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
+            step(1000);
+        }
+        ASSERT_EQ(env.manager->top(), map);
+    }
     // A click in the middle of `button`, as the window sends it.
     void click(kq::screen::Screen& screen, const std::shared_ptr<kq::ivo::IVObject>& button) {
         ASSERT_NO_FATAL_FAILURE(pointAt(screen, button));
@@ -104,17 +117,8 @@ TEST_F(HoverPanelTest, OneTrophyCardAtATimeHoweverThePointerJumps) {
 }
 
 TEST_F(HoverPanelTest, TheMapsRecordPanelClosesWhenThePointerJumpsToAnotherButton) {
-    env.storage->put("map", "levels.opened", "5");
-    const auto map = std::make_shared<Map>();
-    env.manager->switchTo(map, false, false);
-    step(200);
-    // The first visit's hint goes, as a click takes it away.
-    for (int i = 0; i < 3 && env.manager->top() != map; ++i) {
-        env.manager->top()->dispatch(
-            std::make_shared<MouseEvent>(kq::core::ObjectWeak(), MouseEvent::MOUSE_CLICKED, 0, 0, 512, 384, 1));
-        step(1000);
-    }
-    ASSERT_EQ(env.manager->top(), map);
+    std::shared_ptr<Map> map;
+    ASSERT_NO_FATAL_FAILURE(openMap(map));
     const auto button = [&map](const char* name) {
         return std::dynamic_pointer_cast<kq::ivo::IVObject>(map->getByName(name));
     };
@@ -147,6 +151,57 @@ TEST_F(HoverPanelTest, TheMapsRecordPanelClosesWhenThePointerJumpsToAnotherButto
         EXPECT_EQ(stats->visible() && stats->getAlpha() > 0.0f, s.stats) << "the record panel";
         EXPECT_EQ(ship->visible(), s.ship) << "the ship's panel";
         EXPECT_EQ(mountain->visible(), s.mountain) << "the mountain's panel";
+    }
+}
+
+// The map's "?" buttons: their panel shows on hover and on a click, stays while the pointer is
+// on the button, and goes when the pointer leaves or with the next click on it.
+TEST_F(HoverPanelTest, TheMapsInfoStaysAfterAClickUntilThePointerLeavesOrTheNextClick) {
+    std::shared_ptr<Map> map;
+    ASSERT_NO_FATAL_FAILURE(openMap(map));
+    const auto button = [&map](const char* name) {
+        return std::dynamic_pointer_cast<kq::ivo::IVObject>(map->getByName(name));
+    };
+    enum class Act { hover, click, away, otherButton };
+    struct Step {
+        Act act;
+        bool shown;
+    };
+    // Hover, a click and a second; leaving; a click that shows it; leaving straight for a
+    // level button; a hover again.
+    const Step steps[] = {{Act::hover, true},  {Act::click, true}, {Act::hover, true},       {Act::click, false},
+                          {Act::hover, false}, {Act::away, false}, {Act::click, true},       {Act::away, false},
+                          {Act::click, true},  {Act::click, false}, {Act::click, true},      {Act::otherButton, false},
+                          {Act::hover, true},  {Act::away, false}};
+    const struct {
+        const char* button;
+        const char* panel;
+    } infos[] = {{"map.ship-info", "map.special-level-info"}, {"map.mountain-info", "map.mountain-level-info"}};
+    for (const auto& info : infos) {
+        const auto b = button(info.button);
+        const auto panel = map->getByName(info.panel);
+        ASSERT_TRUE(b && panel);
+        int at = 0;
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(info.button) + " step " + std::to_string(at++));
+            switch (s.act) {
+                case Act::hover:
+                    pointAt(*map, b);
+                    break;
+                case Act::click:
+                    ASSERT_NO_FATAL_FAILURE(click(*map, b));
+                    break;
+                case Act::away:
+                    pointAt(*map, 1000, 700);
+                    break;
+                case Act::otherButton:
+                    pointAt(*map, button("level.2"));
+                    break;
+            }
+            step(800);
+            EXPECT_EQ(panel->visible() && panel->getAlpha() > 0.5f, s.shown)
+                << "the panel: visible " << panel->visible() << ", alpha " << panel->getAlpha();
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/event/KeyEvent.h"
 #include "engine/vo/VCheckBox.h"
+#include "game/screen/Map.h"
+#include "game/screen/Menu.h"
 #include "game/screen/Play.h"
 #include "game/stats/StatsManager.h"
 #include "tests/game/screen/ScreenFixture.h"
@@ -128,22 +130,31 @@ TEST_F(StyleSelectTest, TheSwitchesAreStoredInTheProfile) {
     EXPECT_EQ(stored("tipsboy", ""), "false");
 }
 
-TEST_F(StyleSelectTest, EscapeOrBackspaceLeaveForTheMap) {
+TEST_F(StyleSelectTest, EscapeOrBackspaceLeaveForTheMapThroughTheWindowsKeys) {
+    // Through the screen manager, as the window hands keys over: the press and the release of
+    // one key stroke both go to the top screen, and the stroke must end on the map, not on the
+    // main menu that a release reaching the map would leave.
     serve(Map::FILE, "map.xml");
     env.files->addFile(Menu::FILE, "<param/>");
     using kq::event::KeyEvent;
     for (const int32_t code : {KeyEvent::VK_ESCAPE, KeyEvent::VK_BACK_SPACE}) {
         SCOPED_TRACE(code);
-        const auto s = openStyles();
-        EXPECT_TRUE(s->dispatch(std::make_shared<KeyEvent>(s, KeyEvent::KEY_PRESSED, code)));
+        const auto menu = std::make_shared<Menu>();
+        env.manager->switchTo(menu, false, false);
+        const auto map = std::make_shared<Map>();
+        menu->open(map, true, false);
+        const auto s = std::make_shared<StyleSelect>();
+        map->open(s, true, false);
         step(20);
-        EXPECT_EQ(where(), "map over a menu");
+        for (const int32_t id : {KeyEvent::KEY_PRESSED, KeyEvent::KEY_RELEASED}) {
+            env.manager->dispatch(std::make_shared<KeyEvent>(env.manager, id, code));
+            step(20);
+        }
+        EXPECT_EQ(env.manager->top(), map) << where();
         EXPECT_TRUE(s->closed());
+        EXPECT_FALSE(map->closed());
         env.manager->clear();
     }
-    const auto s = openStyles();
-    EXPECT_TRUE(s->dispatch(std::make_shared<KeyEvent>(s, KeyEvent::KEY_RELEASED, KeyEvent::VK_ESCAPE)));
-    EXPECT_TRUE(s->closed()) << "a release alone just closes";
 }
 
 }  // namespace
