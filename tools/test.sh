@@ -79,6 +79,8 @@ night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
 night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
 night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"
+# Thousands of services checked twice each, timed as a ratio: the plain stage's timing counts.
+night_plays+=":ManyServicesData.EightThousandServicesCostAFewTimesWhatAThousandCost"
 skipped+=("$night_plays")
 # The level tool's own check (Python, nothing sanitized) runs in the plain and generator stages.
 skipped+=("LevelData.TheLevelFilesAreMadeFromTheLevelTable")

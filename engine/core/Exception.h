@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/StackTrace.h"
 
@@ -33,6 +34,20 @@ private:
 class NumberFormatException : public Exception {
 public:
     explicit NumberFormatException(const std::string& message) : Exception(message) {}
+};
+
+// A record's attribute whose text is not a number of the form its read expects: the name and
+// the text are kept for a caller that reports where the record came from.
+class AttributeFormatException : public NumberFormatException {
+public:
+    AttributeFormatException(const std::string& message, std::string attribute, std::string value)
+        : NumberFormatException(message), attribute_(std::move(attribute)), value_(std::move(value)) {}
+    const std::string& attribute() const noexcept { return attribute_; }
+    const std::string& value() const noexcept { return value_; }
+
+private:
+    std::string attribute_;
+    std::string value_;
 };
 
 // An index outside a list or table.

@@ -16,8 +16,8 @@ namespace {
 // Room a new child list starts with; reference definitions rarely have more children.
 constexpr std::size_t kChildCapacity = 10;
 
-[[noreturn]] void badNumber(std::string_view name, const std::exception& e) {
-    throw kq::core::NumberFormatException("attribute " + std::string(name) + ": " + e.what());
+[[noreturn]] void badNumber(std::string_view name, const std::string& value, const std::exception& e) {
+    throw kq::core::AttributeFormatException("attribute " + std::string(name) + ": " + e.what(), std::string(name), value);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ float Attributes::get(std::string_view name, float def) const {
     try {
         return kq::util::Numbers::parseFloat(*value);
     } catch (const std::exception& e) {
-        badNumber(name, e);
+        badNumber(name, *value, e);
     }
 }
 
@@ -52,7 +52,7 @@ int32_t Attributes::get(std::string_view name, int32_t def) const {
     try {
         return kq::util::StringUtil::parseInt(*value);
     } catch (const std::exception& e) {
-        badNumber(name, e);
+        badNumber(name, *value, e);
     }
 }
 
@@ -62,7 +62,7 @@ int64_t Attributes::get(std::string_view name, int64_t def) const {
     try {
         return kq::util::StringUtil::parseLong(*value);
     } catch (const std::exception& e) {
-        badNumber(name, e);
+        badNumber(name, *value, e);
     }
 }
 

@@ -28,7 +28,8 @@ using AttributesPtr = std::shared_ptr<Attributes>;
 //   float      a decimal floating-point number, blanks around it allowed; no "0x" form.
 //   bool       true exactly for "true" in any ASCII letter case ("1", "yes" are false).
 // An absent name gives the default. A value that is not a number of the expected form throws
-// kq::core::NumberFormatException to the caller (the screen builder then skips the element).
+// kq::core::AttributeFormatException (a NumberFormatException naming the attribute and its text)
+// to the caller (the screen builder then skips the element).
 //
 // Overloads are chosen by the default's type; other argument types (double, unsigned, ...)
 // are rejected at compile time so that `get("w", 0.5)` cannot silently pick the wrong read.

@@ -42,7 +42,9 @@ const std::vector<LevelLimits::Range>& LevelLimits::ranges() {
         {E::Param, "progression.tips.d", 0, 100},
         {E::Param, "progression.clicks.b1", 0.1, 1000},
         {E::Param, "progression.clicks.q", 0, 100},
-        {E::Param, "progression.length", 1, 100},
+        // The HUD names the n-th completed chain by the text "hud.sign<n>", and the languages
+        // have "hud.sign1" to "hud.sign15": a longer chain would ask for a text that is not there.
+        {E::Param, "progression.length", 1, 16},
         {E::Param, "progression.overtips", 0, 100},
         {E::Param, "score.increment.ms", vo::Hud::kIncrementMsLeast, vo::Hud::kIncrementMsMost},
         {E::Param, "clientsAtStart", 0, 100},

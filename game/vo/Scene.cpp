@@ -203,7 +203,7 @@ bool Scene::add(const VObjectPtr& vo) {
         }
         toScreen(service->cell(), p);
         service->move(p.x, p.y, p.z);
-        if (std::find(services.begin(), services.end(), service) == services.end()) {
+        if (listedServices.insert(service.get()).second) {
             services.push_back(service);
             if (!building) {
                 service->addServiceToSceneCallback(std::static_pointer_cast<Scene>(shared_from_this()));
@@ -243,6 +243,7 @@ void Scene::setCashdeskCell(const grid::Cell& c) { cashdesk.move(c.x, c.y); }
 void Scene::release() {
     Client::Clear();
     services.clear();
+    listedServices.clear();
     swaps.clear();
     focusClient.reset();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/geom/AffineTransform.h"
@@ -324,6 +325,8 @@ protected:
     int32_t spawnDTTime = 200;
     std::shared_ptr<grid::Grid> grid;
     std::vector<ServicePtr> services;
+    // The services listed, so that a level of thousands joins each in one step.
+    std::unordered_set<const Service*> listedServices;
     std::weak_ptr<Client> focusClient;
     // Where a player would click, for the debug log.
     ClickReport clickReport;

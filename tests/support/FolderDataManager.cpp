@@ -55,6 +55,13 @@ std::filesystem::path FolderDataManager::packagedData() {
 #endif
 }
 
+std::string FolderDataManager::packagedText(const std::string& name) {
+    std::ifstream in(packagedData() / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 bool FolderDataManager::resolve(const std::string& name, std::filesystem::path& out) const {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) {
         return false;

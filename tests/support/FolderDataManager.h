@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<FolderDataManager> install(const std::filesystem::path& root);
     // The project's data/ folder (found from this source file's place in the tree).
     static std::filesystem::path packagedData();
+    // The text of the packaged data file `name` ("screen/game/level.1.xml"; empty when absent),
+    // for a test that serves a changed copy in its place.
+    static std::string packagedText(const std::string& name);
 
     std::shared_ptr<core::Image> getImage(const std::string& name) override;
     engine::ResourcePtr getResource(const std::string& name) override;

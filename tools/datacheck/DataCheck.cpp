@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/engine/Application.h"
 #include "engine/engine/AudioPlayer.h"
@@ -45,6 +46,7 @@
 #include "tools/datacheck/PictureLayers.h"
 #include "tools/datacheck/RecordLookup.h"
 #include "tools/datacheck/UpgradeSteps.h"
+#include "tools/datacheck/ValueScan.h"
 
 // The data check's set-up: the headless services, the club a level's player owns, and one
 // file's check from reading it to its problems. The checks themselves are DataCheck::Run's.
@@ -217,6 +219,14 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
     // The fakes keep what they were asked: fresh ones per file keep a long run flat in memory.
     audio_ = kq::test::FakeAudioPlayer::install();
     host_->calls.clear();
+    // Where each value of the file stands, to name it when it cannot be read; a number beyond
+    // every range is reported before anything reads it.
+    run.values = std::make_shared<ValueScan>(name, [this](const std::string& file) -> std::optional<kq::xml::InputSource> {
+        const auto r = files_->getResource(file);
+        if (!r) return std::nullopt;
+        return kq::xml::InputSource{r->takeStream(), r->getSize(), file};
+    });
+    for (const auto& p : run.values->beyondRange()) run.problem(ValueScan::describe(p, "a number beyond every range"));
     {
         kq::test::LogCapture log;
         run.screen = std::make_shared<game::screen::XMLScreen>(name);
@@ -225,13 +235,13 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         run.params = run.screen->params();
         run.scene = std::dynamic_pointer_cast<game::vn::vo::Scene>(run.screen->getByName("scene"));
         if (level && run.scene && run.res) {
-            if (const auto d = run.res->getRefData("hud")) {
-                run.hud = std::make_shared<game::vn::vo::Hud>();
-                run.hud->setID("hud");
-                run.scene->add(run.hud);
-                run.hud->init(*d, run.res);
-            }
             try {
+                if (const auto d = run.res->getRefData("hud")) {
+                    run.hud = std::make_shared<game::vn::vo::Hud>();
+                    run.hud->setID("hud");
+                    run.scene->add(run.hud);
+                    run.hud->init(*d, run.res);
+                }
                 if (seed_ != 0) run.scene->seedNight(seed_);
                 run.scene->finishBuilding();
                 // The play screen's own step: clients wish from the services the built floor has,
@@ -242,11 +252,11 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 // played, such a level could count for hours.
                 if (!run.params || LevelRangeCheck::problems(*run.params, *run.res, *run.scene).empty()) run.play();
             } catch (const std::exception& e) {
-                run.problem(std::string("the level stops running: ") + e.what());
+                run.stopped("the level stops running", e);
             }
         }
         for (const auto& l : log.lines()) {
-            if (l.rfind("[W]", 0) == 0 || l.rfind("[E]", 0) == 0) run.problem(l);
+            if (l.rfind("[W]", 0) == 0 || l.rfind("[E]", 0) == 0) run.logged(l);
         }
     }
     if (run.res) {
@@ -259,9 +269,9 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 parser.parse(kq::xml::InputSource{r->takeStream(), r->getSize(), name}, sa);
             }
             run.sceneAttributes.putAll(sa.values);
-            run.checkLevel();
+            run.guarded("the level's check", [&run] { run.checkLevel(); });
             // The shared definitions' upgrade steps, once a run (every level includes them).
-            if (!stepsChecked_) {
+            if (!stepsChecked_) run.guarded("the upgrade steps' check", [&] {
                 stepsChecked_ = true;
                 const auto defs = [&run](const std::string& ref) { return run.res->getRefData(ref); };
                 const auto texts = [](const std::string& lang, const std::string& key) -> std::optional<std::string> {
@@ -271,10 +281,10 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                     return text ? std::optional<std::string>(text->getValue()) : std::nullopt;
                 };
                 for (const auto& p : UpgradeSteps::check(defs, texts)) run.problem("upgrade step " + p);
-            }
+            });
         }
-        run.checkDefinitions();
-        if (auto r = files_->getResource(name)) {
+        run.guarded("the definitions' check", [&run] { run.checkDefinitions(); });
+        if (auto r = files_->getResource(name)) run.guarded("the pictures' layers check", [&] {
             std::ostringstream text;
             text << r->takeStream()->rdbuf();
             const PictureLayers layers([this](const std::string& src) -> std::optional<std::pair<int32_t, int32_t>> {
@@ -283,15 +293,17 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 return std::make_pair(image->getWidth(), image->getHeight());
             });
             for (auto& p : layers.check(name, text.str())) run.problems.push_back(std::move(p));
-        }
+        });
     }
     if (run.scene) run.scene->release();
     manager_->remove(run.screen);
     game::vn::vo::Client::Clear();
     kq::event::Events::getList().clear();
+    // Each problem once, in the order found (a set: a level of many services may give many).
     std::vector<std::string> unique;
-    for (const auto& p : run.problems) {
-        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
+    std::unordered_set<std::string> seen;
+    for (auto& p : run.problems) {
+        if (seen.insert(p).second) unique.push_back(std::move(p));
     }
     return unique;
 }

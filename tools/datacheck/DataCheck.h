@@ -28,7 +28,10 @@ namespace datacheck {
 // locale keys, fonts, pictures and sound files; for a level also the level rules (service ids
 // equal to their names, spawn.dt > 0, move.t >= 10, progression.clicks.b1 > 0, wish counts
 // that fit the services, footprints and the tips boy's cell inside the grid, the spawn, kill,
-// cash-desk and service cells reachable). Each problem line begins with the file's name.
+// cash-desk and service cells reachable, one scene). A value that cannot be read (text where a
+// number belongs, a number beyond every range) is a problem naming the file it stands in, its
+// element, attribute and value, and the check goes on with its other steps: no error of the
+// data ends the check. Each problem line begins with the file's name.
 //
 // One check at a time per process: the engine's services are process-wide.
 class DataCheck {

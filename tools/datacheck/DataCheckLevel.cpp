@@ -163,7 +163,11 @@ void DataCheck::Run::checkHud() {
     }
     for (const char* key : {"hud.goal", "hud.expert", "hud.master"}) checkKey(key, "the HUD's target label");
     // Bounded as the game bounds it: a longer chain is reported by the range check.
-    const int32_t n = std::min(params ? params->get("progression.length", int32_t{1}) : 1, int32_t{100});
+    int32_t longest = 1;
+    for (const auto& r : game::vn::screen::LevelLimits::ranges()) {
+        if (r.key == "progression.length") longest = static_cast<int32_t>(r.highest);
+    }
+    const int32_t n = std::min(params ? params->get("progression.length", int32_t{1}) : 1, longest);
     for (int32_t i = 1; i < n; ++i) checkKey("hud.sign" + std::to_string(i), "the chain bonus sign");
     needPart("hud-sign", "text", "the chain bonus sign's text");
     // The HUD finds its sign on the screen by that name, to replace it and to send it away.
@@ -228,6 +232,10 @@ void DataCheck::Run::checkLevel() {
         problem("no element \"scene\"");
         return;
     }
+    // The game plays the first scene and refuses a level that holds more.
+    std::vector<std::shared_ptr<game::vn::vo::Scene>> scenes;
+    kq::vo::VOList::lookUp<game::vn::vo::Scene>(screen->getVOList(), scenes);
+    if (scenes.size() > 1) problem(std::to_string(scenes.size()) + " elements \"scene\" (the game plays one)");
     checkTemplates();
     for (const char* ref : kLevelDefinitions) {
         if (need(ref, "made while the level runs") && std::string(ref) != "hud") make(ref);

@@ -1,5 +1,8 @@
 #include "tools/datacheck/DataCheckRun.h"
 
+#include <regex>
+
+#include "engine/core/Exception.h"
 #include "engine/engine/FontManager.h"
 #include "engine/engine/LocaleManager.h"
 #include "engine/locale/Locale.h"
@@ -10,6 +13,7 @@
 #include "tests/support/LogCapture.h"
 #include "tools/datacheck/DataCheckFiles.h"
 #include "tools/datacheck/RecordLookup.h"
+#include "tools/datacheck/ValueScan.h"
 
 namespace datacheck {
 
@@ -26,6 +30,27 @@ kq::xml::AttributesPtr DataCheck::Run::need(const std::string& ref, const std::s
 void DataCheck::Run::needPart(const std::string& ref, const std::string& id, const std::string& why) {
     if (const auto d = def(ref); d && !RecordLookup::part(*d, id)) {
         problem("definition " + RecordLookup::upper(ref) + " has no part \"" + id + "\" (" + why + ")");
+    }
+}
+
+void DataCheck::Run::stopped(const std::string& what, const std::exception& e) {
+    if (const auto* bad = dynamic_cast<const kq::core::AttributeFormatException*>(&e); bad && values) {
+        const auto places = values->find(bad->attribute(), bad->value());
+        for (const auto& p : places) problem(ValueScan::describe(p, "not a number of the form it is read in"));
+        if (!places.empty()) return;
+    }
+    problem(what + ": " + e.what());
+}
+
+void DataCheck::Run::logged(const std::string& line) {
+    problem(line);
+    // The reader's line for an attribute whose text is no number of its form (the element was
+    // skipped): "attribute NAME: not a number: "TEXT"" or "... not an integer: ...".
+    static const std::regex unread("attribute ([^ :]+): not an? [a-z]+: \"(.*)\"$");
+    std::smatch m;
+    if (!values || !std::regex_search(line, m, unread)) return;
+    for (const auto& p : values->find(m[1].str(), m[2].str())) {
+        problem(ValueScan::describe(p, "not a number of the form it is read in"));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ class Service;
 
 namespace datacheck {
 
+class ValueScan;
+
 // One file's check: the problems found and the helpers that look things up. Its set-up is in
 // DataCheck.cpp, the per-kind rules in DataCheckKinds.cpp, the level rules in
 // DataCheckLevel.cpp and the quick play in DataCheckPlay.cpp.
@@ -36,6 +39,20 @@ public:
     Run(DataCheck& owner, std::string name) : owner(owner), name(std::move(name)) {}
 
     void problem(const std::string& text) { problems.push_back(name + ": " + text); }
+    // A step that stopped on an error: a value that cannot be read is named where it stands.
+    void stopped(const std::string& what, const std::exception& e);
+    // A warning or error the game logged; one naming a value it could not read also names
+    // where the value stands.
+    void logged(const std::string& line);
+    // Runs one step of the check; whatever it throws is a problem and the check goes on.
+    template <class F>
+    void guarded(const std::string& what, F&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            stopped(what + " stops", e);
+        }
+    }
 
     kq::xml::AttributesPtr def(const std::string& ref);
     kq::xml::AttributesPtr need(const std::string& ref, const std::string& why);
@@ -87,6 +104,7 @@ public:
     std::shared_ptr<game::vn::vo::Scene> scene;
     std::shared_ptr<game::vn::vo::Hud> hud;
     kq::xml::Attributes sceneAttributes;
+    std::shared_ptr<ValueScan> values;
     std::vector<std::string> problems;
     std::set<std::string> checkedFonts, checkedPictures, checkedKeys, checkedSounds, made;
     std::shared_ptr<kq::engine::ScreenManager> manager;

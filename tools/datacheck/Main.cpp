@@ -46,7 +46,9 @@
 #include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/WholeGame.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::filesystem::path data = "data";
     std::vector<std::string> files;
     bool verbose = false;
@@ -181,4 +183,17 @@ int main(int argc, char** argv) {
     std::cout << files.size() << (files.size() == 1 ? " file, " : " files, ") << problems.size()
               << (problems.size() == 1 ? " problem" : " problems") << "\n";
     return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Each file's check reports what stops it; anything else (the folder itself unreadable,
+    // memory) ends the run as a problem, never as an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cout << "datacheck: the check stops: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
 #include <sstream>
 
 namespace datacheck {
@@ -69,21 +72,70 @@ float PictureOverlapCheck::common(const Piece& a, const Piece& b) {
 }
 
 std::vector<std::string> PictureOverlapCheck::problems(const std::vector<Piece>& pieces,
-                                                       const std::vector<std::pair<std::string, std::string>>& together) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-            const auto& a = pieces[i];
-            const auto& b = pieces[j];
-            const bool set = std::any_of(together.begin(), together.end(), [&](const auto& t) {
-                return (t.first == a.name && t.second == b.name) || (t.first == b.name && t.second == a.name);
-            });
-            if (set) continue;
-            const float smaller = std::min(area(a), area(b));
-            if (smaller > 0.0f && common(a, b) > kCover * smaller) {
-                out.push_back("the pictures of " + a.name + " and " + b.name + " overlap");
-            }
+                                                       const std::vector<std::pair<std::string, std::string>>& together,
+                                                       std::size_t* compared) {
+    // Each piece's box on screen: only pieces whose boxes meet are compared, found by a sweep
+    // from left to right, so a floor of many pieces costs what its neighbours do, not every pair.
+    struct Box {
+        int32_t left, right, top, bottom;
+        float area;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(pieces.size());
+    for (const auto& p : pieces) {
+        Box b{screenX(p), screenX(p) + static_cast<int32_t>(p.strips.size()) * p.step, 0, 0, area(p)};
+        bool any = false;
+        for (const auto& [top, bottom] : p.strips) {
+            if (top == bottom) continue;
+            b.top = any ? std::min(b.top, screenY(p) + top) : screenY(p) + top;
+            b.bottom = any ? std::max(b.bottom, screenY(p) + bottom) : screenY(p) + bottom;
+            any = true;
         }
+        if (!any) b.area = 0.0f;
+        boxes.push_back(b);
+    }
+    // A piece standing where an equal one stands hides it whole: that pair is said without a
+    // comparison, and only the first of such a stack is compared with the others (a floor of
+    // thousands stacked on a few cells would otherwise compare every pair of the stack).
+    std::vector<std::pair<std::size_t, std::size_t>> hiding;
+    std::vector<std::size_t> byLeft;
+    std::map<std::tuple<std::string, int32_t, int32_t, int32_t, int32_t, std::vector<std::pair<int32_t, int32_t>>>, std::size_t>
+        firstAt;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& p = pieces[i];
+        const auto [at, fresh] = firstAt.emplace(std::make_tuple(p.name, p.column, p.row, p.x0, p.step, p.strips), i);
+        if (fresh) {
+            byLeft.push_back(i);
+        } else if (boxes[i].area > 0.0f) {
+            hiding.emplace_back(at->second, i);
+        }
+    }
+    std::stable_sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < byLeft.size(); ++k) {
+        const Box& a = boxes[byLeft[k]];
+        if (a.area <= 0.0f) continue;
+        for (std::size_t l = k + 1; l < byLeft.size() && boxes[byLeft[l]].left < a.right; ++l) {
+            const Box& b = boxes[byLeft[l]];
+            if (b.area <= 0.0f || b.top >= a.bottom || a.top >= b.bottom) continue;
+            ++count;
+            const std::size_t i = std::min(byLeft[k], byLeft[l]), j = std::max(byLeft[k], byLeft[l]);
+            const auto& pa = pieces[i];
+            const auto& pb = pieces[j];
+            const bool set = std::any_of(together.begin(), together.end(), [&](const auto& t) {
+                return (t.first == pa.name && t.second == pb.name) || (t.first == pb.name && t.second == pa.name);
+            });
+            if (!set && common(pa, pb) > kCover * std::min(boxes[i].area, boxes[j].area)) hiding.emplace_back(i, j);
+        }
+    }
+    if (compared != nullptr) *compared = count;
+    // In the pieces' order, one line for each pair of names.
+    std::sort(hiding.begin(), hiding.end());
+    std::vector<std::string> out;
+    std::set<std::string> said;
+    for (const auto& [i, j] : hiding) {
+        std::string line = "the pictures of " + pieces[i].name + " and " + pieces[j].name + " overlap";
+        if (said.insert(line).second) out.push_back(std::move(line));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,10 +40,12 @@ public:
     // The pixels a piece draws, and those two pieces both draw on.
     static float area(const Piece& p);
     static float common(const Piece& a, const Piece& b);
-    // One line per pair of pieces that hide one another; pairs whose names are both in one
-    // entry of `together` are drawn as one set and skipped.
+    // One line per pair of names of pieces that hide one another, in the pieces' order; pairs
+    // whose names are both in one entry of `together` are drawn as one set and skipped. Only
+    // pieces whose pictures' boxes meet are compared: `compared`, when given, gets how many pairs.
     static std::vector<std::string> problems(const std::vector<Piece>& pieces,
-                                             const std::vector<std::pair<std::string, std::string>>& together);
+                                             const std::vector<std::pair<std::string, std::string>>& together,
+                                             std::size_t* compared = nullptr);
 };
 
 }  // namespace datacheck

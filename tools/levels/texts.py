@@ -18,9 +18,9 @@ HUD_TEXTS = {
 }
 
 
-# A chain's sign is shown with the number of chains completed so far, which may pass the
-# progression's length (chains keep completing, each one needing more clicks): the texts go
-# up to a count no evening reaches (each chain takes half as many clicks again as the one before).
+# A chain's sign is shown with the number of chains completed so far, up to one below the
+# progression's length: the texts go up to the longest chain the ranges allow
+# (progression.length up to 16 in limits.tsv, one more than the last sign).
 MAX_CHAIN_SIGN = 15
 for _k in range(6, MAX_CHAIN_SIGN + 1):
     HUD_TEXTS["en"]["hud.sign%d" % _k] = "Chain x%d!" % _k

@@ -83,6 +83,18 @@ TEST(AttributesTest, MalformedNumberErrorNamesTheAttribute) {
     } catch (const kq::core::NumberFormatException& e) {
         EXPECT_NE(std::string(e.what()).find("alpha"), std::string::npos) << e.what();
     }
+    // The name and the text, for a caller that reports where the record came from.
+    for (const auto& read : {+[](const Attributes& r) { (void)r.get("alpha", 1); },
+                             +[](const Attributes& r) { (void)r.get("alpha", int64_t{1}); },
+                             +[](const Attributes& r) { (void)r.get("alpha", 1.0f); }}) {
+        try {
+            read(a);
+            ADD_FAILURE() << "no error";
+        } catch (const kq::core::AttributeFormatException& e) {
+            EXPECT_EQ(e.attribute(), "alpha");
+            EXPECT_EQ(e.value(), "half");
+        }
+    }
 }
 
 TEST(AttributesTest, FloatReadIsDecimalWithBlanksAround) {

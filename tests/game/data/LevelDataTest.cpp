@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine/LocaleManager.h"
+#include "engine/locale/Locale.h"
 #include "game/screen/LevelLimits.h"
 #include "tests/support/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
@@ -70,6 +72,24 @@ TEST(LevelData, TheToolsRangesAreTheGamesRanges) {
     EXPECT_EQ(tool, code);
 }
 
+// The longest chain the ranges allow has a sign for each chain completed before its end, in
+// both languages: the HUD names the n-th completed chain "hud.sign<n>".
+TEST(LevelData, TheLongestChainHasASignForEveryCompletedChain) {
+    datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+    int32_t longest = 0;
+    for (const auto& r : ::game::vn::screen::LevelLimits::ranges()) {
+        if (r.key == "progression.length") longest = static_cast<int32_t>(r.highest);
+    }
+    ASSERT_GT(longest, 1);
+    for (const char* lang : {"en", "ru"}) {
+        const auto language = kq::engine::LocaleManager::get(lang);
+        ASSERT_NE(language, nullptr) << lang;
+        for (int32_t k = 1; k < longest; ++k) {
+            EXPECT_TRUE(language->contains("hud.sign" + std::to_string(k))) << lang << " hud.sign" << k;
+        }
+    }
+}
+
 // The check itself finds faults: the packaged data with one rule or one definition broken at a
 // time (the changed file served in place of the packaged one).
 TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
@@ -103,7 +123,10 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         {"a cost the score cannot hold", "common/services.xml", "service.cost=\"30\"", "service.cost=\"300000\"",
          "service bar: service.cost=300000 outside 0..10000"},
         {"a chain that never ends", level1, "progression.length=\"3\"", "progression.length=\"2000000000\"",
-         "param: progression.length=2000000000 outside 1..100"},
+         "param: progression.length=2000000000 outside 1..16"},
+        // One past the last chain sign: its 16th completed chain would ask for "hud.sign16".
+        {"a chain past its signs", level1, "progression.length=\"3\"", "progression.length=\"17\"",
+         "param: progression.length=17 outside 1..16"},
         {"patience NaN", "common/club.xml", "patience=\"3.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
         // What each service kind reads of its definitions.
         {"a café without its plates", "common/services.xml", "id=\"food1\"", "id=\"food0\"", "has no part \"food1\"",
@@ -132,6 +155,9 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         {"a client in a client template", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
          "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><list><M1/></list></ref.W1>",
          "client template W1 contains a client (in the definition W1)"},
+        {"two scenes", level1, "<play-sign id=\"play-sign\" z=\"100\"/>",
+         "<scene id=\"scene2\" grid.w=\"20\" grid.h=\"18\" spawn.dt=\"2000\"/><play-sign id=\"play-sign\" z=\"100\"/>",
+         "2 elements \"scene\" (the game plays one)"},
         {"a client template inside itself", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
          "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><W1/></ref.W1>",
          "reference definition used inside itself: W1"},
@@ -139,13 +165,7 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
     const auto packaged = kq::test::FolderDataManager::packagedData();
     for (const auto& c : cases) {
         const std::string name = std::string("screen/game/") + c.file;
-        std::string text;
-        {
-            std::ifstream in(packaged / name, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            text = s.str();
-        }
+        std::string text = kq::test::FolderDataManager::packagedText(name);
         // Every occurrence (a definition's opening and closing tag).
         const std::string from(c.from), to(c.to);
         ASSERT_NE(text.find(from), std::string::npos) << c.what;

@@ -131,5 +131,34 @@ TEST(PictureOverlapCheck, TheDataCheckRefusesAFloorWhosePiecesHideOneAnother) {
     }
 }
 
+// A floor of many pieces costs what their neighbours do: 8,000 pieces compare at most a few
+// times as many pairs as 1,000 (every pair would be 64 times as many), spread over a wide floor
+// or stacked by the thousand on a few cells, and they say the same.
+TEST(PictureOverlapCheck, ManyPiecesCompareOnlyTheirNeighbours) {
+    struct Floor {
+        const char* what;
+        Piece (*place)(int32_t i);
+    };
+    const Floor floors[] = {
+        // One piece every second cell of rows 200 cells wide.
+        {"spread", [](int32_t i) { return block("xobject", 2 * (i % 100), 2 * (i / 100)); }},
+        // The same 70 cells, taken again and again.
+        {"stacked", [](int32_t i) { return block("xobject", 2 * (i % 10), 10 + i / 10 % 7); }},
+    };
+    for (const auto& f : floors) {
+        std::size_t compared[2] = {0, 0};
+        std::vector<std::string> said[2];
+        for (int32_t k = 0; k < 2; ++k) {
+            std::vector<Piece> pieces;
+            for (int32_t i = 0; i < (k == 0 ? 1000 : 8000); ++i) pieces.push_back(f.place(i));
+            said[k] = PictureOverlapCheck::problems(pieces, {}, &compared[k]);
+        }
+        EXPECT_GT(compared[0], 0u) << f.what;
+        EXPECT_LE(compared[1], 8 * 3 * compared[0]) << f.what << ": " << compared[0] << " and " << compared[1] << " pairs";
+        EXPECT_EQ(said[0], said[1]) << f.what;
+        EXPECT_EQ(said[1], std::vector<std::string>{"the pictures of xobject and xobject overlap"}) << f.what;
+    }
+}
+
 }  // namespace
 }  // namespace game::vn::test
