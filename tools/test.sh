@@ -112,12 +112,14 @@ end
 begin "tests (thread sanitizer)"
 # The test programs' shards (label "unit"; the runs of the real program are not built here);
 # any report fails its shard. The cases that play packaged levels through whole nights (the
-# level plays, the nights above, the hints' nights, the long queues) run the game on one thread
-# for minutes each under this sanitizer, up to three a case: they are left to the stages above.
+# level plays, the nights above, the hints' nights, the long queues, the busy nights' balloons)
+# run the game on one thread for minutes each under this sanitizer, up to three a case: they are
+# left to the stages above.
 # The threaded paths (the loader, the pictures decoded side by side, the sound, the log) stay
 # here, with the packaged screens read through them.
 night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
 night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
+night_plays+=":BusyNights/FloorBalloons.*"
 night_plays+=":LevelData.TheLevelFilesAreMadeFromTheLevelTable"  # the level tool's check, as above
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER="-$night_plays" \

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/geom/AffineTransform.h"
@@ -227,7 +228,19 @@ public:
     void spawnTipsboy();
     void renderClientBaloon(const ClientPtr& client, const ServicePtr& service,
                             kq::core::Render& render);
+    // Every shown wish balloon of the floor, above the guests and the pieces: a balloon drawn
+    // among them by depth sits behind whoever stands in front of its guest.
     void onPostDraw(kq::core::Render& render);
+    // The clients the floor draws (its own and those at its services) with their depths, in
+    // drawing order.
+    std::vector<std::pair<ClientPtr, float>> floorClients();
+    // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
+    // other shown balloon: at its place, half a balloon aside, or stacked up to
+    // srv::Line::BALLOON_ROWS rows above; guests standing still choose before walking ones,
+    // older guests before newer. One without room is hidden until it has some.
+    void layoutBalloons();
+    // Offers a mouse event to the shown balloons, the topmost first; whether one took it.
+    bool balloonTakes(const std::shared_ptr<kq::event::Event>& e);
 
     // The level's elements are all built: the services joined so far meet the scene
     // (addServiceToSceneCallback: the cash desk cell and cashier, the queue's entrance bonus),

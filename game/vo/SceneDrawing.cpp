@@ -1,12 +1,18 @@
-// The floor drawn in depth order, services' parts and clients among the rest.
+// The floor drawn in depth order, services' parts and clients among the rest, the guests'
+// balloons above it all, each laid out clear of the others.
 
 #include "game/vo/Scene.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Render.h"
+#include "engine/geom/Rectangle.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Utf16.h"
+#include "game/srv/Line.h"
 #include "game/vo/Client.h"
 #include "game/vo/Service.h"
 
@@ -55,6 +61,9 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
         const int32_t cy = Numbers::wrapAdd(c->y, c->getAlignDY());
         auto service = std::dynamic_pointer_cast<Service>(c);
         if (!service) {
+            if (auto client = std::dynamic_pointer_cast<Client>(c)) {
+                client->leaveBalloonOut();
+            }
             addGridObject(c, cx, cy, static_cast<float>(c->z));
             continue;
         }
@@ -68,6 +77,7 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
             const float z = static_cast<float>(part->z) + static_cast<float>(service->z);
             addGridObject(part, x, y, z);
             if (auto client = std::dynamic_pointer_cast<Client>(part)) {
+                client->leaveBalloonOut();
                 if (const auto& over = client->getOverZVO(); over && over->visible()) {
                     addGridObject(over, Numbers::wrapAdd(x, Numbers::wrapAdd(over->x, over->getAlignDX())),
                                   Numbers::wrapAdd(y, Numbers::wrapAdd(over->y, over->getAlignDY())),
@@ -88,27 +98,108 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
 }
 
 void Scene::onPostDraw(kq::core::Render& render) {
-    // Found among the scene's services, not by a search of the whole tree every frame.
-    for (const char* name : {"darts", "mgolf"}) {
-        const int32_t id = kq::util::Utf16::hash(name);
-        const auto found = std::find_if(services.begin(), services.end(),
-                                        [id](const ServicePtr& service) { return service && service->getID() == id; });
-        if (found == services.end()) {
+    // Every guest's balloon, where the drawing above drew only those of the guests at the darts
+    // and the mini golf (whose pieces stand in front of them): another guest stepping in front,
+    // or any taller piece, covered a balloon drawn by its guest's depth, and the player could
+    // neither read nor click it.
+    for (const auto& [client, z] : floorClients()) {
+        renderClientBaloon(client, client->getService(), render);
+    }
+}
+
+std::vector<std::pair<ClientPtr, float>> Scene::floorClients() {
+    std::vector<std::pair<ClientPtr, float>> out;
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr c = childAt(i);
+        if (!c) {
+            break;
+        }
+        if (!c->hasParent(this) || !c->visible()) {
             continue;
         }
-        const ServicePtr& s = *found;
-        for (int32_t j = 0; j < s->size(); ++j) {
-            const VObjectPtr part = s->get(j);
-            if (auto client = std::dynamic_pointer_cast<Client>(part)) {
-                renderClientBaloon(client, s, render);
+        if (auto client = std::dynamic_pointer_cast<Client>(c)) {
+            out.emplace_back(std::move(client), static_cast<float>(c->z));
+            continue;
+        }
+        auto service = std::dynamic_pointer_cast<Service>(c);
+        if (!service) {
+            continue;
+        }
+        for (int32_t j = 0; j < service->size(); ++j) {
+            auto client = std::dynamic_pointer_cast<Client>(service->get(j));
+            if (client && client->hasParent(service.get()) && client->visible()) {
+                const float z = static_cast<float>(client->z) + static_cast<float>(service->z);
+                out.emplace_back(std::move(client), z);
             }
         }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return static_cast<int32_t>(a.second - b.second) < 0;
+    });
+    return out;
+}
+
+void Scene::layoutBalloons() {
+    std::vector<kq::geom::Rectangle> placed;
+    std::vector<ClientPtr> standing;
+    std::vector<ClientPtr> walking;
+    // The construction order of the client list: a guest keeps its balloon's place while newer
+    // ones come and go.
+    std::vector<ClientPtr> drawn;
+    for (auto& [client, z] : floorClients()) {
+        drawn.push_back(client);
+    }
+    for (const auto& client : Client::GetClients()) {
+        if (std::find(drawn.begin(), drawn.end(), client) == drawn.end()) {
+            continue;
+        }
+        const auto& balloon = client->getBaloon();
+        if (std::dynamic_pointer_cast<srv::Line>(client->getService())) {
+            client->setBalloonNudge({});
+            if (balloon && balloon->visible()) {
+                placed.push_back(client->balloonRect());
+            }
+            continue;
+        }
+        if (!balloon || (!balloon->visible() && !client->isBalloonCrowded())) {
+            client->setBalloonNudge({});
+            continue;
+        }
+        (client->isMoving() ? walking : standing).push_back(client);
+    }
+    standing.insert(standing.end(), walking.begin(), walking.end());
+    for (const auto& client : standing) {
+        client->setBalloonNudge({});
+        const kq::geom::Rectangle at = client->balloonRect();
+        const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+        const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
+        std::optional<kq::geom::Point> nudge;
+        for (int32_t row = 0; row < srv::Line::BALLOON_ROWS && !nudge; ++row) {
+            for (const int32_t dx : {0, -half, half}) {
+                kq::geom::Rectangle r = at;
+                r.x = Numbers::wrapAdd(at.x, dx);
+                r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
+                if (r.x >= 0 && r.y >= 0 &&
+                    std::none_of(placed.begin(), placed.end(),
+                                 [&](const kq::geom::Rectangle& other) { return other.intersects(r); })) {
+                    nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
+                    placed.push_back(r);
+                    break;
+                }
+            }
+        }
+        if (nudge) {
+            client->setBalloonNudge(*nudge);
+        }
+        client->setBalloonCrowded(!nudge);
     }
 }
 
 void Scene::renderClientBaloon(const ClientPtr& client, const ServicePtr& service, kq::core::Render& render) {
     const auto& balloon = client->getBaloon();
-    if (!balloon || !balloon->visible() || !service) {
+    // A walking guest's balloon has no service behind it and is drawn all the same.
+    (void)service;
+    if (!balloon || !balloon->visible()) {
         return;
     }
     const ZPoint& at = balloon->getAbsPos(nullptr);
