@@ -13,6 +13,7 @@
 #include "engine/geom/AffineTransform.h"
 #include "engine/geom/Point.h"
 #include "engine/geom/Point2D.h"
+#include "engine/geom/Rectangle.h"
 #include "engine/util/Random.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/ZPoint.h"
@@ -236,9 +237,13 @@ public:
     std::vector<std::pair<ClientPtr, float>> floorClients();
     // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
     // other shown balloon: at its place, half a balloon aside, or stacked up to
-    // srv::Line::BALLOON_ROWS rows above; guests standing still choose before walking ones,
-    // older guests before newer. One without room is hidden until it has some.
+    // srv::Line::BALLOON_ROWS rows above, off the panes wishes are picked from; guests standing
+    // still choose before walking ones, older guests before newer. One without room is hidden
+    // until it has some.
     void layoutBalloons();
+    // Where on the screen the panes a guest's wish is picked from (the bars' cocktail mixers,
+    // the rentals' items) stand: a balloon moved off its place keeps them in sight.
+    std::vector<kq::geom::Rectangle> wishPanes();
     // Offers a mouse event to the shown balloons, the topmost first; whether one took it.
     bool balloonTakes(const std::shared_ptr<kq::event::Event>& e);
 

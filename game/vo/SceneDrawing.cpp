@@ -10,9 +10,14 @@
 
 #include "engine/core/Render.h"
 #include "engine/geom/Rectangle.h"
+#include "engine/ivo/VRadioList.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Utf16.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
 #include "game/srv/Line.h"
+#include "game/srv/Rent.h"
+#include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/Service.h"
 
@@ -139,6 +144,23 @@ std::vector<std::pair<ClientPtr, float>> Scene::floorClients() {
     return out;
 }
 
+std::vector<kq::geom::Rectangle> Scene::wishPanes() {
+    std::vector<kq::geom::Rectangle> out;
+    for (const auto& service : services) {
+        kq::vo::VObjectPtr pane;
+        if (const auto bar = std::dynamic_pointer_cast<srv::Bar>(service)) {
+            const auto drinks = bar->drinks();
+            pane = drinks ? srv::kit::child(*drinks, "prep-drinks") : nullptr;
+        } else if (const auto rent = std::dynamic_pointer_cast<srv::Rent>(service); rent && rent->getMachine()) {
+            pane = rent->getMachine()->getItemPane();
+        }
+        if (pane && pane->visible()) {
+            out.push_back(pane->getAbsRect(nullptr));
+        }
+    }
+    return out;
+}
+
 void Scene::layoutBalloons() {
     std::vector<kq::geom::Rectangle> placed;
     std::vector<ClientPtr> standing;
@@ -168,6 +190,10 @@ void Scene::layoutBalloons() {
         (client->isMoving() ? walking : standing).push_back(client);
     }
     standing.insert(standing.end(), walking.begin(), walking.end());
+    const std::vector<kq::geom::Rectangle> panes = wishPanes();
+    const auto meets = [](const std::vector<kq::geom::Rectangle>& all, const kq::geom::Rectangle& r) {
+        return std::any_of(all.begin(), all.end(), [&](const kq::geom::Rectangle& other) { return other.intersects(r); });
+    };
     for (const auto& client : standing) {
         client->setBalloonNudge({});
         const kq::geom::Rectangle at = client->balloonRect();
@@ -179,9 +205,8 @@ void Scene::layoutBalloons() {
                 kq::geom::Rectangle r = at;
                 r.x = Numbers::wrapAdd(at.x, dx);
                 r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
-                if (r.x >= 0 && r.y >= 0 &&
-                    std::none_of(placed.begin(), placed.end(),
-                                 [&](const kq::geom::Rectangle& other) { return other.intersects(r); })) {
+                const bool moved = dx != 0 || row != 0;
+                if (r.x >= 0 && r.y >= 0 && !meets(placed, r) && !(moved && meets(panes, r))) {
                     nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
                     placed.push_back(r);
                     break;
