@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event/Events.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/geom/Rectangle.h"
 #include "game/screen/Play.h"
@@ -79,12 +78,6 @@ std::string text(const Rectangle& r) {
 
 class FloorBalloons : public test::PackagedFloor {
 protected:
-    void pointer(int32_t id, int32_t x, int32_t y) {
-        const auto top = env.manager->top();
-        top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
-        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
-    }
-
     struct Shown {
         vo::ClientPtr client;
         Rectangle at;
@@ -139,23 +132,25 @@ protected:
     }
 
     // A click on each balloon's middle picks its guest; on a "pay" balloon it sends the guest to
-    // pay.
+    // pay. The clicks come a little apart: a click's flash widens its balloon for a moment.
     void expectClicksReachTheirBalloons(vo::Scene& scene, const std::vector<Shown>& shown) {
         for (const auto& s : shown) {
             // The bar's and the rental's balloons answer with their service's own steps.
             if (s.client->getBaloonID() != "baloon" || !s.client->getBaloon()->visible()) continue;
             const bool pay = s.client->getWill() == "pay";
-            const int32_t x = s.at.x + s.at.width / 2;
-            const int32_t y = s.at.y + s.at.height / 2;
+            const Rectangle at = s.client->balloonRect();
+            const int32_t x = at.x + at.width / 2;
+            const int32_t y = at.y + at.height / 2;
             pointer(MouseEvent::MOUSE_MOVED, x, y);
             pointer(MouseEvent::MOUSE_PRESSED, x, y);
             pointer(MouseEvent::MOUSE_RELEASED, x, y);
             if (pay) {
-                EXPECT_FALSE(s.client->getBaloon()->visible()) << "the pay balloon at " << text(s.at) << " took no click";
+                EXPECT_FALSE(s.client->getBaloon()->visible()) << "the pay balloon at " << text(at) << " took no click";
             } else {
                 EXPECT_EQ(scene.getFocusClient(), s.client)
                     << "the click at " << x << "," << y << " on the " << s.client->getWill() << " balloon";
             }
+            frames(200);
         }
     }
 };
