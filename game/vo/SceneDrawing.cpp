@@ -12,7 +12,6 @@
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/util/Numbers.h"
-#include "engine/util/Utf16.h"
 #include "game/srv/Bar.h"
 #include "game/srv/DrinkMachine.h"
 #include "game/srv/Line.h"
@@ -103,10 +102,9 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
 }
 
 void Scene::onPostDraw(kq::core::Render& render) {
-    // Every guest's balloon, where the drawing above drew only those of the guests at the darts
-    // and the mini golf (whose pieces stand in front of them): another guest stepping in front,
-    // or any taller piece, covered a balloon drawn by its guest's depth, and the player could
-    // neither read nor click it.
+    // Every guest's balloon, not only those of the guests at the darts and the mini golf (whose
+    // pieces stand in front of them): drawn at its guest's depth, a balloon sat behind any guest
+    // stepping in front or any taller piece, and the player could neither read nor click it.
     for (const auto& [client, z] : floorClients()) {
         renderClientBaloon(client, client->getService(), render);
     }
