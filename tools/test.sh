@@ -71,6 +71,8 @@ for level in $(seq 1 57); do
   fi
 done
 for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 1))"); done
+# The busy nights' balloons: the busiest night, 53, here; the plain stage looks at all seven.
+for index in 0 1 2 3 4 6; do skipped+=("BusyNights/FloorBalloons.*/$index"); done
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
