@@ -237,9 +237,9 @@ public:
     std::vector<std::pair<ClientPtr, float>> floorClients();
     // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
     // other shown balloon: at its place, half a balloon aside, or stacked up to
-    // srv::Line::BALLOON_ROWS rows above, off the panes wishes are picked from; guests standing
-    // still choose before walking ones, older guests before newer. One without room is hidden
-    // until it has some.
+    // srv::Line::BALLOON_ROWS rows above, else a whole balloon aside, off the panes wishes are
+    // picked from; guests standing still choose before walking ones, older guests before newer.
+    // One without room anywhere stays at its place.
     void layoutBalloons();
     // Where on the screen the panes a guest's wish is picked from (the bars' cocktail mixers,
     // the rentals' items) stand: a balloon moved off its place keeps them in sight.

@@ -196,25 +196,31 @@ void Scene::layoutBalloons() {
         client->setBalloonNudge({});
         const kq::geom::Rectangle at = client->balloonRect();
         const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+        const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
         const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
         std::optional<kq::geom::Point> nudge;
-        for (int32_t row = 0; row < srv::Line::BALLOON_ROWS && !nudge; ++row) {
-            for (const int32_t dx : {0, -half, half}) {
-                kq::geom::Rectangle r = at;
-                r.x = Numbers::wrapAdd(at.x, dx);
-                r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
-                const bool moved = dx != 0 || row != 0;
-                if (r.x >= 0 && r.y >= 0 && !meets(placed, r) && !(moved && meets(panes, r))) {
-                    nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
-                    placed.push_back(r);
-                    break;
+        // Beside its guest or half a balloon aside, up the rows; only then a whole balloon aside.
+        for (const bool wide : {false, true}) {
+            for (int32_t row = 0; row < srv::Line::BALLOON_ROWS && !nudge; ++row) {
+                const std::vector<int32_t> shifts = wide ? std::vector<int32_t>{-full, full} : std::vector<int32_t>{0, -half, half};
+                for (const int32_t dx : shifts) {
+                    kq::geom::Rectangle r = at;
+                    r.x = Numbers::wrapAdd(at.x, dx);
+                    r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
+                    const bool moved = dx != 0 || row != 0;
+                    if (r.x >= 0 && r.y >= 0 && !meets(placed, r) && !(moved && meets(panes, r))) {
+                        nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
+                        placed.push_back(r);
+                        break;
+                    }
                 }
             }
         }
-        if (nudge) {
-            client->setBalloonNudge(*nudge);
-        }
-        client->setBalloonCrowded(!nudge);
+        // Without room anywhere the wish still shows at its place: a guest at a service, unlike
+        // one far back in the queue, waits for the player's click and would lose its patience
+        // unseen.
+        client->setBalloonNudge(nudge.value_or(kq::geom::Point()));
+        client->setBalloonCrowded(false);
     }
 }
 
