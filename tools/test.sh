@@ -71,6 +71,8 @@ for level in $(seq 1 57); do
   fi
 done
 for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 1))"); done
+# The busy nights' balloons: the busiest night, 53, here; the plain stage looks at all seven.
+for index in 0 1 2 3 4 6; do skipped+=("BusyNights/FloorBalloons.*/$index"); done
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
@@ -118,12 +120,14 @@ end
 begin "tests (thread sanitizer)"
 # The test programs' shards (label "unit"; the runs of the real program are not built here);
 # any report fails its shard. The cases that play packaged levels through whole nights (the
-# level plays, the nights above, the hints' nights, the long queues) run the game on one thread
-# for minutes each under this sanitizer, up to three a case: they are left to the stages above.
+# level plays, the nights above, the hints' nights, the long queues, the busy nights' balloons)
+# run the game on one thread for minutes each under this sanitizer, up to three a case: they are
+# left to the stages above.
 # The threaded paths (the loader, the pictures decoded side by side, the sound, the log) stay
 # here, with the packaged screens read through them.
 night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
 night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
+night_plays+=":BusyNights/FloorBalloons.*"
 night_plays+=":LevelData.TheLevelFilesAreMadeFromTheLevelTable"  # the level tool's check, as above
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER="-$night_plays" \

@@ -223,6 +223,7 @@ void Line::layoutBalloons() {
     const kq::geom::Point base = getBalloonPos();
     std::vector<kq::geom::Rectangle> placed;
     std::vector<kq::geom::Rectangle> signFace;
+    std::vector<kq::geom::Rectangle> panes;
     // The rows are level on the screen, the lowest where the head's balloon is: the queue
     // climbs or falls a little from place to place, and rows that followed it would meet.
     std::optional<int32_t> lowest;
@@ -245,6 +246,10 @@ void Line::layoutBalloons() {
         const int32_t atX = r.x;
         if (!lowest) {
             lowest = atBase;
+            // The panes wishes are picked from (a bar's mixer beside the queue) stay in sight.
+            if (const auto s = findScene()) {
+                panes = s->wishPanes();
+            }
             // The sign's face stays in sight; the lowest row stands at the guests' heads, where
             // only the sign's post may be.
             if (const auto face = sign.lock()) {
@@ -285,7 +290,8 @@ void Line::layoutBalloons() {
                 r.x = Numbers::wrapAdd(atX, dx);
                 const auto meets = [&](const kq::geom::Rectangle& other) { return other.intersects(r); };
                 room = r.y >= 0 && r.x >= 0 && std::none_of(placed.begin(), placed.end(), meets) &&
-                       std::none_of(signFace.begin(), signFace.end(), meets);
+                       std::none_of(signFace.begin(), signFace.end(), meets) &&
+                       std::none_of(panes.begin(), panes.end(), meets);
                 if (room) {
                     break;
                 }

@@ -43,8 +43,9 @@ public:
     // Every waiting client's balloon where it can be read and clicked: from the head back,
     // each in the lowest of BALLOON_ROWS rows, level on the screen from the head's balloon
     // up, beside its guest or half a balloon aside, where it covers neither a balloon laid
-    // out before it nor the club sign's face (what of its picture rises above the lowest
-    // row) and stays on the screen, else just above that face; one without such a place, and
+    // out before it, the club sign's face (what of its picture rises above the lowest row)
+    // nor a pane wishes are picked from (the scene's wishPanes) and stays on the screen, else
+    // just above that face; one without such a place, and
     // every one after the first BALLOONS_SHOWN, is hidden until it has one. The head's always
     // shows.
     void layoutBalloons();

@@ -333,10 +333,49 @@ void Client::stopWaiting() {
 void Client::updateBaloonPos() {
     if (!balloon) return;
     if (balloonPos) {
-        balloon->move(balloonPos->x, balloonPos->y);
+        balloon->move(Numbers::wrapAdd(balloonPos->x, balloonNudge.x), Numbers::wrapAdd(balloonPos->y, balloonNudge.y));
     } else if (avo) {
-        balloon->move(Numbers::wrapAdd(avo->x, avo->getWidth()), avo->y);
+        balloon->move(Numbers::wrapAdd(Numbers::wrapAdd(avo->x, avo->getWidth()), balloonNudge.x),
+                      Numbers::wrapAdd(avo->y, balloonNudge.y));
     }
+}
+
+void Client::setBalloonNudge(const kq::geom::Point& d) {
+    if (d.x == balloonNudge.x && d.y == balloonNudge.y) return;
+    balloonNudge = d;
+    updateBaloonPos();
+}
+
+kq::geom::Rectangle Client::balloonRect() {
+    if (!balloon) return {};
+    const kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
+    const kq::vo::ZPoint& at = balloon->getAbsPos(nullptr);
+    const auto flash = balloonFlash.lock();
+    if (!flash || !flash->hasParent(balloon.get()) || balloonBox.isEmpty()) {
+        balloonBox = kq::geom::Rectangle(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y), r.width, r.height);
+        return r;
+    }
+    return {Numbers::wrapAdd(at.x, balloonBox.x), Numbers::wrapAdd(at.y, balloonBox.y), balloonBox.width,
+            balloonBox.height};
+}
+
+void Client::draw(kq::core::Render& render, int px, int py) {
+    const bool apart = balloonOut;
+    balloonOut = false;
+    if (!apart || !balloon || !balloon->visible()) {
+        kq::vo::VOList::draw(render, px, py);
+        return;
+    }
+    if (!prepare(render, px, py)) return;
+    for (int32_t i = 0;; ++i) {
+        const kq::vo::VObjectPtr child = childAt(i);
+        if (!child) break;
+        if (child != balloon && child->hasParent(this) && child->visible()) {
+            child->draw(render, Numbers::wrapAdd(child->x, child->getAlignDX()),
+                        Numbers::wrapAdd(child->y, child->getAlignDY()));
+        }
+    }
+    release(render);
 }
 
 // ---- animations ----
@@ -380,6 +419,7 @@ void Client::animateBalloon() {
         const kq::geom::Rectangle b = bubble ? bubble->getRect() : list->getBounds();
         click->move(Numbers::wrapAdd(b.x, (b.width - click->getWidth()) / 2),
                     Numbers::wrapAdd(b.y, (b.height - click->getHeight()) / 2));
+        balloonFlash = click;
         list->add(click);
         list->animate(CLICK_ANIM_TIME, {std::make_shared<kq::vo::effect::Killer>(click)});
     } else {
@@ -574,6 +614,7 @@ void Client::showBaloon(const std::string& ref) {
     if (balloon) remove(balloon);
     balloon = std::move(next);
     balloonCrowded = false;
+    balloonBox = {};
     if (auto* button = dynamic_cast<kq::ivo::VListButton*>(balloon.get()); button && button->getEvent()) {
         button->getEvent()->setSource(weak_from_this());
     }

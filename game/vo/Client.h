@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/geom/Point.h"
+#include "engine/geom/Rectangle.h"
 #include "engine/util/Random.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/effect/Effect.h"
@@ -107,6 +108,16 @@ public:
     // is hidden until it has room again; a balloon the client itself hides stays hidden.
     void setBalloonCrowded(bool crowded);
     bool isBalloonCrowded() const { return balloonCrowded; }
+    // How far the floor moved the balloon off its place to keep it clear of the others; the
+    // place itself (setBaloonPos) stays the service's.
+    void setBalloonNudge(const kq::geom::Point& d);
+    const kq::geom::Point& getBalloonNudge() const { return balloonNudge; }
+    // The next draw leaves the balloon out: the floor draws it above everything, later.
+    void leaveBalloonOut() { balloonOut = true; }
+    // The balloon's rectangle on the screen, leaving out the flash of a click (which widens
+    // it for a moment): what the floor keeps clear of the other balloons.
+    kq::geom::Rectangle balloonRect();
+    void draw(kq::core::Render& render, int x, int y) override;
     virtual void incJoy(float d);
     // n joy steps.
     virtual void incJoy(int32_t n);
@@ -222,6 +233,12 @@ protected:
     bool loath_pay = false;
     // Hidden for want of room, to be shown again when there is room.
     bool balloonCrowded = false;
+    kq::geom::Point balloonNudge;
+    bool balloonOut = false;
+    // The flash of the last click on the balloon, and the balloon's rectangle from its place
+    // while no flash widened it.
+    std::weak_ptr<kq::vo::VObject> balloonFlash;
+    kq::geom::Rectangle balloonBox;
     // Template values kept for a second init.
     int32_t time_ = 4000;
     int32_t cols_ = 10;

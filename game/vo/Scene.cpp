@@ -15,6 +15,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/event/KeyEvent.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/ivo/IVObject.h"
 #include "engine/screen/Screen.h"
 #include "engine/util/Numbers.h"
 #include "engine/xml/Attributes.h"
@@ -333,7 +334,10 @@ bool Scene::dispatch(const std::shared_ptr<kq::event::Event>& e) {
             auto release = std::make_shared<kq::event::MouseEvent>(
                 mouse->getSource(), kq::event::MouseEvent::MOUSE_RELEASED, mouse->getWhen(), mouse->getModifiers(),
                 mouse->getX(), mouse->getY(), mouse->getClickCount(), mouse->getButton());
-            return VOList::dispatch(release);
+            return balloonTakes(release) || VOList::dispatch(release);
+        }
+        if (mouse->getID() != kq::event::MouseEvent::MOUSE_MOVED && balloonTakes(e)) {
+            return true;
         }
     }
     if (std::dynamic_pointer_cast<kq::event::KeyEvent>(e)) {
@@ -342,8 +346,33 @@ bool Scene::dispatch(const std::shared_ptr<kq::event::Event>& e) {
     return VOList::dispatch(e);
 }
 
+bool Scene::balloonTakes(const std::shared_ptr<kq::event::Event>& e) {
+    if (!enabled()) {
+        return false;
+    }
+    // The balloons are drawn above everything, the last one drawn on top: a click on one
+    // goes to it before anything drawn under it, as the player sees it.
+    const auto clients = floorClients();
+    for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
+        const ClientPtr& client = it->first;
+        const auto& balloon = client->getBaloon();
+        auto* target = dynamic_cast<kq::ivo::IVObject*>(balloon.get());
+        if (target == nullptr || !target->enabled() || !balloon->visible() || !client->enabled()) {
+            continue;
+        }
+        if (const auto service = client->getService(); service && !service->enabled()) {
+            continue;
+        }
+        if (target->dispatch(e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Scene::update(int64_t dt) {
     VOList::update(dt);
+    layoutBalloons();
     clickReport.update(*this);
     if (auto f = focusClient.lock()) {
         if (f->deleted()) {

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/geom/AffineTransform.h"
 #include "engine/geom/Point.h"
 #include "engine/geom/Point2D.h"
+#include "engine/geom/Rectangle.h"
 #include "engine/util/Random.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/ZPoint.h"
@@ -228,7 +230,23 @@ public:
     void spawnTipsboy();
     void renderClientBaloon(const ClientPtr& client, const ServicePtr& service,
                             kq::core::Render& render);
+    // Every shown wish balloon of the floor, above the guests and the pieces: a balloon drawn
+    // among them by depth sits behind whoever stands in front of its guest.
     void onPostDraw(kq::core::Render& render);
+    // The clients the floor draws (its own and those at its services) with their depths, in
+    // drawing order.
+    std::vector<std::pair<ClientPtr, float>> floorClients();
+    // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
+    // other shown balloon: at its place, half a balloon aside, or stacked up to
+    // srv::Line::BALLOON_ROWS rows above, else a whole balloon aside, off the panes wishes are
+    // picked from; guests standing still choose before walking ones, older guests before newer.
+    // One without room anywhere stays at its place.
+    void layoutBalloons();
+    // Where on the screen the panes a guest's wish is picked from (the bars' cocktail mixers,
+    // the rentals' items) stand: a balloon moved off its place keeps them in sight.
+    std::vector<kq::geom::Rectangle> wishPanes();
+    // Offers a mouse event to the shown balloons, the topmost first; whether one took it.
+    bool balloonTakes(const std::shared_ptr<kq::event::Event>& e);
 
     // The level's elements are all built: the services joined so far meet the scene
     // (addServiceToSceneCallback: the cash desk cell and cashier, the queue's entrance bonus),

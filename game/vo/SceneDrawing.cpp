@@ -1,12 +1,22 @@
-// The floor drawn in depth order, services' parts and clients among the rest.
+// The floor drawn in depth order, services' parts and clients among the rest, the guests'
+// balloons above it all, each laid out clear of the others.
 
 #include "game/vo/Scene.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Render.h"
+#include "engine/geom/Rectangle.h"
+#include "engine/ivo/VRadioList.h"
 #include "engine/util/Numbers.h"
-#include "engine/util/Utf16.h"
+#include "game/srv/Bar.h"
+#include "game/srv/DrinkMachine.h"
+#include "game/srv/Line.h"
+#include "game/srv/Rent.h"
+#include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
 #include "game/vo/Service.h"
 
@@ -55,6 +65,9 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
         const int32_t cy = Numbers::wrapAdd(c->y, c->getAlignDY());
         auto service = std::dynamic_pointer_cast<Service>(c);
         if (!service) {
+            if (auto client = std::dynamic_pointer_cast<Client>(c)) {
+                client->leaveBalloonOut();
+            }
             addGridObject(c, cx, cy, static_cast<float>(c->z));
             continue;
         }
@@ -68,6 +81,7 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
             const float z = static_cast<float>(part->z) + static_cast<float>(service->z);
             addGridObject(part, x, y, z);
             if (auto client = std::dynamic_pointer_cast<Client>(part)) {
+                client->leaveBalloonOut();
                 if (const auto& over = client->getOverZVO(); over && over->visible()) {
                     addGridObject(over, Numbers::wrapAdd(x, Numbers::wrapAdd(over->x, over->getAlignDX())),
                                   Numbers::wrapAdd(y, Numbers::wrapAdd(over->y, over->getAlignDY())),
@@ -88,27 +102,133 @@ void Scene::draw(kq::core::Render& render, int px, int py) {
 }
 
 void Scene::onPostDraw(kq::core::Render& render) {
-    // Found among the scene's services, not by a search of the whole tree every frame.
-    for (const char* name : {"darts", "mgolf"}) {
-        const int32_t id = kq::util::Utf16::hash(name);
-        const auto found = std::find_if(services.begin(), services.end(),
-                                        [id](const ServicePtr& service) { return service && service->getID() == id; });
-        if (found == services.end()) {
+    // Every guest's balloon, not only those of the guests at the darts and the mini golf (whose
+    // pieces stand in front of them): drawn at its guest's depth, a balloon sat behind any guest
+    // stepping in front or any taller piece, and the player could neither read nor click it.
+    for (const auto& [client, z] : floorClients()) {
+        renderClientBaloon(client, client->getService(), render);
+    }
+}
+
+std::vector<std::pair<ClientPtr, float>> Scene::floorClients() {
+    std::vector<std::pair<ClientPtr, float>> out;
+    for (int32_t i = 0;; ++i) {
+        const VObjectPtr c = childAt(i);
+        if (!c) {
+            break;
+        }
+        if (!c->hasParent(this) || !c->visible()) {
             continue;
         }
-        const ServicePtr& s = *found;
-        for (int32_t j = 0; j < s->size(); ++j) {
-            const VObjectPtr part = s->get(j);
-            if (auto client = std::dynamic_pointer_cast<Client>(part)) {
-                renderClientBaloon(client, s, render);
+        if (auto client = std::dynamic_pointer_cast<Client>(c)) {
+            out.emplace_back(std::move(client), static_cast<float>(c->z));
+            continue;
+        }
+        auto service = std::dynamic_pointer_cast<Service>(c);
+        if (!service) {
+            continue;
+        }
+        for (int32_t j = 0; j < service->size(); ++j) {
+            auto client = std::dynamic_pointer_cast<Client>(service->get(j));
+            if (client && client->hasParent(service.get()) && client->visible()) {
+                const float z = static_cast<float>(client->z) + static_cast<float>(service->z);
+                out.emplace_back(std::move(client), z);
             }
         }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return static_cast<int32_t>(a.second - b.second) < 0;
+    });
+    return out;
+}
+
+std::vector<kq::geom::Rectangle> Scene::wishPanes() {
+    std::vector<kq::geom::Rectangle> out;
+    for (const auto& service : services) {
+        kq::vo::VObjectPtr pane;
+        if (const auto bar = std::dynamic_pointer_cast<srv::Bar>(service)) {
+            const auto drinks = bar->drinks();
+            pane = drinks ? srv::kit::child(*drinks, "prep-drinks") : nullptr;
+        } else if (const auto rent = std::dynamic_pointer_cast<srv::Rent>(service); rent && rent->getMachine()) {
+            pane = rent->getMachine()->getItemPane();
+        }
+        if (pane && pane->visible()) {
+            out.push_back(pane->getAbsRect(nullptr));
+        }
+    }
+    return out;
+}
+
+void Scene::layoutBalloons() {
+    std::vector<kq::geom::Rectangle> placed;
+    std::vector<ClientPtr> standing;
+    std::vector<ClientPtr> walking;
+    // The construction order of the client list: a guest keeps its balloon's place while newer
+    // ones come and go.
+    std::vector<ClientPtr> drawn;
+    for (auto& [client, z] : floorClients()) {
+        drawn.push_back(client);
+    }
+    for (const auto& client : Client::GetClients()) {
+        if (std::find(drawn.begin(), drawn.end(), client) == drawn.end()) {
+            continue;
+        }
+        const auto& balloon = client->getBaloon();
+        if (std::dynamic_pointer_cast<srv::Line>(client->getService())) {
+            client->setBalloonNudge({});
+            if (balloon && balloon->visible()) {
+                placed.push_back(client->balloonRect());
+            }
+            continue;
+        }
+        if (!balloon || (!balloon->visible() && !client->isBalloonCrowded())) {
+            client->setBalloonNudge({});
+            continue;
+        }
+        (client->isMoving() ? walking : standing).push_back(client);
+    }
+    standing.insert(standing.end(), walking.begin(), walking.end());
+    const std::vector<kq::geom::Rectangle> panes = wishPanes();
+    const auto meets = [](const std::vector<kq::geom::Rectangle>& all, const kq::geom::Rectangle& r) {
+        return std::any_of(all.begin(), all.end(), [&](const kq::geom::Rectangle& other) { return other.intersects(r); });
+    };
+    for (const auto& client : standing) {
+        client->setBalloonNudge({});
+        const kq::geom::Rectangle at = client->balloonRect();
+        const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+        const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
+        const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
+        std::optional<kq::geom::Point> nudge;
+        // Beside its guest or half a balloon aside, up the rows; only then a whole balloon aside.
+        for (const bool wide : {false, true}) {
+            for (int32_t row = 0; row < srv::Line::BALLOON_ROWS && !nudge; ++row) {
+                const std::vector<int32_t> shifts = wide ? std::vector<int32_t>{-full, full} : std::vector<int32_t>{0, -half, half};
+                for (const int32_t dx : shifts) {
+                    kq::geom::Rectangle r = at;
+                    r.x = Numbers::wrapAdd(at.x, dx);
+                    r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
+                    const bool moved = dx != 0 || row != 0;
+                    if (r.x >= 0 && r.y >= 0 && !meets(placed, r) && !(moved && meets(panes, r))) {
+                        nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
+                        placed.push_back(r);
+                        break;
+                    }
+                }
+            }
+        }
+        // Without room anywhere the wish still shows at its place: a guest at a service, unlike
+        // one far back in the queue, waits for the player's click and would lose its patience
+        // unseen.
+        client->setBalloonNudge(nudge.value_or(kq::geom::Point()));
+        client->setBalloonCrowded(false);
     }
 }
 
 void Scene::renderClientBaloon(const ClientPtr& client, const ServicePtr& service, kq::core::Render& render) {
     const auto& balloon = client->getBaloon();
-    if (!balloon || !balloon->visible() || !service) {
+    // A walking guest's balloon has no service behind it and is drawn all the same.
+    (void)service;
+    if (!balloon || !balloon->visible()) {
         return;
     }
     const ZPoint& at = balloon->getAbsPos(nullptr);

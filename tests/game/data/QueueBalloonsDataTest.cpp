@@ -13,7 +13,6 @@
 
 #include "engine/engine/CursorManager.h"
 #include "engine/engine/FontManager.h"
-#include "engine/event/Events.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/geom/Rectangle.h"
 #include "game/screen/Play.h"
@@ -34,15 +33,7 @@ namespace {
 
 using kq::event::MouseEvent;
 
-class QueueBalloons : public test::PackagedFloor {
-protected:
-    void pointer(int32_t id, int32_t x, int32_t y) {
-        const auto top = env.manager->top();
-        top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
-        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
-    }
-
-};
+class QueueBalloons : public test::PackagedFloor {};
 
 TEST_P(QueueBalloons, WaitingGuestsShowTheirWishesApartOffTheSignAndEachClickPicksItsGuest) {
     const int level = GetParam();

@@ -10,6 +10,7 @@
 #include "engine/engine/DataRes.h"
 #include "engine/engine/FontManager.h"
 #include "engine/event/Events.h"
+#include "engine/event/MouseEvent.h"
 #include "game/screen/Play.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/support/FakeFont.h"
@@ -64,6 +65,14 @@ protected:
             env.manager->update(20);
             while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
         }
+    }
+
+    // A pointer event of `id` at (x, y), sent through the top screen as the pointer sends it,
+    // then the queued events.
+    void pointer(int32_t id, int32_t x, int32_t y) {
+        const auto top = env.manager->top();
+        top->dispatch(std::make_shared<kq::event::MouseEvent>(top, id, 0, 0, x, y, 1));
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
     }
 
     kq::test::LogCapture log;

@@ -10,11 +10,13 @@
 
 #include "engine/core/TimerAnimator.h"
 #include "engine/engine/Storage.h"
+#include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VRect.h"
+#include "engine/vo/ScreenSize.h"
 #include "engine/xml/Attributes.h"
 #include "game/game/ClientEvent.h"
 #include "game/grid/Grid.h"
@@ -766,6 +768,63 @@ TEST_F(SceneTest, APressActsAsAReleaseAndReleasesAreIgnored) {
     EXPECT_TRUE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_PRESSED, 0, 0, 5, 5, 1)));
     ASSERT_EQ(probe->ids.size(), 1u);
     EXPECT_EQ(probe->ids[0], MouseEvent::MOUSE_RELEASED);
+}
+
+// Two guests side by side at the bar wish at once: their balloons stand apart, and a press on
+// one goes to it even where something drawn under it (here a probe that takes every press) lies
+// higher on the floor.
+TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
+    std::string level = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+    const std::string tiny = "<rect id=\"wills.animation\" w=\"0.01\" h=\"0.01\"/>";
+    ASSERT_NE(level.find(tiny), std::string::npos);
+    level.replace(level.find(tiny), tiny.size(), "<rect id=\"wills.animation\" w=\"0.04\" h=\"0.03\"/>");
+    // Sizes are read as parts of the screen: a balloon of 40 by 30 pixels.
+    struct ScreenOf1000 {
+        int32_t w = kq::vo::ScreenSize::width(), h = kq::vo::ScreenSize::height();
+        ScreenOf1000() { kq::vo::ScreenSize::set(1000, 1000); }
+        ~ScreenOf1000() { kq::vo::ScreenSize::set(w, h); }
+    } sized;
+    ASSERT_EQ(kq::vo::ScreenSize::width(), 1000);
+    const std::string plain = "<ref.baloon class=\"listbutton\"";
+    ASSERT_NE(level.find(plain), std::string::npos);
+    level.replace(level.find(plain), plain.size(), plain + " eventid=\"1\"");
+    load(level);
+    scene->stopSpawner();
+    // Room above the bar's guests for balloons stacked over them.
+    scene->y = 200;
+    auto bar = service("bar");
+    auto a = makeClient<WishClient>("M1");
+    auto b = makeClient<WishClient>("M2");
+    seat(bar, a);
+    seat(bar, b);
+    a->showBaloon();
+    b->showBaloon();
+    step(40);
+    ASSERT_TRUE(a->getBaloon()->visible());
+    ASSERT_TRUE(b->getBaloon()->visible());
+    const auto ra = a->balloonRect();
+    const auto rb = b->balloonRect();
+    EXPECT_GT(ra.width, 30);
+    EXPECT_FALSE(ra.intersects(rb)) << ra.x << "," << ra.y << " and " << rb.x << "," << rb.y;
+    EXPECT_TRUE(a->getBalloonNudge().x != 0 || a->getBalloonNudge().y != 0 || b->getBalloonNudge().x != 0 ||
+                b->getBalloonNudge().y != 0)
+        << "one of them moved off its place";
+
+    class Probe : public kq::vo::VOList {
+    public:
+        bool dispatch(const std::shared_ptr<kq::event::Event>&) override { return true; }
+    };
+    auto probe = std::make_shared<Probe>();
+    probe->z = 100000;
+    scene->add(probe);
+    using kq::event::MouseEvent;
+    for (const auto& c : {std::static_pointer_cast<Client>(b), std::static_pointer_cast<Client>(a)}) {
+        const auto r = c->balloonRect();
+        EXPECT_TRUE(scene->dispatch(std::make_shared<MouseEvent>(kq::core::ObjectWeak{}, MouseEvent::MOUSE_PRESSED, 0, 0,
+                                                                 r.x + r.width / 2, r.y + r.height / 2, 1)));
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(manager);
+        EXPECT_EQ(scene->getFocusClient(), c);
+    }
 }
 
 // ---- the end of the level ----

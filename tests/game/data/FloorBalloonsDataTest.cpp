@@ -1,0 +1,190 @@
+// The busiest packaged nights played headless by a slow paced player (pictures as blank images
+// of their size): at moments all through the night every wish balloon on show, in the queue,
+// at a service or walking, has its own place (none covers another), is drawn after every guest
+// and piece it overlaps (nothing covers it), and at a few moments a click on its middle, sent
+// through the screen as the pointer sends it, reaches that guest's balloon.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/event/MouseEvent.h"
+#include "engine/geom/Rectangle.h"
+#include "game/screen/Play.h"
+#include "game/vo/Client.h"
+#include "game/vo/Scene.h"
+#include "tests/game/support/PackagedFloor.h"
+#include "tests/game/support/QuickPlayer.h"
+#include "tests/support/RecordingRender.h"
+
+namespace game::vn::screen {
+namespace {
+
+using kq::event::MouseEvent;
+using kq::geom::Rectangle;
+
+// Where on the screen every picture of a frame lands, in drawing order.
+class PlacesRender : public kq::test::RecordingRender {
+public:
+    using RecordingRender::drawImage;
+    void drawImage(const kq::core::Image& image, int x, int y) override {
+        put(x, y, image.getWidth(), image.getHeight());
+        RecordingRender::drawImage(image, x, y);
+    }
+    void drawImage(const kq::core::Image& image, int x, int y, int w, int h) override {
+        put(x, y, w, h);
+        RecordingRender::drawImage(image, x, y, w, h);
+    }
+    void drawImage(const kq::core::Image& image, int x, int y, int sx, int sy, int w, int h) override {
+        put(x, y, w, h);
+        RecordingRender::drawImage(image, x, y, sx, sy, w, h);
+    }
+    void drawImage(const kq::core::Image& image, int dx1, int dy1, int dx2, int dy2, int sx1, int sy1, int sx2,
+                   int sy2) override {
+        put(std::min(dx1, dx2), std::min(dy1, dy2), std::abs(dx2 - dx1), std::abs(dy2 - dy1));
+        RecordingRender::drawImage(image, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
+    }
+    void drawImage(const kq::core::Image& image, int x, int y, const Rectangle& part) override {
+        put(x, y, part.width, part.height);
+        RecordingRender::drawImage(image, x, y, part);
+    }
+
+    std::vector<Rectangle> placed;
+
+private:
+    void put(int x, int y, int w, int h) {
+        placed.emplace_back(x + static_cast<int>(getTransform().getTranslateX()),
+                            y + static_cast<int>(getTransform().getTranslateY()), w, h);
+        clearLines();
+    }
+};
+
+bool same(const Rectangle& a, const Rectangle& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string text(const Rectangle& r) {
+    std::ostringstream out;
+    out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    return out.str();
+}
+
+class FloorBalloons : public test::PackagedFloor {
+protected:
+    struct Shown {
+        vo::ClientPtr client;
+        Rectangle at;
+    };
+    static std::vector<Shown> shownBalloons(vo::Scene& scene) {
+        std::vector<Shown> out;
+        for (const auto& [client, z] : scene.floorClients()) {
+            const auto& b = client->getBaloon();
+            if (b && b->visible()) out.push_back({client, client->balloonRect()});
+        }
+        return out;
+    }
+
+    // No two shown balloons meet, and nothing drawn after a balloon lands on it.
+    static void expectClearAndOnTop(vo::Scene& scene, const std::vector<Shown>& shown) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(shown[i].at.intersects(shown[j].at))
+                    << "the balloons of " << shown[i].client->getWill() << " at " << text(shown[i].at) << " and "
+                    << shown[j].client->getWill() << " at " << text(shown[j].at) << " meet";
+            }
+        }
+        PlacesRender frame;
+        const auto& origin = scene.getAbsPos(nullptr);
+        scene.draw(frame, origin.x, origin.y);
+        // Each balloon's own pictures, drawn alone where it stands, and where they come in the frame.
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        for (const auto& s : shown) {
+            PlacesRender alone;
+            const auto& at = s.client->getBaloon()->getAbsPos(nullptr);
+            s.client->getBaloon()->draw(alone, at.x, at.y);
+            const auto& own = alone.placed;
+            ASSERT_FALSE(own.empty());
+            const auto found = std::search(frame.placed.begin(), frame.placed.end(), own.begin(), own.end(), same);
+            ASSERT_NE(found, frame.placed.end()) << "the " << s.client->getWill() << " balloon at " << text(s.at)
+                                                 << " is not drawn where it stands";
+            const auto start = static_cast<std::size_t>(found - frame.placed.begin());
+            runs.emplace_back(start, start + own.size());
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t k = runs[i].second; k < frame.placed.size(); ++k) {
+                const Rectangle& r = frame.placed[k];
+                const bool aBalloon = std::any_of(runs.begin(), runs.end(), [k](const auto& run) {
+                    return k >= run.first && k < run.second;
+                });
+                if (aBalloon || r.width <= 0 || r.height <= 0) continue;
+                EXPECT_FALSE(r.intersects(shown[i].at)) << "a picture at " << text(r) << " drawn over the "
+                                                        << shown[i].client->getWill() << " balloon at "
+                                                        << text(shown[i].at);
+            }
+        }
+    }
+
+    // A click on each balloon's middle picks its guest; on a "pay" balloon it sends the guest to
+    // pay. The clicks come a little apart: a click's flash widens its balloon for a moment.
+    void expectClicksReachTheirBalloons(vo::Scene& scene, const std::vector<Shown>& shown) {
+        for (const auto& s : shown) {
+            // The bar's and the rental's balloons answer with their service's own steps.
+            if (s.client->getBaloonID() != "baloon" || !s.client->getBaloon()->visible()) continue;
+            const bool pay = s.client->getWill() == "pay";
+            const Rectangle at = s.client->balloonRect();
+            const int32_t x = at.x + at.width / 2;
+            const int32_t y = at.y + at.height / 2;
+            pointer(MouseEvent::MOUSE_MOVED, x, y);
+            pointer(MouseEvent::MOUSE_PRESSED, x, y);
+            pointer(MouseEvent::MOUSE_RELEASED, x, y);
+            if (pay) {
+                EXPECT_FALSE(s.client->getBaloon()->visible()) << "the pay balloon at " << text(at) << " took no click";
+            } else {
+                EXPECT_EQ(scene.getFocusClient(), s.client)
+                    << "the click at " << x << "," << y << " on the " << s.client->getWill() << " balloon";
+            }
+            frames(200);
+        }
+    }
+};
+
+TEST_P(FloorBalloons, EveryShownWishStandsClearOnTopAndTakesItsClick) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto play = openLevel(level);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->random().setSeed(7);
+    // A slow player leaves the most guests waiting with their wishes.
+    test::QuickPlayer player(3000);
+    std::size_t most = 0;
+    for (int64_t t = 0; t <= 180000; t += 100) {
+        if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
+            // A hint or an announcement over the floor is clicked away.
+            top->dispatch(std::make_shared<MouseEvent>(top, MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+        } else {
+            player.act(scene, play->getHud(), t);
+        }
+        frames(100);
+        if (t % 10000 != 0 || t < 20000) continue;
+        SCOPED_TRACE("at " + std::to_string(t / 1000) + " s");
+        const auto shown = shownBalloons(*scene);
+        most = std::max(most, shown.size());
+        expectClearAndOnTop(*scene, shown);
+        if (t % 60000 == 0) expectClicksReachTheirBalloons(*scene, shown);
+    }
+    EXPECT_GE(most, 6u) << "a busy night shows many wishes at once";
+}
+
+// The packaged nights with the most guests on the floor at once.
+INSTANTIATE_TEST_SUITE_P(BusyNights, FloorBalloons, ::testing::Values(10, 20, 41, 45, 47, 53, 55));
+
+}  // namespace
+}  // namespace game::vn::screen
