@@ -65,8 +65,9 @@ public:
     static constexpr int64_t MAX_TEMPLATE_CHILDREN = 10'000;
     // Values the definitions hand out to the elements and definitions that use them in one
     // reading: a chain of definitions each built on the one before copies every value
-    // before it, so a few thousand short lines would copy millions.
-    static constexpr int64_t MAX_TEMPLATE_VALUES = 500'000;
+    // before it, so a few thousand short lines would copy millions, each a small block of
+    // memory. The packaged screens hand out under 300.
+    static constexpr int64_t MAX_TEMPLATE_VALUES = 50'000;
     // Bytes of one screen or level file, each included file alike, checked before a byte of
     // it is read (from its size, or while taking it in when the size is unknown). The largest
     // packaged file holds 94 KB.

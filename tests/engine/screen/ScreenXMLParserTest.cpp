@@ -599,7 +599,7 @@ TEST_F(ScreenXMLParserTest, DefinitionsThatMultiplyStopAtTheirLimits) {
         return out;
     };
     const std::string children = "definitions give out more than 10000 child records";
-    const std::string values = "definitions give out more than 500000 values";
+    const std::string values = "definitions give out more than " + std::to_string(ScreenXMLParser::MAX_TEMPLATE_VALUES) + " values";
     const std::string itself = "reference definition used inside itself: t";
     struct Case {
         const char* what;
