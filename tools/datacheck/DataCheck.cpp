@@ -44,6 +44,7 @@
 #include "tools/datacheck/LevelRangeCheck.h"
 #include "tools/datacheck/PictureLayers.h"
 #include "tools/datacheck/RecordLookup.h"
+#include "tools/datacheck/ShopClub.h"
 #include "tools/datacheck/UpgradeSteps.h"
 
 // The data check's set-up: the headless services, the club a level's player owns, and one
@@ -149,31 +150,7 @@ std::string DataCheck::relativeName(const std::filesystem::path& path) const {
 }
 
 std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::path& dataRoot, int32_t n) {
-    // The parameter is read from the text: the shared definitions the file includes are not
-    // needed for it.
-    static const std::regex offersParam("<param[^>]*\\supgrades=\"([^\"]*)\"");
-    std::map<std::string, int32_t> owned;
-    for (int32_t i = 1; i < n; ++i) {
-        std::ifstream in(dataRoot / "screen" / "game" / ("level." + std::to_string(i) + ".xml"), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string body = text.str();
-        std::smatch m;
-        if (!std::regex_search(body, m, offersParam)) continue;
-        for (const auto& item : RecordLookup::words(m[1].str())) {
-            const auto colon = item.find(':');
-            if (colon == std::string::npos) continue;
-            const auto level = kq::util::StringUtil::tryParseInt(item.substr(colon + 1));
-            if (!level) continue;
-            const std::string kind = item.substr(0, colon);
-            owned[kind] = std::max(owned.count(kind) ? owned[kind] : game::vn::screen::Upgrade::getCurrentUpgrade(kind), *level);
-            // The woofer's upgrade raises its three companions with it.
-            if (kind == "woofer") {
-                for (const char* w : {"woofer-right", "woofer-s", "woofer-s-right"}) owned[w] = owned[kind];
-            }
-        }
-    }
-    return owned;
+    return ShopClub::before(dataRoot, n).owned;
 }
 
 std::vector<std::string> DataCheck::check(const std::string& name) {
