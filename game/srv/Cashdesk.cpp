@@ -15,7 +15,6 @@
 #include "game/game/ClientEvent.h"
 #include "game/grid/SubGrid.h"
 #include "game/srv/DataNeeds.h"
-#include "game/screen/Upgrade.h"
 #include "game/vo/Scene.h"
 #include "game/vo/ServicePoint.h"
 
@@ -125,8 +124,8 @@ void Cashdesk::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
         Log::error("cashdesk: there is no reference \"cashier\"");
     }
     cashier->setCell(deskCell());
-    // The presents a club bought: the pane of that many, none before the first.
-    const std::string pane = presentPaneRef(screen::Upgrade::getCurrentUpgrade("present-pane"));
+    // The desk's level has its pane of presents; a level without one shows none.
+    const std::string pane = presentPaneRef(getLevel());
     if (const auto paneDef = res ? res->getRefData(pane) : nullptr) {
         presentPane->init(*paneDef, res);
         s->add(presentPane);
@@ -141,10 +140,10 @@ std::string Cashdesk::machineRef(int32_t level) { return "cash-machine-up" + std
 
 DataNeeds Cashdesk::dataNeeds(int32_t level, const kq::xml::Attributes&) const {
     DataNeeds needs;
-    // The presents the club bought so far (none before the first).
-    if (const int32_t presents = screen::Upgrade::getCurrentUpgrade("present-pane"); presents > 0) {
+    // The presents of the desk's level.
+    if (level > 0) {
         needs.definitions.push_back(
-            DataNeeds::Need(presentPaneRef(presents), "the cash desk's presents").makesObject().filled("presents"));
+            DataNeeds::Need(presentPaneRef(level), "the cash desk's presents").makesObject().filled("presents"));
     }
     needs.definitions.push_back(
         DataNeeds::Need(machineRef(level), "the automatic cash desk").makesObject().withId(MACHINE_ID));

@@ -50,8 +50,8 @@ public:
 
     // The id of the automatic cash desk's machine among the desk's children.
     static constexpr const char* MACHINE_ID = "cash-machine";
-    // The pane of `presents` presents (the club's upgrade "present-pane").
-    static std::string presentPaneRef(int32_t presents);
+    // The present pane of a desk of `level`.
+    static std::string presentPaneRef(int32_t level);
     // The automatic cash desk's machine at the desk's level.
     static std::string machineRef(int32_t level);
 

@@ -105,9 +105,9 @@ void Line::addServiceToSceneCallback(const std::shared_ptr<vo::Scene>& s) {
         signStrips = lineSignStrips(found->pictureExtent());
         sign = found;
     }
-    // What the club puts up around the floor (its sign, speakers, palms, benches and fountain)
-    // cheers every guest who joins the queue.
-    for (const char* id : {"clubsign", "control_woofer", "xobject", "xobject1", "xobject2"}) {
+    // The club's sign and its speakers cheer every guest who joins the queue; the rest of the
+    // decor only dresses the floor.
+    for (const char* id : {"clubsign", "control_woofer"}) {
         const auto found = s->getByName(id);
         if (!found) {
             continue;

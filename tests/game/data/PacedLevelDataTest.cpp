@@ -70,7 +70,8 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
 }
 
 // The paced player gives the club's presents as a person does, to a busy service, once the
-// club has them (one a night from the first present-pane step, more of the four by the last),
+// desk has them (its level's pane: one present on the first nights, two from the desk's second
+// level, all four at its last),
 // and from the drink machine on (the bar's third level) several of its bar guests a night wish
 // a cocktail and get it. Three repeatable nights a level.
 TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
@@ -79,7 +80,7 @@ TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
         int least, most;  // presents given a night
         int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 0, 0}, {12, 1, 1, 3}, {52, 1, 4, 3}};
+    const Case cases[] = {{5, 0, 1, 0}, {12, 1, 2, 3}, {52, 1, 4, 3}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
     std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
@@ -104,8 +105,9 @@ TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
             presentsOver[c.level] += presents;
         }
     }
-    // Four presents to give are felt: more of them go out than with one.
-    EXPECT_GT(presentsOver[52], presentsOver[12]);
+    // Four presents to give are felt: more of them go out than a desk of one present a night
+    // (the first nights') could give over the same nights.
+    EXPECT_GT(presentsOver[52], 3);
 }
 
 using Row = std::map<std::string, int>;

@@ -49,24 +49,34 @@ TEST_F(CashdeskTest, ThePresentPaneOfTheDesksLevelJoinsTheScene) {
     EXPECT_NE(desk->getPresentPane()->getByName("gift"), nullptr);
 }
 
-// The pane shown is the one of the presents the club bought, whatever the desk's level.
-TEST_F(CashdeskTest, ThePaneOfTheBoughtPresentsJoinsTheScene) {
+// The pane shown is the one of the desk's level, whatever the club's "present-pane" upgrade
+// holds: a desk of level 1 shows its one present, one of level 3 its three, also with none or
+// four bought.
+TEST_F(CashdeskTest, ThePaneOfTheDesksLevelJoinsTheSceneWhateverPresentsWereBought) {
     struct Case {
-        const char* bought;
+        const char* deskLevel;
+        const char* bought;  // "" for none
         const char* shown;
     };
-    for (const Case& c : {Case{"1", "one"}, Case{"3", "three"}}) {
-        SCOPED_TRACE(c.bought);
+    for (const Case& c : {Case{"1", "", "one"}, Case{"1", "3", "one"}, Case{"3", "1", "three"}, Case{"3", "4", "three"}}) {
+        SCOPED_TRACE(std::string("desk level ") + c.deskLevel + ", bought " + c.bought);
         TearDown();
         SetUp();
-        storage->put("upgrades", "present-pane", c.bought);
+        if (*c.bought) storage->put("upgrades", "present-pane", c.bought);
         std::string text = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+        const std::string level = "name=\"cashdesk\" level=\"0\"";
+        const auto at = text.find(level);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, level.size(), std::string("name=\"cashdesk\" level=\"") + c.deskLevel + "\"");
         text.insert(text.find("<scene "),
                     "<ref.present-pane-1 class=\"list\"><listbutton id=\"one\"/></ref.present-pane-1>\n"
-                    "<ref.present-pane-3 class=\"list\"><listbutton id=\"three\"/></ref.present-pane-3>\n");
+                    "<ref.present-pane-3 class=\"list\"><listbutton id=\"three\"/></ref.present-pane-3>\n"
+                    "<ref.present-pane-4 class=\"list\"><listbutton id=\"four\"/></ref.present-pane-4>\n");
         loadEmpty(text);
+        ASSERT_EQ(desk->getLevel(), std::stoi(c.deskLevel));
         EXPECT_TRUE(desk->getPresentPane()->hasParent(scene.get()));
         EXPECT_NE(desk->getPresentPane()->getByName(c.shown), nullptr);
+        EXPECT_EQ(desk->getPresentPane()->size(), 1);
     }
 }
 

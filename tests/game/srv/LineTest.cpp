@@ -191,8 +191,9 @@ TEST_F(LineTest, TheWooferAddsToTheBonus) {
     EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f * 1.0f + 0.2f * 0.5f);
 }
 
-// Palms, benches and the fountain cheer arriving guests as the sign and the speakers do.
-TEST_F(LineTest, TheDecorPiecesAddTheirJoyToTheBonus) {
+// Only the sign and the speakers cheer arriving guests: palms, benches and the fountain,
+// whatever their joy, leave the entrance bonus at the sign's.
+TEST_F(LineTest, TheOtherDecorPiecesAddNothingToTheBonus) {
     for (const char* piece : {"xobject", "xobject1", "xobject2"}) {
         SCOPED_TRACE(piece);
         TearDown();
@@ -202,7 +203,7 @@ TEST_F(LineTest, TheDecorPiecesAddTheirJoyToTheBonus) {
                                                "\" level=\"2\" ax=\"0\" ay=\"7\" grid.w=\"1\" grid.h=\"1\" "
                                                "mask.0=\"X\" service.joy=\"0.25\"/>\n");
         loadEmpty(text);
-        EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f * 1.0f + 0.2f * 0.25f);
+        EXPECT_FLOAT_EQ(line->getAddJoy(), 0.2f * 1.0f);
     }
 }
 
