@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/engine/Application.h"
@@ -45,6 +46,7 @@
 #include "tools/datacheck/PictureLayers.h"
 #include "tools/datacheck/RecordLookup.h"
 #include "tools/datacheck/ShopClub.h"
+#include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/UpgradeSteps.h"
 
 // The data check's set-up: the headless services, the club a level's player owns, and one
@@ -247,7 +249,14 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                     const auto text = l->get(key);
                     return text ? std::optional<std::string>(text->getValue()) : std::nullopt;
                 };
-                for (const auto& p : UpgradeSteps::check(defs, texts)) run.problem("upgrade step " + p);
+                std::vector<std::string> listProblems;
+                std::set<std::string> looks;
+                for (const auto& [step, what] :
+                     UpgradeFelt::looks(root_.parent_path() / "tools" / "levels" / "looks.tsv", listProblems)) {
+                    looks.insert(step);
+                }
+                for (const auto& p : listProblems) run.problem(p);
+                for (const auto& p : UpgradeSteps::check(defs, texts, looks)) run.problem("upgrade step " + p);
             }
         }
         run.checkDefinitions();
