@@ -68,8 +68,8 @@ TIPS_FROM = {"bar": 4, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts"
 ARRIVAL_JOY = 0.4
 
 # template -> tips rate (the cashier and the tips boy never tip)
-TIPS_RATE = {"M1": 0.12, "M2": 0.12, "M3": 0.09, "M4": 0.15,
-             "W1": 0.15, "W2": 0.15, "W3": 0.12, "W4": 0.18}
+TIPS_RATE = {"M1": 0.15, "M2": 0.15, "M3": 0.11, "M4": 0.18,
+             "W1": 0.18, "W2": 0.18, "W3": 0.15, "W4": 0.22}
 
 # the attribute each value is written as
 ATTRIBUTE = {"time": "service.time", "joy": "service.joy", "cost": "service.cost",

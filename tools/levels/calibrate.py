@@ -13,7 +13,10 @@ played on NIGHTS repeatable nights (datacheck --seed 1, 2, ...) and the threshol
 the spread of those nights, not from one:
 
 - each threshold is reached at its pace (goal 3 s a click, expert 2 s, master 1.3 s) on all
-  nights but the poorest one, with a margin (REACH below the second-poorest night);
+  nights but the poorest one, with a margin (REACH below the second-poorest night); the goal
+  asks the curve's share of that reach (curve(): 70 % on the first night rising to 90 % on the
+  last beach night, 93 % on the mountain, 95 % on the ship), so the goal pace's score over the
+  goal falls gently over the levels and sits lowest on the mountain and the ship;
 - where the nights leave room, it lies above what the next slower pace (6 s for the goal, 3 s
   for expert, 2 s for master) scores on all nights but its best one (MISS above the
   second-best), in the middle between the two in ratio, so that neighbouring paces are one
@@ -80,6 +83,17 @@ def served_share(clients, lost):
 
 def tips_share(tips, score):
     return 100 * tips // score if score > 0 else 0
+
+
+def curve(n):
+    """The share of the goal pace's reach a level's goal asks: a little more level by level as
+    the player learns (so the score over the goal falls gently), more on the mountain and the
+    ship than on any beach night."""
+    if n >= 55:
+        return 0.95
+    if n >= 47:
+        return 0.93
+    return 0.70 + 0.20 * (n - 1) / 45
 
 
 def rounded(x):
@@ -156,7 +170,12 @@ def thresholds(results):
         t = []
         for k in range(3):
             r, m = reach(results, n, k), miss(results, n, k)
-            t.append(math.sqrt(r * m) if m < r else r)
+            if k == 0:
+                # The goal: the curve's share of the reach, kept above what the next slower
+                # pace scores where the nights leave room.
+                t.append(max(r * curve(n), m) if m < r else r)
+            else:
+                t.append(math.sqrt(r * m) if m < r else r)
         new[n] = t
     goals = monotone([new[n][0] for n in LEVELS], [reach(results, n, 0) for n in LEVELS])
     for n, g in zip(LEVELS, goals):
