@@ -157,17 +157,19 @@ std::vector<std::shared_ptr<kq::ivo::VListButton>> billsShown(const std::shared_
     return out;
 }
 
-// The service a person gives a present to: a full one with two or more guests, or one holding
-// three or more (a present cheers everybody there at once), the one whose guests lack the most
-// joy, and only when they lack at least a whole joy between them.
+// The service a person gives a present to: one with two or more guests (a present cheers
+// everybody there at once), the one whose guests lack the most joy, and only when they lack at
+// least kPresentWanting between them (a club of few guests at a time has few full services,
+// and its presents would stay in the pane).
+constexpr float kPresentWanting = 0.6f;
 std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
     std::shared_ptr<vo::Service> best;
-    float bestWanting = 1.0f;
+    float bestWanting = kPresentWanting;
     for (int32_t i = 0; i < scene->size(); ++i) {
         const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
         if (!s || !guestService(*s)) continue;
         const int32_t guests = guestsAt(*s);
-        if (guests < 2 || (guests < 3 && s->getNumOfFreePoints() > 0)) continue;
+        if (guests < 2) continue;
         if (const float wanting = joyWanting(*s); wanting >= bestWanting) {
             best = s;
             bestWanting = wanting;

@@ -29,8 +29,8 @@ namespace game::vn::test {
 // no two clicks closer than MS ms of game time, in the order a person clicks: a waiting guest's
 // balloon, then the service it wishes for; the wished item in the rental's pane, then the
 // guest's balloon; the wished cocktail in the bar's mixer, then the balloon once it is ready; a
-// paying guest; a bill; a present from the cash desk's pane, then a busy service (full with two
-// or more guests, or holding three) whose guests lack the most joy; the swap. The money comes first: a bill fades within seconds, so it is
+// paying guest; a bill; a present from the cash desk's pane, then a service holding two or more
+// guests whose guests lack the most joy; the swap. The money comes first: a bill fades within seconds, so it is
 // picked up before anything else, then paying guests and served drinks, then wishes in the
 // order the guests came. Every click goes through the game's own handling, so the tips chain
 // fills and pays as it does for a person.
