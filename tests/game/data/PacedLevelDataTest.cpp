@@ -70,17 +70,18 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
 }
 
 // The paced player gives the club's presents as a person does, to a busy service, once the
-// desk has them (its level's pane: one present on the first nights, two from the desk's second
-// level, all four at its last),
-// and from the drink machine on (the bar's third level) several of its bar guests a night wish
-// a cocktail and get it. Three repeatable nights a level.
+// desk has them (its level's pane: one present on the first two nights, two from the desk's
+// second level, bought before the third night, all four at its last), and from the drink
+// machine on (the bar's third level) several of its bar guests a night wish a cocktail and get
+// it (two or more on a night of about a dozen guests, three or more on the mountain's). Three
+// repeatable nights a level.
 TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
     struct Case {
         int level;
         int least, most;  // presents given a night
         int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 1, 0}, {12, 1, 2, 3}, {52, 1, 4, 3}};
+    const Case cases[] = {{5, 0, 2, 0}, {12, 1, 2, 2}, {52, 1, 4, 3}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
     std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
