@@ -104,7 +104,7 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
          "service bar: service.cost=300000 outside 0..10000"},
         {"a chain that never ends", level1, "progression.length=\"3\"", "progression.length=\"2000000000\"",
          "param: progression.length=2000000000 outside 1..100"},
-        {"patience NaN", "common/club.xml", "patience=\"3.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
+        {"patience NaN", "common/club.xml", "patience=\"6.0\"", "patience=\"NaN\"", "client template M1: patience=NaN outside"},
         // What each service kind reads of its definitions.
         {"a café without its plates", "common/services.xml", "id=\"food1\"", "id=\"food0\"", "has no part \"food1\"",
          "level.10.xml"},
@@ -129,11 +129,11 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         // A client in a pose of a client: each client made would make another.
         {"a client in a client's pose", "common/club.xml", "<ref.M1-W class=\"list\">", "<ref.M1-W class=\"list\"><M1/>",
          "client template M1 contains a client (in the definition M1-W)"},
-        {"a client in a client template", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
-         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><list><M1/></list></ref.W1>",
+        {"a client in a client template", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.18\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
+         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.18\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><list><M1/></list></ref.W1>",
          "client template W1 contains a client (in the definition W1)"},
-        {"a client template inside itself", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
-         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.05\" joy=\"0.4\" patience=\"3.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><W1/></ref.W1>",
+        {"a client template inside itself", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.18\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
+         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.18\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><W1/></ref.W1>",
          "reference definition used inside itself: W1"},
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();
