@@ -9,14 +9,16 @@ Values by kind and level (a list holds levels 1, 2, ...; None: the kind does not
 - "time": seconds one service takes ("service.time"); for the rental the seconds a guest
   waits for the item before giving up, which is no speed: the rental's speed is "rent-time".
 - "joy": the joy one service gives ("service.joy"; a guest gains 0.2 x joy). For the club
-  sign, the speakers and the decor pieces the joy every arriving guest gets at the entrance.
+  sign and the speakers the joy every arriving guest gets at the entrance (the decor pieces
+  give none: they are a look).
 - "cost": the price of one service ("service.cost"); the club sign's entrance fee.
 - "prepare": the bar's cocktail mixing time in ms ("prepare-time" of its drink machine).
 - "cocktails": the percent of the bar's guests who wish a cocktail ("wish-percent" of its drink
   machine), rising with the machine so that cocktails are a felt part of every bar night.
 - "rent_time": ms a rented item stays out before the guest brings it back ("rent-time").
 - "cashier_step": ms the cashier takes for one step carrying a present ("cashier.move.t").
-- "presents": presents the cashier can hand out in a night.
+- "presents": presents the cashier can hand out in a night, by the cash desk's level (the desk
+  shows the pane of its own level); the present pane's own steps are a keepsake.
 
 Tips: a service of a kind in TIPS_FROM receives tips (its guests leave a tips bill when they
 leave it happy) on every level from the one named. TIPS_RATE is the share of the price a guest
@@ -29,7 +31,7 @@ VALUES = {
             "cost": [30, 40, 50, 60, 70], "prepare": [None, None, 3000, 2000, 2000],
             "cocktails": [None, None, 50, 60, 70]},
     "cafe": {"time": [6.0, 6.0, 6.0, 5.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.0, 1.5],
-             "cost": [40, 50, 60, 70, 80]},
+             "cost": [40, 50, 70, 70, 80]},
     "ahockey": {"time": [7.0, 6.0, 6.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.5],
                 "cost": [50, 65, 80, 95]},
     "rent": {"time": [8.0, 8.0, 8.0, 8.0], "joy": [1.0, 1.0, 1.0, 1.5],
@@ -49,9 +51,10 @@ VALUES = {
     "present-pane": {"presents": [1, 2, 3, 4]},
     "clubsign": {"joy": [0.5, 0.75, 1.0], "cost": [5, 10, 15]},
     "woofer": {"joy": [0.4, 0.8, 1.2]},
-    "xobject": {"joy": [0.0, 0.4, 0.8]},
-    "xobject1": {"joy": [0.0, 0.4, 0.8]},
-    "xobject2": {"joy": [0.0, 0.4, 0.8]},
+    # The decor pieces are a look: no guest gains joy from them.
+    "xobject": {"joy": [0.0, 0.0, 0.0]},
+    "xobject1": {"joy": [0.0, 0.0, 0.0]},
+    "xobject2": {"joy": [0.0, 0.0, 0.0]},
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the
@@ -65,8 +68,8 @@ TIPS_FROM = {"bar": 4, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts"
 ARRIVAL_JOY = 0.4
 
 # template -> tips rate (the cashier and the tips boy never tip)
-TIPS_RATE = {"M1": 0.04, "M2": 0.04, "M3": 0.03, "M4": 0.05,
-             "W1": 0.05, "W2": 0.05, "W3": 0.04, "W4": 0.06}
+TIPS_RATE = {"M1": 0.15, "M2": 0.15, "M3": 0.11, "M4": 0.18,
+             "W1": 0.18, "W2": 0.18, "W3": 0.15, "W4": 0.22}
 
 # the attribute each value is written as
 ATTRIBUTE = {"time": "service.time", "joy": "service.joy", "cost": "service.cost",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -45,6 +46,8 @@
 #include "tools/datacheck/LevelRangeCheck.h"
 #include "tools/datacheck/PictureLayers.h"
 #include "tools/datacheck/RecordLookup.h"
+#include "tools/datacheck/ShopClub.h"
+#include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/UpgradeSteps.h"
 #include "tools/datacheck/ValueScan.h"
 
@@ -151,31 +154,7 @@ std::string DataCheck::relativeName(const std::filesystem::path& path) const {
 }
 
 std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::path& dataRoot, int32_t n) {
-    // The parameter is read from the text: the shared definitions the file includes are not
-    // needed for it.
-    static const std::regex offersParam("<param[^>]*\\supgrades=\"([^\"]*)\"");
-    std::map<std::string, int32_t> owned;
-    for (int32_t i = 1; i < n; ++i) {
-        std::ifstream in(dataRoot / "screen" / "game" / ("level." + std::to_string(i) + ".xml"), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string body = text.str();
-        std::smatch m;
-        if (!std::regex_search(body, m, offersParam)) continue;
-        for (const auto& item : RecordLookup::words(m[1].str())) {
-            const auto colon = item.find(':');
-            if (colon == std::string::npos) continue;
-            const auto level = kq::util::StringUtil::tryParseInt(item.substr(colon + 1));
-            if (!level) continue;
-            const std::string kind = item.substr(0, colon);
-            owned[kind] = std::max(owned.count(kind) ? owned[kind] : game::vn::screen::Upgrade::getCurrentUpgrade(kind), *level);
-            // The woofer's upgrade raises its three companions with it.
-            if (kind == "woofer") {
-                for (const char* w : {"woofer-right", "woofer-s", "woofer-s-right"}) owned[w] = owned[kind];
-            }
-        }
-    }
-    return owned;
+    return ShopClub::before(dataRoot, n).owned;
 }
 
 std::vector<std::string> DataCheck::check(const std::string& name) {
@@ -280,7 +259,14 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                     const auto text = l->get(key);
                     return text ? std::optional<std::string>(text->getValue()) : std::nullopt;
                 };
-                for (const auto& p : UpgradeSteps::check(defs, texts)) run.problem("upgrade step " + p);
+                std::vector<std::string> listProblems;
+                std::set<std::string> looks;
+                for (const auto& [step, what] :
+                     UpgradeFelt::looks(root_.parent_path() / "tools" / "levels" / "looks.tsv", listProblems)) {
+                    looks.insert(step);
+                }
+                for (const auto& p : listProblems) run.problem(p);
+                for (const auto& p : UpgradeSteps::check(defs, texts, looks)) run.problem("upgrade step " + p);
             });
         }
         run.guarded("the definitions' check", [&run] { run.checkDefinitions(); });

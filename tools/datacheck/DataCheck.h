@@ -69,9 +69,9 @@ public:
     // paced night fills level, score, grade, served and tips).
     const WholeGame::Night& night() const { return night_; }
 
-    // The club a player owns when level `n` starts, having won every level before it and taken
-    // every upgrade offered: kind -> level, for the kinds the levels before `n` offer (the
-    // profile values "upgrades"/kind; other kinds keep their defaults).
+    // The club a player owns when level `n` starts, having won every level before it and bought
+    // one step a night in the shop's own order (ShopClub): kind -> level, for the kinds bought
+    // (the profile values "upgrades"/kind; other kinds keep their defaults).
     static std::map<std::string, int32_t> ownedBefore(const std::filesystem::path& dataRoot, int32_t n);
 
     // The data-folder-relative name for a path given on a command line ("data/screen/x.xml",

@@ -172,7 +172,7 @@ void DataCheck::Run::play() {
 void DataCheck::Run::playPaced(int64_t limit) {
     const auto stat = [](const char* name) { return game::vn::stats::StatsManager::getValue("stats", name); };
     const float cocktails = stat("cocktails_served");
-    PacedPlay paced(owner.pace_);
+    PacedPlay paced(owner.pace_, owner.seed_);
     // Up to three times the limit, as for the quick play: the end waits for the score counter.
     playedMs = paced.play(manager, screen, scene, hud, 3 * limit);
     if (!scene->isLevelEnded()) {
@@ -207,7 +207,8 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                std::to_string(playedMs / 1000) + " s, " +
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
                                std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents, " +
-                               std::to_string(scene->statsTipsLost) + " tips lost");
+                               std::to_string(scene->statsTipsLost) + " tips lost, " +
+                               std::to_string(p.clicks.count("slip") ? p.clicks.at("slip") : 0) + " slips");
     }
 }
 

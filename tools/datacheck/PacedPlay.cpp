@@ -1,5 +1,7 @@
 #include "tools/datacheck/PacedPlay.h"
 
+#include <algorithm>
+
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
 #include "engine/event/MouseEvent.h"
@@ -8,6 +10,11 @@
 #include "game/vo/Scene.h"
 
 namespace datacheck {
+
+game::vn::test::QuickPlayer::Person PacedPlay::person(int32_t paceMs, uint64_t seed) {
+    // The slips' draws differ by pace, so two paces of one night do not slip in step.
+    return {std::clamp(paceMs / 2, 300, 1500), kMistakeEvery, seed * 1000003u + static_cast<uint64_t>(paceMs)};
+}
 
 int64_t PacedPlay::play(const std::shared_ptr<kq::engine::ScreenManager>& manager, const std::shared_ptr<kq::screen::Screen>& screen,
                         const std::shared_ptr<game::vn::vo::Scene>& scene,

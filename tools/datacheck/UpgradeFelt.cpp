@@ -263,12 +263,17 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
                    std::find(only.begin(), only.end(), s.kind + ":" + std::to_string(s.level)) == only.end();
         });
     }
+    const auto lookList = looks(dataRoot.parent_path() / "tools" / "levels" / "looks.tsv", problems);
+    for (auto& s : figures) {
+        if (const auto at = lookList.find(s.kind + ":" + std::to_string(s.level)); at != lookList.end()) s.look = at->second;
+    }
     check.setPace(paceMs);
     // The kind a level lower than the owned club has it (its companions with it), by step.
     std::vector<std::map<std::string, int32_t>> lowers(figures.size());
     std::vector<std::pair<std::size_t, int32_t>> jobs;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const auto& s = figures[i];
+        if (!s.look.empty()) continue;
         if (s.playedAt == 0) {
             problems.push_back("upgrade step " + s.kind + ":" + std::to_string(s.level) + " (offered after level " +
                                std::to_string(s.offeredAt) + "): no later level has " + s.kind + " on its floor");
@@ -364,7 +369,7 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
         }
     }
     for (const auto& s : figures) {
-        if (s.playedAt > 0 && !s.felt()) problems.push_back("upgrade step " + describe(s) + ": not felt");
+        if (s.playedAt > 0 && s.look.empty() && !s.felt()) problems.push_back("upgrade step " + describe(s) + ": not felt");
     }
     check.setOwnedInstead({});
     check.setSeed(0);
@@ -372,7 +377,40 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
     return problems;
 }
 
+std::map<std::string, std::string> UpgradeFelt::looks(const std::filesystem::path& file, std::vector<std::string>& problems) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return out;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > 64 * 1024) {
+        problems.push_back(file.string() + ": not a look list of at most 64 KB");
+        return out;
+    }
+    std::ifstream in(file);
+    std::string line;
+    for (std::size_t n = 1; std::getline(in, line); ++n) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        const std::string step = line.substr(0, tab);
+        const auto colon = step.find(':');
+        if (tab == std::string::npos || colon == std::string::npos || colon == 0 || tab + 1 >= line.size()) {
+            problems.push_back(file.string() + ":" + std::to_string(n) + ": not \"kind:level\", a tab and what the step gives");
+            continue;
+        }
+        if (out.size() >= kMaxLooks) {
+            problems.push_back(file.string() + ": more than " + std::to_string(kMaxLooks) + " looks");
+            break;
+        }
+        out[step] = line.substr(tab + 1);
+    }
+    return out;
+}
+
 std::string UpgradeFelt::describe(const Step& s) {
+    if (!s.look.empty()) {
+        return s.kind + ":" + std::to_string(s.level) + " (offered after level " + std::to_string(s.offeredAt) +
+               "): a look, " + s.look;
+    }
     char figures[400];
     const double base = s.scoreWithout > 0 ? s.scoreWithout : 1.0;
     std::snprintf(figures, sizeof figures,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class DataCheck;
 // lost or in the leaving guests' mood the results' bars show (by at least kMinMood on average). A step left open after N nights gets N more. A step the paced
 // player does not feel is played again by the quick player, who keeps up with the club: a gain
 // that shows only on a crowded floor (a place more, a quicker service) shows there. A step to a kind's first level (a new
-// kind) is a new service, not compared. The nights are played side by side in child processes
+// kind) is a new service, not compared. A step listed as a look (tools/levels/looks.tsv beside
+// the data folder: "kind:level", a tab, what the step gives) gives nothing a night can measure,
+// only a new picture: it is not played, and its line says so. The nights are played side by side in child processes
 // (the engine's registries are one per process), as many as the process may use cores.
 class UpgradeFelt {
 public:
@@ -45,6 +48,7 @@ public:
         double lostWith = 0, lostWithout = 0;
         double moodWith = 0, moodWithout = 0;
         int32_t nightsBetter = 0, nights = 0;
+        std::string look;  // what a look step gives (empty: a step that must be felt)
         Gain money, served, lost, mood;  // lost: guests lost without the step less those with it
         bool felt() const;
         // Whether more nights could still show it: the money's mean is up, but not beyond the noise.
@@ -62,6 +66,12 @@ public:
     static std::vector<std::string> check(DataCheck& check, const std::filesystem::path& dataRoot, int32_t paceMs,
                                           int32_t nights, std::vector<Step>& figures, int32_t workers = 0,
                                           const std::vector<std::string>& only = {});
+
+    // The look steps of a list (kind:level -> what it gives): lines "kind:level", a tab and the
+    // text, "#" comments; a missing file lists none. At most kMaxLooks lines of a file of at
+    // most 64 KB; `problems` gets a line for anything else.
+    static constexpr std::size_t kMaxLooks = 200;
+    static std::map<std::string, std::string> looks(const std::filesystem::path& file, std::vector<std::string>& problems);
 
     // One line of a step's figures.
     static std::string describe(const Step& s);

@@ -124,6 +124,9 @@ std::optional<UpgradeSteps::Values> UpgradeSteps::values(const Definitions& defs
         if (const auto text = def->getValue(name)) v[name] = def->get(name, 0.0f);
     }
     if (const int32_t p = points(*def); p > 0) v["places"] = static_cast<float>(p);
+    if (kind == "cashdesk") {
+        if (const auto pane = defs("present-pane-" + n)) v["presents"] = static_cast<float>(countIds(*pane, "present-"));
+    }
     if (const auto drinks = childWithId(*def, "drinks"); drinks && drinks->getValue("prepare-time")) {
         v["prepare-time"] = drinks->get("prepare-time", 0.0f);
     }
@@ -137,12 +140,12 @@ std::optional<UpgradeSteps::Values> UpgradeSteps::values(const Definitions& defs
 }
 
 std::vector<std::string> UpgradeSteps::checkStep(const std::string& kind, int32_t level, const Values& before,
-                                                 const Values& after, const std::string& text) {
+                                                 const Values& after, const std::string& text, bool look) {
     std::vector<std::string> out;
     const std::string step = kind + " level " + std::to_string(level);
     bool any = false;
     for (const auto& [name, value] : after) any = any || improved(name, before, after);
-    if (!any) out.push_back(step + " improves nothing a player feels");
+    if (!any && !look) out.push_back(step + " improves nothing a player feels");
     const std::string t = lower(text);
     for (const auto& claim : claims()) {
         for (const auto& word : claim.words) {
@@ -184,7 +187,8 @@ std::vector<std::string> UpgradeSteps::checkStep(const std::string& kind, int32_
     return out;
 }
 
-std::vector<std::string> UpgradeSteps::check(const Definitions& defs, const Texts& texts) {
+std::vector<std::string> UpgradeSteps::check(const Definitions& defs, const Texts& texts,
+                                             const std::set<std::string>& looks) {
     std::vector<std::string> out;
     for (const auto& [kind, top] : kinds()) {
         std::optional<Values> before = values(defs, kind, 1);
@@ -198,7 +202,8 @@ std::vector<std::string> UpgradeSteps::check(const Definitions& defs, const Text
             const auto en = texts("en", key);
             if (!en) out.push_back("no English text " + key);
             if (!texts("ru", key)) out.push_back("no Russian text " + key);
-            const auto found = checkStep(kind, level, before.value_or(Values{}), *after, en.value_or(""));
+            const auto found = checkStep(kind, level, before.value_or(Values{}), *after, en.value_or(""),
+                                         looks.count(kind + ":" + std::to_string(level)) > 0);
             for (const auto& p : found) out.push_back(p + " (" + key + ")");
             before = after;
         }

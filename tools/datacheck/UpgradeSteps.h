@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ namespace datacheck {
 // joy ("happier", "happiest", "overjoyed"), presents ("a night"), items ("item"), prices ("fee",
 // "<n> a drink/visit/game/...", which must be the price), "<x> s instead of <y>" (a time of x s
 // that was y s) and "<two..eight> guests/dancers [up to three words] at once" (that many places). "longer" is
-// refused: no value makes guests patient.
+// refused: no value makes guests patient. The cash desk's presents are the pane of its level
+// ("present-pane-<level>"). A look step (one of `looks`, "kind:level") need improve nothing, but
+// its text still claims nothing the values do not back.
 class UpgradeSteps {
 public:
     using Definitions = std::function<kq::xml::AttributesPtr(const std::string& ref)>;
@@ -43,11 +46,12 @@ public:
 
     // The problems of one step (level > 1): nothing improved, or a claim the values do not back.
     static std::vector<std::string> checkStep(const std::string& kind, int32_t level, const Values& before,
-                                              const Values& after, const std::string& text);
+                                              const Values& after, const std::string& text, bool look = false);
 
     // Every step of every kind: missing definitions and texts (English and Russian) and the
     // problems of each step.
-    static std::vector<std::string> check(const Definitions& defs, const Texts& texts);
+    static std::vector<std::string> check(const Definitions& defs, const Texts& texts,
+                                          const std::set<std::string>& looks = {});
 };
 
 }  // namespace datacheck

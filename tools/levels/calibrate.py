@@ -2,6 +2,8 @@
 """Sets the goals of the level table from what paced players score over several nights.
 
     taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS] [--rounds R]
+    python3 -m tools.levels.calibrate DATACHECK [-j JOBS] --table
+    python3 -m tools.levels.calibrate DATACHECK [-j JOBS] --levels N,N,... [--nights K]
 
 DATACHECK is the built data check (build/<yours>/tests/datacheck). A paced player makes one
 click every so many ms of game time, in the order a person clicks (datacheck --pace MS), and
@@ -11,7 +13,10 @@ played on NIGHTS repeatable nights (datacheck --seed 1, 2, ...) and the threshol
 the spread of those nights, not from one:
 
 - each threshold is reached at its pace (goal 3 s a click, expert 2 s, master 1.3 s) on all
-  nights but the poorest one, with a margin (REACH below the second-poorest night);
+  nights but the poorest one, with a margin (REACH below the second-poorest night); the goal
+  asks the curve's share of that reach (curve(): 70 % on the first night rising to 90 % on the
+  last beach night, 93 % on the mountain, 95 % on the ship), so the goal pace's score over the
+  goal falls gently over the levels and sits lowest on the mountain and the ship;
 - where the nights leave room, it lies above what the next slower pace (6 s for the goal, 3 s
   for expert, 2 s for master) scores on all nights but its best one (MISS above the
   second-best), in the middle between the two in ratio, so that neighbouring paces are one
@@ -24,12 +29,19 @@ measured against: ROUNDS rounds (--rounds R) play every level with the threshold
 before and set new ones. A last night set is played with the thresholds found; a threshold missed at its
 pace on more than one night is lowered to that set's reach and its level played again (at most
 REPAIRS times). The table (level, the median score at each pace, goal, expert, master, the grade
-most nights reach at each pace, 0 failed .. 3 master) is printed and written to
+most nights reach at each pace, 0 failed .. 3 master, the median share of the guests served at
+each pace and the tips' share of the score at the goal pace) is printed and written to
 tools/levels/paces.tsv; the goals go into tools/levels/levels.tsv (its goal, expert and master
 columns only) and the level files are made again (make_levels.py). `datacheck --aims` holds
 the committed goals against the same nights. Levels run in parallel processes, JOBS of them
-(default: the processors this process may use)."""
+(default: the processors this process may use).
 
+--table plays the committed data with its goals as they are and writes only the pace table
+(the data check's PacedLevelData test plays sample levels again and holds their rows to it);
+--levels plays only the levels named, on K nights (default NIGHTS), and prints their rows,
+writing nothing: a quick look while tuning the data."""
+
+import collections
 import math
 import os
 import re
@@ -56,7 +68,32 @@ REPAIRS = 2
 # The smallest step between goal, expert and master.
 GAP = 1.15
 NOTE = re.compile(r"screen/game/level\.(\d+)\.xml: paced play at (\d+) ms scored (\d+) "
-                  r"\(cash \d+, tips \d+, chains (\d+); goal (\d+), expert (\d+), master (\d+)\), grade (\d)")
+                  r"\(cash \d+, tips (\d+), chains (\d+); goal (\d+), expert (\d+), master (\d+)\), grade (\d), "
+                  r"(\d+) clients, (\d+) lost")
+
+
+# What one paced night gave: its score, grade, the share of its guests served and the tips'
+# share of its score, both in whole percent (rounded down).
+Night = collections.namedtuple("Night", "score grade served tips")
+
+
+def served_share(clients, lost):
+    return max(0, 100 * (clients - lost) // clients) if clients > 0 else 100
+
+
+def tips_share(tips, score):
+    return 100 * tips // score if score > 0 else 0
+
+
+def curve(n):
+    """The share of the goal pace's reach a level's goal asks: a little more level by level as
+    the player learns (so the score over the goal falls gently), more on the mountain and the
+    ship than on any beach night."""
+    if n >= 55:
+        return 0.95
+    if n >= 47:
+        return 0.93
+    return 0.70 + 0.20 * (n - 1) / 45
 
 
 def rounded(x):
@@ -82,7 +119,9 @@ def play(datacheck, jobs, levels=LEVELS):
                              capture_output=True, text=True).stdout
         got = []
         for m in NOTE.finditer(out):
-            got.append(((int(m.group(1)), pace), seed, int(m.group(3)), int(m.group(8))))
+            score, tips, clients, lost = int(m.group(3)), int(m.group(4)), int(m.group(10)), int(m.group(11))
+            got.append(((int(m.group(1)), pace), seed,
+                         Night(score, int(m.group(9)), served_share(clients, lost), tips_share(tips, score))))
         if len(got) != len(part):
             sys.exit("the data check played %d of %d levels at %d ms:\n%s" % (len(got), len(part), pace, out))
         return got
@@ -90,20 +129,20 @@ def play(datacheck, jobs, levels=LEVELS):
     nights = {}
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         for got in pool.map(one, work):
-            for key, seed, score, grade in got:
-                nights.setdefault(key, []).append((seed, score, grade))
-    return {key: [(s, g) for _, s, g in sorted(all_)] for key, all_ in nights.items()}
+            for key, seed, night in got:
+                nights.setdefault(key, []).append((seed, night))
+    return {key: [night for _, night in sorted(all_)] for key, all_ in nights.items()}
 
 
 def reach(results, n, k):
     """The highest threshold k that its pace reaches on all nights of level n but the poorest."""
-    scores = sorted(s for s, _ in results[(n, AIMS[k])])
+    scores = sorted(night.score for night in results[(n, AIMS[k])])
     return scores[1 if len(scores) > 2 else 0] * REACH
 
 
 def miss(results, n, k):
     """The lowest threshold k that the next slower pace misses on all nights but its best."""
-    scores = sorted(s for s, _ in results[(n, SLOWER[k])])
+    scores = sorted(night.score for night in results[(n, SLOWER[k])])
     return scores[-2 if len(scores) > 2 else -1] * MISS
 
 
@@ -131,7 +170,12 @@ def thresholds(results):
         t = []
         for k in range(3):
             r, m = reach(results, n, k), miss(results, n, k)
-            t.append(math.sqrt(r * m) if m < r else r)
+            if k == 0:
+                # The goal: the curve's share of the reach, kept above what the next slower
+                # pace scores where the nights leave room.
+                t.append(max(r * curve(n), m) if m < r else r)
+            else:
+                t.append(math.sqrt(r * m) if m < r else r)
         new[n] = t
     goals = monotone([new[n][0] for n in LEVELS], [reach(results, n, 0) for n in LEVELS])
     for n, g in zip(LEVELS, goals):
@@ -184,6 +228,49 @@ def median(scores):
     return (s[(len(s) - 1) // 2] + s[len(s) // 2]) / 2
 
 
+HEADER = (["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] +
+          ["grade_%d" % p for p in PACES] + ["served_%d" % p for p in PACES] + ["tips_%d" % AIMS[0]])
+
+
+def row_of(results, n, goals):
+    """A level's line of the pace table: the median score at each pace, the goals, the grade
+    most nights reach, the median served share (percent) at each pace, the median tips share of
+    the score at the goal pace."""
+    at = lambda p: results[(n, p)]
+    return ([n] + [median([x.score for x in at(p)]) for p in PACES] + list(goals) +
+            [most([x.grade for x in at(p)]) for p in PACES] +
+            [median([x.served for x in at(p)]) for p in PACES] + [median([x.tips for x in at(AIMS[0])])])
+
+
+def write_paces(results, goals, levels=LEVELS):
+    """Writes tools/levels/paces.tsv from the nights played; answers its table's text."""
+    rows = ["\t".join(HEADER)] + ["\t".join(str(v) for v in row_of(results, n, goals[n])) for n in levels]
+    text = "\n".join(rows) + "\n"
+    with open(PACES_TABLE, "w", encoding="utf-8") as f:
+        f.write("# Paced players over the level table (tools/levels/calibrate.py), %d nights a level and pace\n"
+                "# (seeds 1..%d): the median score of one click every MS ms (score_MS), the goals set from\n"
+                "# them, the grade most nights reach at each pace (0 failed, 1 goal, 2 expert, 3 master), the\n"
+                "# median share of the guests served (served_MS, percent) and the tips' median share of the\n"
+                "# score at the goal pace (tips_%d, percent).\n" % (NIGHTS, NIGHTS, AIMS[0]))
+        f.write(text)
+    return text
+
+
+def off_aims(results):
+    misses = []
+    for n in LEVELS:
+        for k, p in enumerate(AIMS):
+            missed = sum(1 for x in results[(n, p)] if x.grade < k + 1)
+            if missed > 1:
+                misses.append("level %d: the %s is missed at %d ms on %d of %d nights"
+                              % (n, ("goal", "expert", "master")[k], p, missed, NIGHTS))
+            slow = sum(1 for x in results[(n, SLOWER[k])] if x.grade >= k + 1)
+            if 2 * slow > NIGHTS:
+                misses.append("level %d: the %s is reached at %d ms on %d of %d nights"
+                              % (n, ("goal", "expert", "master")[k], SLOWER[k], slow, NIGHTS))
+    return misses
+
+
 def main():
     args = sys.argv[1:]
     if not args or args[0] in ("-h", "--help"):
@@ -198,6 +285,26 @@ def main():
     if not os.access(datacheck, os.X_OK):
         sys.exit("not a program: " + datacheck)
     lines, goals = read_table()
+    if "--levels" in args:
+        # A sample while tuning: the levels named, played with the table's goals, only printed.
+        global NIGHTS
+        if "--nights" in args:
+            NIGHTS = max(1, int(args[args.index("--nights") + 1]))
+        sample = [int(v) for v in args[args.index("--levels") + 1].split(",")]
+        results = play(datacheck, jobs, levels=sample)
+        print("\t".join(HEADER))
+        for n in sample:
+            print("\t".join(str(v) for v in row_of(results, n, goals[n])))
+        return
+    if "--table" in args:
+        # The pace table of the committed data, its goals kept.
+        results = play(datacheck, jobs)
+        print(write_paces(results, goals), end="")
+        misses = off_aims(results)
+        for m in misses:
+            print("off its aim: " + m)
+        print("%d levels, %d thresholds off their aims" % (len(LEVELS), len(misses)))
+        return
     # The rounds start from the table's goals, made to keep the level tool's curve rules
     # (never falling) so that its level files can be made.
     top = [0, 0, 0]
@@ -217,7 +324,7 @@ def main():
     # again.
     for _ in range(REPAIRS):
         short = [(n, k) for n in LEVELS for k in range(3)
-                 if sum(1 for _, g in results[(n, AIMS[k])] if g < k + 1) > 1]
+                 if sum(1 for night in results[(n, AIMS[k])] if night.grade < k + 1) > 1]
         if not short:
             break
         before = {n: list(t) for n, t in goals.items()}
@@ -234,32 +341,9 @@ def main():
         write_table(lines, goals)
         lines, goals = read_table()
         results.update(play(datacheck, jobs, levels=changed))
-    header = ["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] + \
-             ["grade_%d" % p for p in PACES]
-    rows = ["\t".join(header)]
-    misses = []
-    for n in LEVELS:
-        t = goals[n]
-        scores = [median([s for s, _ in results[(n, p)]]) for p in PACES]
-        grades = [most([g for _, g in results[(n, p)]]) for p in PACES]
-        rows.append("\t".join(str(v) for v in [n] + scores + t + grades))
-        for k, p in enumerate(AIMS):
-            missed = sum(1 for _, g in results[(n, p)] if g < k + 1)
-            if missed > 1:
-                misses.append("level %d: the %s is missed at %d ms on %d of %d nights"
-                              % (n, ("goal", "expert", "master")[k], p, missed, NIGHTS))
-            slow = sum(1 for _, g in results[(n, SLOWER[k])] if g >= k + 1)
-            if 2 * slow > NIGHTS:
-                misses.append("level %d: the %s is reached at %d ms on %d of %d nights"
-                              % (n, ("goal", "expert", "master")[k], SLOWER[k], slow, NIGHTS))
-    text = "\n".join(rows) + "\n"
-    with open(PACES_TABLE, "w", encoding="utf-8") as f:
-        f.write("# Paced players over the level table (tools/levels/calibrate.py), %d nights a level and pace\n"
-                "# (seeds 1..%d): the median score of one click every MS ms (score_MS), the goals set from\n"
-                "# them, the grade most nights reach at each pace (0 failed, 1 goal, 2 expert, 3 master).\n"
-                % (NIGHTS, NIGHTS))
-        f.write(text)
+    text = write_paces(results, goals)
     print(text, end="")
+    misses = off_aims(results)
     for m in misses:
         print("off its aim: " + m)
     print("%d levels, %d thresholds off their aims" % (len(LEVELS), len(misses)))

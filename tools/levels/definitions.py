@@ -141,7 +141,7 @@ def club_defs():
     letters = pose_letters()
     for who in TEMPLATES + ["cashier", "tipsboy"]:
         tips = str(sv.TIPS_RATE.get(who, 0.0))
-        patience = {"1": "3.0", "2": "3.5", "3": "2.5", "4": "4.0"}.get(who[-1], "3.0")
+        patience = {"1": "6.0", "2": "7.0", "3": "5.0", "4": "8.0"}.get(who[-1], "6.0")
         out.append("<ref.%s %s/>" % (who, attrs({
             "class": "client", "name": who, "tips": tips, "joy": str(sv.ARRIVAL_JOY) if who in TEMPLATES else "0.2", "patience": patience,
             "time": 6400, "cols": 8, "move.t": 350})))

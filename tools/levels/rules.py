@@ -5,7 +5,7 @@ import re
 
 from tools.levels import floor_layout as fl
 from tools.levels.table import (
-    BASIC, GRID_H, GRID_W, KILL, MAX_LEVEL, MOUNTAIN, OUT, ROOT, STARTING, UPGRADE_STEPS, WISHABLE,
+    BASIC, GRID_H, GRID_W, KILL, LAST_SHOP, MAX_LEVEL, MOUNTAIN, OUT, ROOT, STARTING, UPGRADE_STEPS, WISHABLE,
     SPAWN, offers)
 from tools.levels.layout import BLOCKED, layout_of, pieces_at_usual
 from tools.levels.level_files import element
@@ -13,8 +13,11 @@ from tools.levels.level_files import element
 
 def check_table(rows):
     """The table's rules: every service stands at the level a player owns when every offer of the
-    earlier levels was taken; offers only raise a kind, up to its highest level; the offers total
-    UPGRADE_STEPS steps; the wish counts fit the services; names in both languages."""
+    earlier levels was taken; a level offers one step at most, and only a level a shop follows
+    (the shop sells one step a night, before levels 2 to LAST_SHOP: so the player owns every step
+    offered before a level, as the data check's shop plays it); offers only raise a kind, up to
+    its highest level; the offers total UPGRADE_STEPS steps; the wish counts fit the services;
+    names in both languages."""
     problems = []
     owned = {k: 1 for k in STARTING}
     steps = 0
@@ -30,6 +33,10 @@ def check_table(rows):
             problems.append("level %d: goal < expert < master must hold" % n)
         if not r["name_en"] or not r["name_ru"]:
             problems.append("level %d: a name is missing" % n)
+        steps_offered = sum(v - owned.get(k, 0) for k, v in offers(r))
+        if steps_offered > 1 or (steps_offered and n >= LAST_SHOP):
+            problems.append("level %d: offers %d steps, but the shop after it sells %s" %
+                            (n, steps_offered, "one" if n < LAST_SHOP else "none"))
         for k, v in offers(r):
             if k not in MAX_LEVEL or v > MAX_LEVEL[k] or v <= owned.get(k, 0):
                 problems.append("level %d: offer %s:%d raises nothing" % (n, k, v))

@@ -129,6 +129,8 @@ MAX_LEVEL = {"bar": 5, "cafe": 5, "ahockey": 4, "rent": 4, "mgolf": 7, "darts": 
              "line": 3, "cashdesk": 4, "clubsign": 3, "woofer": 3, "xobject": 3, "xobject1": 3,
              "xobject2": 3, "present-pane": 4}
 UPGRADE_STEPS = 51
+# The last level the upgrade shop opens before (the ship's levels have none).
+LAST_SHOP = 54
 BASIC, MOUNTAIN = range(1, 47), range(47, 55)
 
 

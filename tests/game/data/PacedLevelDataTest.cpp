@@ -4,6 +4,7 @@
 // economy change that breaks the curve shows here before a player meets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,27 +20,27 @@ namespace game::vn::test {
 namespace {
 
 struct Night {
-    int score = -1, goal = 0, expert = 0, master = 0, grade = -1, lost = 0, clicks = 0, gap = -1;
+    int score = -1, goal = 0, expert = 0, master = 0, grade = -1, lost = 0, clicks = 0, gap = -1, tips = 0, clients = 0;
 };
 
 // One paced night of level `n`, read back from the check's note.
 // The first of the repeatable nights the goals are checked over (`datacheck --aims`): an
 // unseeded night at the goal pace misses the goal now and then, as a person's does.
-Night pacedNight(int n, int paceMs, std::vector<std::string>& problems) {
+Night pacedNight(int n, int paceMs, std::vector<std::string>& problems, uint64_t seed = 1) {
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(paceMs);
-    check.setSeed(1);
+    check.setSeed(seed);
     const auto found = check.check("screen/game/level." + std::to_string(n) + ".xml");
     problems.insert(problems.end(), found.begin(), found.end());
     static const std::regex note(
-        R"(paced play at (\d+) ms scored (\d+) \(.*goal (\d+), expert (\d+), master (\d+)\), grade (\d), \d+ clients, (\d+) lost, (\d+) clicks, shortest gap (-?\d+) ms)");
+        R"(paced play at (\d+) ms scored (\d+) \(cash \d+, tips (\d+), .*goal (\d+), expert (\d+), master (\d+)\), grade (\d), (\d+) clients, (\d+) lost, (\d+) clicks, shortest gap (-?\d+) ms)");
     Night night;
     for (const auto& line : check.notes()) {
         std::smatch m;
         if (!std::regex_search(line, m, note)) continue;
         EXPECT_EQ(std::stoi(m[1]), paceMs) << line;
-        night = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                 std::stoi(m[6]), std::stoi(m[7]), std::stoi(m[8]), std::stoi(m[9])};
+        night = {std::stoi(m[2]),  std::stoi(m[4]),  std::stoi(m[5]), std::stoi(m[6]), std::stoi(m[7]),
+                 std::stoi(m[9]),  std::stoi(m[10]), std::stoi(m[11]), std::stoi(m[3]), std::stoi(m[8])};
     }
     return night;
 }
@@ -69,17 +70,18 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
 }
 
 // The paced player gives the club's presents as a person does, to a busy service, once the
-// desk has them (its level's pane: one present on the first nights, two from the desk's second
-// level, all four at its last),
-// and from the drink machine on (the bar's third level) several of its bar guests a night wish
-// a cocktail and get it. Three repeatable nights a level.
+// desk has them (its level's pane: one present on the first two nights, two from the desk's
+// second level, bought before the third night, all four at its last), and from the drink
+// machine on (the bar's third level) several of its bar guests a night wish a cocktail and get
+// it (two or more on a night of about a dozen guests, three or more on the mountain's). Three
+// repeatable nights a level.
 TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
     struct Case {
         int level;
         int least, most;  // presents given a night
         int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 1, 0}, {12, 1, 2, 3}, {52, 1, 4, 3}};
+    const Case cases[] = {{5, 0, 2, 0}, {12, 1, 2, 2}, {52, 1, 4, 3}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
     std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
@@ -183,6 +185,47 @@ TEST(PacedLevelData, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
         const int table = paces.at(n).at("score_3000");
         EXPECT_GT(night.score, table / 2) << "the table says " << table;
         EXPECT_LT(night.score, table * 2) << "the table says " << table;
+    }
+}
+
+// The pace table is what the calibration gives for today's data: sample levels (an early beach
+// night and a mountain one; the whole table is too long a run for a test) are played again on the table's nights (seeds 1 to
+// 6) at its paces and their rows computed as tools/levels/calibrate.py computes them, medians
+// and shares alike, must equal the committed rows.
+TEST(PacedLevelData, SampleRowsOfThePaceTableAreWhatTheToolGives) {
+    const auto paces = readTable(levelsFolder() / "paces.tsv", {});
+    constexpr int kNights = 6;
+    const auto median2 = [](std::vector<int> v) {  // twice the median, to stay whole
+        std::sort(v.begin(), v.end());
+        return v[(v.size() - 1) / 2] + v[v.size() / 2];
+    };
+    for (const int n : {4, 52}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_TRUE(paces.count(n));
+        const Row& row = paces.at(n);
+        for (const int pace : {1300, 2000, 3000, 6000}) {
+            SCOPED_TRACE("pace " + std::to_string(pace));
+            std::vector<int> scores, grades, served, tips;
+            for (int seed = 1; seed <= kNights; ++seed) {
+                std::vector<std::string> problems;
+                const Night night = pacedNight(n, pace, problems, static_cast<uint64_t>(seed));
+                ASSERT_GE(night.score, 0) << "no note of a paced night";
+                scores.push_back(night.score);
+                grades.push_back(night.grade);
+                served.push_back(night.clients > 0 ? std::max(0, 100 * (night.clients - night.lost) / night.clients) : 100);
+                tips.push_back(night.score > 0 ? 100 * night.tips / night.score : 0);
+            }
+            const std::string p = std::to_string(pace);
+            // The table's medians are written with a decimal (x.0 or x.5): read whole, they are
+            // the floor of half the doubled median.
+            EXPECT_EQ(row.at("score_" + p), median2(scores) / 2) << "run tools/levels/calibrate.py --table";
+            EXPECT_EQ(row.at("served_" + p), median2(served) / 2) << "run tools/levels/calibrate.py --table";
+            std::sort(grades.begin(), grades.end());
+            EXPECT_EQ(row.at("grade_" + p), grades[(grades.size() - 1) / 2]);
+            if (pace == 3000) {
+                EXPECT_EQ(row.at("tips_3000"), median2(tips) / 2);
+            }
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // finds every step from a kind's second level on, each with a later level that has the kind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "tests/support/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/datacheck/UpgradeFelt.h"
+#include "tools/datacheck/UpgradeSteps.h"
 
 namespace game::vn::test {
 namespace {
@@ -112,6 +115,37 @@ TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
             }
         }
         EXPECT_GT(with, without * (1.0 + c.gain)) << with / kFeltNights << " against " << without / kFeltNights;
+    }
+}
+
+// The look list: "kind:level", a tab and what the step gives; comments and blank lines skipped,
+// a line of another shape named with its number, a missing list empty; the packaged list names
+// only steps the club's kinds have.
+TEST(UpgradeFelt, TheLookListIsReadLineByLine) {
+    const auto file = std::filesystem::temp_directory_path() / "looks-test.tsv";
+    std::ofstream(file) << "# looks\n\nxobject:2\tbigger palms, a look\nno tab here\n:3\tno kind\n";
+    std::vector<std::string> problems;
+    const auto looks = datacheck::UpgradeFelt::looks(file, problems);
+    std::filesystem::remove(file);
+    EXPECT_EQ(looks, (std::map<std::string, std::string>{{"xobject:2", "bigger palms, a look"}}));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find(":4: not"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find(":5: not"), std::string::npos) << problems[1];
+    problems.clear();
+    EXPECT_TRUE(datacheck::UpgradeFelt::looks(file, problems).empty());
+    EXPECT_TRUE(problems.empty());
+
+    const auto data = kq::test::FolderDataManager::packagedData();
+    const auto packaged = datacheck::UpgradeFelt::looks(data.parent_path() / "tools" / "levels" / "looks.tsv", problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(packaged.empty());
+    const auto& kinds = datacheck::UpgradeSteps::kinds();
+    for (const auto& [step, what] : packaged) {
+        const auto colon = step.find(':');
+        const auto kind = kinds.find(step.substr(0, colon));
+        ASSERT_NE(kind, kinds.end()) << step;
+        const int level = std::stoi(step.substr(colon + 1));
+        EXPECT_TRUE(level >= 2 && level <= kind->second) << step << " is no step of its kind";
     }
 }
 

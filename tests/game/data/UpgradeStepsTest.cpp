@@ -74,16 +74,23 @@ std::shared_ptr<kq::xml::Attributes> def(std::initializer_list<std::pair<const c
     return d;
 }
 
+using Defs = std::map<std::string, std::shared_ptr<kq::xml::Attributes>>;
+
+// The definitions of `defs` by name (the map outlives the lookup).
+UpgradeSteps::Definitions lookupOf(const Defs& defs) {
+    return [&defs](const std::string& ref) -> kq::xml::AttributesPtr {
+        const auto it = defs.find(ref);
+        return it == defs.end() ? nullptr : it->second;
+    };
+}
+
 // Values come from the kind's definitions: the footprint's points are its places.
 TEST(UpgradeSteps, ValuesAreReadFromTheDefinitionsOfEachLevel) {
     const std::map<std::string, std::shared_ptr<kq::xml::Attributes>> defs = {
         {"bar-1", def({{"service.time", "5.0"}, {"service.cost", "30"}, {"mask.0", "aXX"}, {"mask.1", "bXX"}})},
         {"cashdesk-2", def({{"cashier.move.t", "300"}, {"mask.0", "XA"}})},
     };
-    const UpgradeSteps::Definitions lookup = [&defs](const std::string& ref) -> kq::xml::AttributesPtr {
-        const auto it = defs.find(ref);
-        return it == defs.end() ? nullptr : it->second;
-    };
+    const UpgradeSteps::Definitions lookup = lookupOf(defs);
     const auto bar = UpgradeSteps::values(lookup, "bar", 1);
     ASSERT_TRUE(bar);
     EXPECT_FLOAT_EQ(bar->at("service.time"), 5.0f);
@@ -102,10 +109,7 @@ TEST(UpgradeSteps, AStepWithoutItsTextsIsReported) {
         {"clubsign-1", def({{"service.cost", "5"}, {"service.joy", "0.5"}})},
         {"clubsign-2", def({{"service.cost", "10"}, {"service.joy", "0.75"}})},
     };
-    const UpgradeSteps::Definitions lookup = [&defs](const std::string& ref) -> kq::xml::AttributesPtr {
-        const auto it = defs.find(ref);
-        return it == defs.end() ? nullptr : it->second;
-    };
+    const UpgradeSteps::Definitions lookup = lookupOf(defs);
     const UpgradeSteps::Texts texts = [](const std::string& lang, const std::string& key) -> std::optional<std::string> {
         if (key == "upgrades.clubsign_up2" && lang == "en") return std::string("A brighter sign: a fee of 10.");
         return std::nullopt;
@@ -116,6 +120,28 @@ TEST(UpgradeSteps, AStepWithoutItsTextsIsReported) {
     EXPECT_EQ(all.find("no English text upgrades.clubsign_up2"), std::string::npos) << all;
     EXPECT_EQ(all.find("clubsign level 2 improves"), std::string::npos) << all;
     EXPECT_NE(all.find("clubsign level 3 has no definition"), std::string::npos) << all;
+}
+
+// A look step need improve nothing, but its text may still claim only what the values back; the
+// cash desk's presents are those of the pane of its own level.
+TEST(UpgradeSteps, ALookClaimsNothingAndTheDeskCountsItsLevelsPresents) {
+    const Values same{{"service.joy", 0.0f}};
+    EXPECT_TRUE(UpgradeSteps::checkStep("xobject", 2, same, same, "Bigger palms: a new look.", true).empty());
+    const std::string claims = listed(UpgradeSteps::checkStep("xobject", 2, same, same, "Every guest comes in happier.", true));
+    EXPECT_EQ(claims.find("improves nothing"), std::string::npos) << claims;
+    EXPECT_NE(claims.find("\"happier\""), std::string::npos) << claims;
+    EXPECT_NE(listed(UpgradeSteps::checkStep("xobject", 2, same, same, "A new look.")).find("improves nothing"), std::string::npos);
+
+    const std::map<std::string, std::shared_ptr<kq::xml::Attributes>> defs = {
+        {"cashdesk-2", def({{"cashier.move.t", "300"}})},
+        {"present-pane-2", def({})},
+    };
+    defs.at("present-pane-2")->addChild(def({{"id", "present-gift"}}));
+    defs.at("present-pane-2")->addChild(def({{"id", "present-flowers"}}));
+    const UpgradeSteps::Definitions lookup = lookupOf(defs);
+    const auto desk = UpgradeSteps::values(lookup, "cashdesk", 2);
+    ASSERT_TRUE(desk);
+    EXPECT_FLOAT_EQ(desk->at("presents"), 2.0f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
@@ -133,21 +135,41 @@ float joyWanting(vo::Service& s) {
     return wanting;
 }
 
-// The service a person gives a present to: a full one with two or more guests, or one holding
-// three or more (a present cheers everybody there at once), the one whose guests lack the most
-// joy, and only when they lack at least a whole joy between them.
-std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
-    std::shared_ptr<vo::Service> best;
-    float bestWanting = 1.0f;
+// A service a guest can be sent to by a click (no desk, guard, queue, rental exit or machine,
+// no decoration).
+bool guestService(const vo::Service& s) {
+    return !s.deleted() && !dynamic_cast<const srv::Cashdesk*>(&s) && !dynamic_cast<const srv::Guard*>(&s) &&
+           !dynamic_cast<const srv::Line*>(&s) && !dynamic_cast<const srv::Rent::Exit*>(&s) &&
+           !dynamic_cast<const srv::Rent::Machine*>(&s) && !s.isDecor();
+}
+
+// The bills on the floor that wait for a click.
+std::vector<std::shared_ptr<kq::ivo::VListButton>> billsShown(const std::shared_ptr<vo::Scene>& scene) {
+    std::vector<std::shared_ptr<kq::ivo::VListButton>> out;
     for (int32_t i = 0; i < scene->size(); ++i) {
-        const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
-        if (!s || s->deleted() || std::dynamic_pointer_cast<srv::Cashdesk>(s) || std::dynamic_pointer_cast<srv::Guard>(s) ||
-            std::dynamic_pointer_cast<srv::Line>(s) || std::dynamic_pointer_cast<srv::Rent::Exit>(s) ||
-            std::dynamic_pointer_cast<srv::Rent::Machine>(s)) {
+        auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
+        if (!b || std::dynamic_pointer_cast<vo::Service>(b) || b->deleted() || !b->enabled() || !b->getEvent()) {
             continue;
         }
+        const int32_t id = b->getEvent()->getID();
+        if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) out.push_back(std::move(b));
+    }
+    return out;
+}
+
+// The service a person gives a present to: one with two or more guests (a present cheers
+// everybody there at once), the one whose guests lack the most joy, and only when they lack at
+// least kPresentWanting between them (a club of few guests at a time has few full services,
+// and its presents would stay in the pane).
+constexpr float kPresentWanting = 0.6f;
+std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
+    std::shared_ptr<vo::Service> best;
+    float bestWanting = kPresentWanting;
+    for (int32_t i = 0; i < scene->size(); ++i) {
+        const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
+        if (!s || !guestService(*s)) continue;
         const int32_t guests = guestsAt(*s);
-        if (guests < 2 || (guests < 3 && s->getNumOfFreePoints() > 0)) continue;
+        if (guests < 2) continue;
         if (const float wanting = joyWanting(*s); wanting >= bestWanting) {
             best = s;
             bestWanting = wanting;
@@ -159,21 +181,69 @@ std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& sc
 }  // namespace
 
 bool QuickPlayer::act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs) {
-    if (!scene || pace_ <= 0 || (last_ >= 0 && nowMs - last_ < pace_)) return false;
-    if (!clickOnce(scene, hud)) return false;
+    if (!scene || pace_ <= 0) return false;
+    // A person's eyes are open between the clicks too.
+    if (person_.reactionMs > 0) watch(scene, nowMs);
+    if (last_ >= 0 && nowMs - last_ < pace_) return false;
+    if (!clickOnce(scene, hud, nowMs)) return false;
     if (last_ >= 0) shortestGap = shortestGap < 0 ? nowMs - last_ : std::min(shortestGap, nowMs - last_);
     last_ = nowMs;
     ++actions;
     return true;
 }
 
-bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud) {
+void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) {
+    std::map<const void*, Shown> seen;
+    const auto keep = [&](const std::shared_ptr<const void>& who, std::string state) {
+        const auto at = shown_.find(who.get());
+        const bool same = at != shown_.end() && at->second.who.lock() == who && at->second.state == state;
+        seen[who.get()] = Shown{who, std::move(state), same ? at->second.since : nowMs};
+    };
+    for (const auto& c : vo::Client::GetClients()) {
+        const auto button = waitingBalloon(c);
+        if (!button) continue;
+        // A balloon that turns into another wish, or a drink that gets ready, is seen anew.
+        std::string state = c->getBaloonID() + "/" + c->getWill();
+        if (endsWith(c->getBaloonID(), "-drink") && drinkWish(c).ready) state += "/ready";
+        keep(button, std::move(state));
+    }
+    for (const auto& b : billsShown(scene)) keep(b, "bill");
+    shown_ = std::move(seen);
+}
+
+bool QuickPlayer::noticed(const void* what, int64_t nowMs) const {
+    if (person_.reactionMs <= 0) return true;
+    const auto at = shown_.find(what);
+    return at != shown_.end() && nowMs - at->second.since >= person_.reactionMs;
+}
+
+bool QuickPlayer::slips() {
+    if (person_.mistakeEvery <= 0 || draw(person_.mistakeEvery) != 0) return false;
+    ++clicks["slip"];
+    return true;
+}
+
+bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud,
+                            int64_t nowMs) {
     // The second half of an assignment: the service the focused guest wishes for, while it has
-    // room; otherwise the guest is let go and another click is chosen.
+    // room (whatever it holds, for a guest picked by a slip); otherwise the guest is let go and
+    // another click is chosen. A slip here sends the guest to another service with room.
     if (const auto c = focused_.lock()) {
         focused_.reset();
+        const bool wrongGuest = std::exchange(wrongGuest_, false);
         const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
-        if (waitingBalloon(c) && target && target->getFreePoint() && c->getService() != target) {
+        if (waitingBalloon(c) && target && (wrongGuest || target->getFreePoint()) && c->getService() != target) {
+            if (!wrongGuest && slips()) {
+                std::vector<std::shared_ptr<vo::Service>> others;
+                for (int32_t i = 0; i < scene->size(); ++i) {
+                    auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
+                    if (s && s != target && guestService(*s) && s->getFreePoint()) others.push_back(std::move(s));
+                }
+                if (!others.empty()) {
+                    others[static_cast<std::size_t>(draw(static_cast<int32_t>(others.size())))]->activate();
+                    return true;
+                }
+            }
             target->activate();
             ++clicks[c->getWill()];
             ++services;
@@ -194,9 +264,11 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
     // The rest, most pressing first: the money (a bill fades within seconds, then paying guests
     // and served drinks), then guests' wishes in the order they came, then the swap.
     std::function<void()> pay, serve, bill, item, mix, assign;
+    // Guests waiting to be sent to a service, whom a slip may pick in place of the one meant.
+    std::vector<std::pair<std::shared_ptr<kq::ivo::VListButton>, std::shared_ptr<vo::Client>>> sendable;
     for (const auto& c : vo::Client::GetClients()) {
         const auto button = waitingBalloon(c);
-        if (!button) continue;
+        if (!button || !noticed(button.get(), nowMs)) continue;
         const std::string& balloon = c->getBaloonID();
         if (balloon == "rent-baloon") {
             if (item) continue;
@@ -240,9 +312,11 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
                     ++clicks["pay"];
                 };
             }
-        } else if (!assign) {
+        } else {
             const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
-            if (!target || !target->getFreePoint() || c->getService() == target) continue;
+            if (!target || c->getService() == target) continue;
+            sendable.emplace_back(button, c);
+            if (assign || !target->getFreePoint()) continue;
             assign = [this, button, c] {
                 button->activate();
                 focused_ = c;
@@ -250,18 +324,32 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
             };
         }
     }
-    for (int32_t i = 0; i < scene->size() && !bill; ++i) {
-        const auto b = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene->get(i));
-        if (!b || std::dynamic_pointer_cast<vo::Service>(b) || b->deleted() || !b->enabled() || !b->getEvent()) {
-            continue;
-        }
+    std::shared_ptr<kq::ivo::VListButton> billShown;
+    for (const auto& b : billsShown(scene)) {
+        if (!noticed(b.get(), nowMs)) continue;
         const int32_t id = b->getEvent()->getID();
-        if (id == vo::Scene::EVENT_CASH_CHARGED || id == vo::Scene::EVENT_TIPS_CHARGED) {
-            bill = [this, b, id] {
-                b->activate();
-                ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
-            };
-        }
+        billShown = b;
+        bill = [this, b, id] {
+            b->activate();
+            ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
+        };
+        break;
+    }
+    // A slip on a bill leaves it for later: it is seen again a pace from now.
+    if (bill && slips()) {
+        shown_[billShown.get()].since = nowMs + pace_;
+        bill = nullptr;
+    }
+    // A slip on a guest picks another waiting guest's balloon, whose service is then clicked
+    // whether or not it has room.
+    if (assign && sendable.size() > 1 && slips()) {
+        const auto& [button, c] = sendable[static_cast<std::size_t>(draw(static_cast<int32_t>(sendable.size())))];
+        assign = [this, button = button, c = c] {
+            button->activate();
+            focused_ = c;
+            wrongGuest_ = true;
+            ++clicks["balloon"];
+        };
     }
     // A present, when the cashier waits at the desk and a service is busy.
     std::function<void()> present;
