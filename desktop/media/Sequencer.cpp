@@ -170,8 +170,11 @@ void Sequencer::removeMetaListener(const MetaListener* listener) {
 }
 
 void Sequencer::releaseNotes(Synthesizer& synthesizer, int32_t track) {
-    for (std::size_t t = 0; t < sounding_.size(); ++t) {
-        if (track >= 0 && static_cast<int32_t>(t) != track) continue;
+    // One track is released alone: muting every track of a file of 65,535 goes through this
+    // once per track.
+    const std::size_t from = track >= 0 ? static_cast<std::size_t>(track) : 0;
+    const std::size_t to = track >= 0 ? std::min(from + 1, sounding_.size()) : sounding_.size();
+    for (std::size_t t = from; t < to; ++t) {
         for (int channel = 0; channel < 16; ++channel) {
             auto& keys = sounding_[t][static_cast<std::size_t>(channel)];
             if (keys.none()) continue;

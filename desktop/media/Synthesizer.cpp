@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "desktop/media/LineUnavailableException.h"
 #include "desktop/media/Sequencer.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCause.h"
 
 namespace kq::desktop::media {
 
@@ -20,23 +20,53 @@ void quietFluid() {
     std::call_once(once, [] {
         fluid_set_log_function(FLUID_PANIC, [](int, const char* m, void*) { kq::core::Log::error("FluidSynth", m); }, nullptr);
         fluid_set_log_function(FLUID_ERR, [](int, const char* m, void*) { Synthesizer::libraryError(m ? m : ""); }, nullptr);
-        fluid_set_log_function(FLUID_WARN, [](int, const char* m, void*) { kq::core::Log::debug("FluidSynth", m); }, nullptr);
+        fluid_set_log_function(FLUID_WARN, [](int, const char* m, void*) { Synthesizer::libraryWarning(m ? m : ""); }, nullptr);
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
 }
 
+// The library's lines of one kind differ in their numbers only (a channel, a key, a voice).
+std::string kindOf(std::string_view message) {
+    std::string kind;
+    for (const char c : message) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit) {
+            kind += c;
+        } else if (kind.empty() || kind.back() != '#') {
+            kind += '#';
+        }
+    }
+    return kind;
+}
+
+// Never destroyed: the library's threads may log until the process ends. Their counts are
+// written when the synthesizer closes.
+kq::core::Log::Cause& libraryErrors() {
+    static auto* const cause = new kq::core::Log::Cause("synthesizer errors", Synthesizer::MAX_LIBRARY_ERRORS);
+    return *cause;
+}
+
+kq::core::Log::Cause& libraryWarnings() {
+    static auto* const cause = new kq::core::Log::Cause("synthesizer warnings", Synthesizer::MAX_LIBRARY_ERRORS);
+    return *cause;
+}
+
 }  // namespace
 
 void Synthesizer::libraryError(std::string_view message) {
-    static std::mutex m;
-    static std::set<std::string, std::less<>> seen;
-    {
-        std::lock_guard guard(m);
-        if (seen.count(message) != 0 || seen.size() >= MAX_LIBRARY_ERRORS) return;
-        seen.emplace(message);
-    }
-    kq::core::Log::warning("FluidSynth", std::string(message) + " (further ones not logged)");
+    const std::string kind = kindOf(message);
+    libraryErrors().warning("FluidSynth", std::string(message) + " (further ones counted)", kind);
+}
+
+void Synthesizer::libraryWarning(std::string_view message) {
+    const std::string kind = kindOf(message);
+    libraryWarnings().debug("FluidSynth", message, kind);
+}
+
+void Synthesizer::reportLibraryLines() {
+    libraryErrors().report();
+    libraryWarnings().report();
 }
 
 std::shared_ptr<Synthesizer> Synthesizer::getDefault() {
@@ -121,6 +151,7 @@ void Synthesizer::close() {
         }
     }
     if (mixer) mixer->detach(this);
+    reportLibraryLines();
 }
 
 bool Synthesizer::isOpen() const {

@@ -36,11 +36,15 @@ public:
 
     // The process's one synthesizer (made, not opened, on the first call).
     static std::shared_ptr<Synthesizer> getDefault();
-    // The library's error lines: it repeats some for every event of a flood (a full event
-    // queue, one line per note of a file of 65,535 tracks), so each distinct text is logged
-    // once, and no more than MAX_LIBRARY_ERRORS texts in all.
+    // The library's error lines (warnings of ours) and warning lines (debug lines): it repeats
+    // some for every event of a flood (a full event queue, one line per note of a file of 65,535
+    // tracks), so each kind of text (the same but for its numbers) is logged once and then
+    // counted, for at most MAX_LIBRARY_ERRORS kinds of each; the counts are written when the
+    // synthesizer closes, or by reportLibraryLines.
     static constexpr std::size_t MAX_LIBRARY_ERRORS = 64;
     static void libraryError(std::string_view message);
+    static void libraryWarning(std::string_view message);
+    static void reportLibraryLines();
 
     // Loads the sound font at the chosen mixer's rate (the first time) and attaches to that
     // mixer. Fails with LineUnavailableException.

@@ -72,6 +72,10 @@ public:
         std::string_view name_;
     };
 
+    // One cause of lines that can repeat without end, each written once and then counted
+    // (engine/core/LogCause.h).
+    class Cause;
+
     static void note(std::string_view text) noexcept;
     static void note(const Source& source, std::string_view text) noexcept;
     static void warning(std::string_view text) noexcept;

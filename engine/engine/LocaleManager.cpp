@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCause.h"
 #include "engine/engine/Application.h"
 #include "engine/engine/FontManager.h"
 #include "engine/engine/Storage.h"
@@ -60,13 +61,16 @@ bool names(const Locale& language, const std::string& id) {
 // Logs every string name of `a` that `b` lacks; true when there is none.
 bool covers(const Locale& a, const Locale& b) {
     bool complete = true;
+    // A language of many names the other lacks writes the first and a count.
+    core::Log::Cause missing("names of " + a.toString() + " missing in " + b.toString());
     for (const auto& name : a.names()) {
         if (!b.contains(name)) {
             complete = false;
             const auto string = a.get(name);
-            core::Log::note(kSource, "!k=" + name + " v=" + (string ? string->getValue() : ""));
+            missing.note(kSource, "!k=" + name + " v=" + (string ? string->getValue() : ""));
         }
     }
+    missing.report();
     if (!complete) {
         core::Log::warning(kSource, "failed compare a:" + a.toString() + " b:" + b.toString());
     }

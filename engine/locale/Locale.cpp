@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCause.h"
 
 namespace kq::locale {
 
@@ -70,6 +71,12 @@ LocaleStringPtr Locale::getNameString() const {
 }
 
 void Locale::set(const LocaleStringPtr& string) {
+    // A cause of this one call: its duplicate, if any, is written.
+    core::Log::Cause one("duplicate entries");
+    set(string, one);
+}
+
+void Locale::set(const LocaleStringPtr& string, core::Log::Cause& duplicates) {
     if (!string || !string->getName()) {
         core::Log::error(this, "invalid value : name is null");
         return;
@@ -86,7 +93,7 @@ void Locale::set(const LocaleStringPtr& string) {
         slot = string;
     }
     if (old) {
-        core::Log::warning(this, "duplicate entry '" + name + "' override '" + old->getValue() + "'");
+        duplicates.warning(this, "duplicate entry '" + name + "' override '" + old->getValue() + "'");
     }
 }
 

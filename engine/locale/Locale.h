@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/locale/LocaleFile.h"
 #include "engine/locale/LocaleString.h"
@@ -54,6 +55,9 @@ public:
     // already present is replaced with the warning
     // "duplicate entry '" + name + "' override '" + old value + "'".
     virtual void set(const LocaleStringPtr& string);
+    // The same, with the duplicate warning written through `duplicates` (a reading's cause of
+    // them, so a file of 100,000 duplicates writes one line and its count).
+    void set(const LocaleStringPtr& string, core::Log::Cause& duplicates);
     // Stores a new string as it is (no checks, no warning).
     virtual void set(const std::string& name, const std::string& value,
                      const std::optional<std::string>& font);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCause.h"
 #include "engine/engine/LocaleManager.h"
 #include "engine/util/Ascii.h"
 #include "engine/xml/Attributes.h"
@@ -33,7 +34,27 @@ bool LocaleParser::load(engine::DataManager::Resource& resource,
     return parser.read(resource);
 }
 
+struct LocaleParser::Repeats {
+    explicit Repeats(const std::string& path)
+        : duplicates("duplicate entries in " + path), nested("strings inside a string in " + path) {}
+    ~Repeats() {
+        duplicates.report();
+        nested.report();
+    }
+    Repeats(const Repeats&) = delete;
+    Repeats& operator=(const Repeats&) = delete;
+    core::Log::Cause duplicates;
+    core::Log::Cause nested;
+};
+
 bool LocaleParser::read(engine::DataManager::Resource& resource) {
+    // The counts are written when the file is read.
+    Repeats repeats(resource.getPath().value_or(""));
+    repeats_ = &repeats;
+    struct Done {
+        LocaleParser& p;
+        ~Done() { p.repeats_ = nullptr; }
+    } done{*this};
     try {
         xml::SAXParser parser;
         return parser.parse(inputOf(resource), *this);
@@ -54,8 +75,12 @@ void LocaleParser::startElement(const std::string& name, xml::Attributes& attrib
     if (Ascii::equalsIgnoreCase(name, "string")) {
         const auto id = attributes.getValue("id");
         if (ls_) {
-            core::Log::warning(this, "rec found :" + id.value_or("null") + " inside of " +
-                                         ls_->getName().value_or("null"));
+            const std::string text = "rec found :" + id.value_or("null") + " inside of " + ls_->getName().value_or("null");
+            if (repeats_ != nullptr) {
+                repeats_->nested.warning(this, text);
+            } else {
+                core::Log::warning(this, text);
+            }
         }
         const auto font = attributes.getValue("font");
         ls_ = std::make_shared<LocaleString>(id, attributes.getValue("value").value_or(""),
@@ -118,7 +143,9 @@ void LocaleParser::endElement(const std::string& name) {
     if (text_ && text_->find_first_not_of(" \t\r\n") != std::string::npos) {
         ls_->setValue(*text_);
     }
-    if (locale_) {
+    if (locale_ && repeats_ != nullptr) {
+        locale_->set(ls_, repeats_->duplicates);
+    } else if (locale_) {
         locale_->set(ls_);
     }
     ls_.reset();

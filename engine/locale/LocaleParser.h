@@ -54,6 +54,10 @@ private:
     bool read(engine::DataManager::Resource& resource);
     void loadNested(const std::string& path);
 
+    // While a file is read, its causes of repeated warnings: duplicate string ids and
+    // strings opened inside a string, each written once and then counted for the file.
+    struct Repeats;
+    Repeats* repeats_ = nullptr;
     LocalePtr locale_;
     std::shared_ptr<ILocaleContainer> container_;
     LocaleStringPtr ls_;

@@ -37,6 +37,19 @@ xml::InputSource inputOf(engine::DataManager::Resource& resource) {
     return xml::InputSource{resource.takeStream(), resource.getSize(), resource.getPath().value_or("")};
 }
 
+// Start tags in a file's bytes: "<" before a name (not "</", "<!" or "<?"). Markup inside a
+// comment counts too, so the count is never below the elements the file holds itself.
+int64_t startTags(std::string_view text) {
+    int64_t count = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (at + 1 >= text.size()) break;
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        const auto lower = static_cast<unsigned char>(next | 0x20);
+        if ((lower >= 'a' && lower <= 'z') || next == '_' || next == ':' || next >= 0x80) ++count;
+    }
+    return count;
+}
+
 // An included file the scope does not find is asked of the resource service itself.
 std::optional<xml::InputSource> openThroughService(const std::string& path) {
     const auto service = engine::DataManager::getInstance();
@@ -68,7 +81,13 @@ bool reachesAny(const xml::AttributesPtr& from, const std::unordered_map<const x
 
 }  // namespace
 
-ScreenXMLParser::ScreenXMLParser() { parser_.setOpener(&openThroughService); }
+ScreenXMLParser::ScreenXMLParser() {
+    parser_.setOpener([this](const std::string& path) -> std::optional<xml::InputSource> {
+        auto source = openThroughService(path);
+        if (!source) return std::nullopt;
+        return admit(std::move(*source), false);
+    });
+}
 
 void ScreenXMLParser::reportProgress() const {
     if (const auto host = engine::Application::getInstance()) host->setLoadProgress(parser_.getProgress());
@@ -105,6 +124,7 @@ void ScreenXMLParser::clearStack() {
     belowCounts_.clear();
     templateChildren_ = 0;
     templateValues_ = 0;
+    elements_ = 0;
 }
 
 void ScreenXMLParser::Text(const std::string& text) {
@@ -116,12 +136,16 @@ void ScreenXMLParser::Text(const std::string& text) {
 
 std::optional<xml::InputSource> ScreenXMLParser::getResource(const std::string& name) {
     if (!res_) return std::nullopt;
-    if (const auto resource = res_->getResource(name)) return inputOf(*resource);
+    if (const auto resource = res_->getResource(name)) return admit(inputOf(*resource), false);
     return std::nullopt;
 }
 
 void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attrs) {
     reportProgress();
+    if (++elements_ > MAX_ELEMENTS) {
+        throw core::Exception(file_ + ": more than " + std::to_string(MAX_ELEMENTS) +
+                              " elements in one reading; reading stopped");
+    }
     if (stack_.empty()) {
         // Nothing to build into (an element delivered outside parse).
         push({});
@@ -149,7 +173,9 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
             return;
         }
         const std::string& key = *found;
-        auto definition = std::make_shared<xml::Attributes>(attrs);
+        // The reader's record is emptied after this element anyway: its values are taken,
+        // not copied (a chain of definitions each built on the one before copies enough).
+        auto definition = std::make_shared<xml::Attributes>(std::move(attrs));
         res_->setRefData(key, definition);
         push({definition, nullptr});
         return;
@@ -169,7 +195,7 @@ void ScreenXMLParser::startElement(const std::string& tag, xml::Attributes& attr
     if (const auto record = std::dynamic_pointer_cast<xml::Attributes>(top.object)) {
         // A template child: kept as a record for whoever the definition configures later.
         attrs.set("class", cls);
-        auto child = std::make_shared<xml::Attributes>(attrs);
+        auto child = std::make_shared<xml::Attributes>(std::move(attrs));
         // A definition used inside its own template would make the records a cycle: every
         // walk over them (building, printing) would never end. The enclosing records are
         // kept with the stack, so deep nesting costs no walk over the stack per element.
@@ -306,11 +332,31 @@ bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& par
     return true;
 }
 
-xml::InputSource ScreenXMLParser::prefetchNamed(xml::InputSource source) const {
-    if (!source.stream || source.size <= 0 || source.size > MAX_SCANNED_BYTES) return source;
-    std::string text(static_cast<std::size_t>(source.size), '\0');
+xml::InputSource ScreenXMLParser::admit(xml::InputSource source, bool outer) {
+    if (!source.stream) return source;
+    const std::string& name = source.path;
+    const auto tooLarge = [&name](const std::string& size) {
+        return core::Exception(name + ": a screen file of " + size + " bytes, more than " +
+                               std::to_string(MAX_FILE_BYTES) + "; not read");
+    };
+    if (source.size > MAX_FILE_BYTES) throw tooLarge(std::to_string(source.size));
+    // Whatever the size claims, no more than one byte past the limit is taken in.
+    std::string text(static_cast<std::size_t>(MAX_FILE_BYTES + 1), '\0');
     source.stream->read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(source.stream->gcount(), 0)));
+    if (static_cast<int64_t>(text.size()) > MAX_FILE_BYTES) throw tooLarge("more than " + std::to_string(MAX_FILE_BYTES));
+    // With the elements read so far: a file whose include is skipped adds nothing.
+    if (elements_ + startTags(text) > MAX_ELEMENTS) {
+        throw core::Exception(name + ": more than " + std::to_string(MAX_ELEMENTS) +
+                              " elements in one reading with what was read before it; not read");
+    }
+    if (outer) prefetchNamed(text);
+    source.size = static_cast<int64_t>(text.size());
+    source.stream = std::make_unique<std::istringstream>(std::move(text));
+    return source;
+}
+
+void ScreenXMLParser::prefetchNamed(const std::string& text) const {
     constexpr std::string_view key = "src=\"";
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
         const std::size_t from = at + key.size();
@@ -323,9 +369,6 @@ xml::InputSource ScreenXMLParser::prefetchNamed(xml::InputSource source) const {
         res_->prefetchImage(text.substr(from, to - from));
         at = to + 1;
     }
-    source.size = static_cast<int64_t>(text.size());
-    source.stream = std::make_unique<std::istringstream>(std::move(text));
-    return source;
 }
 
 bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
@@ -334,7 +377,7 @@ bool ScreenXMLParser::read(const engine::ResourcePtr& file) {
         if (file && !stack_.empty()) {
             file_ = file->getPath().value_or("");
             // A malformed file is a failed reading, though what was built before the error stays.
-            read = parser_.parse(prefetchNamed(inputOf(*file)), *this);
+            read = parser_.parse(admit(inputOf(*file), true), *this);
         }
     } catch (const std::exception& e) {
         Log::error(this, e);

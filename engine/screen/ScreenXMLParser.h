@@ -65,8 +65,19 @@ public:
     static constexpr int64_t MAX_TEMPLATE_CHILDREN = 10'000;
     // Values the definitions hand out to the elements and definitions that use them in one
     // reading: a chain of definitions each built on the one before copies every value
-    // before it, so a few thousand short lines would copy millions.
-    static constexpr int64_t MAX_TEMPLATE_VALUES = 500'000;
+    // before it, so a few thousand short lines would copy millions, each a small block of
+    // memory. The packaged screens hand out under 300.
+    static constexpr int64_t MAX_TEMPLATE_VALUES = 50'000;
+    // Bytes of one screen or level file, each included file alike, checked before a byte of
+    // it is read (from its size, or while taking it in when the size is unknown). The largest
+    // packaged file holds 94 KB.
+    static constexpr int64_t MAX_FILE_BYTES = 2 * 1024 * 1024;
+    // Elements of one reading, its included files counted: a file is refused before it is
+    // read when its start tags, with the elements read before it, would pass the limit, and
+    // the reading ends at the element past it (markup an entity brings in counts there). The largest packaged reading, a level with
+    // the club's shared files, has about 2,000. Every element is built into an object or a
+    // record, so a small file of many must not cost a second and a gigabyte.
+    static constexpr int64_t MAX_ELEMENTS = 20'000;
 
     ScreenXMLParser();
     ~ScreenXMLParser() override = default;
@@ -111,12 +122,13 @@ private:
         ContainerPtr container;      // set when the entry holds visual objects
     };
 
-    // The pictures the file names itself (every `src="..."`) go to the scope's prefetch before
-    // its reading begins, so that they decode while the files it includes are read; the
-    // source comes back over the same bytes. A file of unknown size or larger than
-    // MAX_SCANNED_BYTES is read as it is.
-    static constexpr int64_t MAX_SCANNED_BYTES = 4 * 1024 * 1024;
-    xml::InputSource prefetchNamed(xml::InputSource source) const;
+    // Takes in a file about to be read, the outer one or an included one, within
+    // MAX_FILE_BYTES and the reading's MAX_ELEMENTS (counted in its bytes), and gives it back
+    // over those bytes; throws (kq::core::Exception, naming the file and the limit) past one.
+    // The pictures the outer file names itself (every `src="..."`) go to the scope's prefetch
+    // before its reading begins, so that they decode while the files it includes are read.
+    xml::InputSource admit(xml::InputSource source, bool outer);
+    void prefetchNamed(const std::string& text) const;
     bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);
     bool read(const engine::ResourcePtr& file);
@@ -143,6 +155,8 @@ private:
     // Child records and values handed out by definitions in this reading, and the file being read.
     int64_t templateChildren_ = 0;
     int64_t templateValues_ = 0;
+    // Elements delivered in this reading.
+    int64_t elements_ = 0;
     std::string file_;
 };
 

@@ -90,6 +90,28 @@ int32_t Utf16::hash(std::string_view s) {
     return static_cast<int32_t>(h);
 }
 
+Utf16::Hash& Utf16::Hash::append(std::string_view piece) {
+    const auto unit = [this](uint32_t u) {
+        hash_ = 31u * hash_ + u;
+        power_ *= 31u;
+    };
+    forEachCodePoint(piece, [&](const CodePoint& cp, std::size_t) {
+        if (cp.value > 0xFFFF) {
+            unit(highSurrogate(cp.value));
+            unit(lowSurrogate(cp.value));
+        } else {
+            unit(static_cast<uint32_t>(cp.value));
+        }
+    });
+    return *this;
+}
+
+Utf16::Hash& Utf16::Hash::append(const Hash& piece) {
+    hash_ = hash_ * piece.power_ + piece.hash_;
+    power_ *= piece.power_;
+    return *this;
+}
+
 std::u16string Utf16::toUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());

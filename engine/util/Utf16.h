@@ -58,6 +58,20 @@ public:
     // The 32-bit string hash over UTF-16 code units: h = 31 * h + unit, wrapping.
     static int32_t hash(std::string_view s);
 
+    // The hash of a text made of pieces, without joining them: each piece carries its hash
+    // and 31 to the power of its unit count, so hash(a + b) = hash(a) * 31^length(b) + hash(b).
+    // Appending every piece in order gives hash() of the whole text.
+    class Hash {
+    public:
+        Hash& append(std::string_view piece);
+        Hash& append(const Hash& piece);
+        int32_t value() const { return static_cast<int32_t>(hash_); }
+
+    private:
+        uint32_t hash_ = 0;
+        uint32_t power_ = 1;
+    };
+
     static std::u16string toUtf16(std::string_view s);
     static std::string toUtf8(std::u16string_view s);
     static std::u32string toCodePoints(std::string_view s);

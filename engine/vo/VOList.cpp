@@ -708,12 +708,21 @@ namespace {
 // How many list inits are running on this thread, one inside the other: each child record
 // that is a list is built by a nested init.
 thread_local int32_t initDepth = 0;
+// The texts of the records the outermost list's building has named so far: a list nested
+// in a list names its children by texts its own text was made of, so without them a tree
+// nested n deep would be walked n times.
+thread_local xml::Attributes::TextHashes* namedTexts = nullptr;
 
 struct InitDepth {
-    InitDepth() { ++initDepth; }
-    ~InitDepth() { --initDepth; }
+    InitDepth() {
+        if (initDepth++ == 0) namedTexts = &texts;
+    }
+    ~InitDepth() {
+        if (--initDepth == 0) namedTexts = nullptr;
+    }
     InitDepth(const InitDepth&) = delete;
     InitDepth& operator=(const InitDepth&) = delete;
+    xml::Attributes::TextHashes texts;
 };
 
 }  // namespace
@@ -740,11 +749,11 @@ void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRe
             if (!c) {
                 continue;
             }
-            // A record without an id is named by its text, made only then (it walks the
-            // record's whole subtree).
-            auto id = c->getValue("id");
-            const std::string idText = id ? std::move(*id) : c->toString();
-            const VObjectPtr found = getByTextID(util::Utf16::hash(idText));
+            // A record without an id is named by its text: by the hash of it, made in one
+            // walk of the records this building has not named yet.
+            const auto id = c->getValue("id");
+            const int32_t idHash = id ? util::Utf16::hash(*id) : xml::Attributes::textHash(c, namedTexts);
+            const VObjectPtr found = getByTextID(idHash);
             if (found) {
                 if (removeFirst) {
                     remove(found);
@@ -756,7 +765,7 @@ void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRe
             } else if (addNew) {
                 const auto className = c->getValue("class");
                 if (!className) {
-                    throw core::Exception("child element " + idText + " names no class");
+                    throw core::Exception("child element " + (id ? *id : c->toString()) + " names no class");
                 }
                 const auto creator = xml::VOFactory::get(*className);
                 if (!creator) {
@@ -773,7 +782,7 @@ void VOList::init(const xml::Attributes& a, const std::shared_ptr<engine::DataRe
                     core::Log::error(this, "failed to create class " + *className);
                     continue;
                 }
-                vo->setID(idText);
+                vo->setTextID(idHash);
                 add(vo);
             }
         }

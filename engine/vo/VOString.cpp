@@ -187,8 +187,16 @@ void VOString::drawCached(core::Render& render, int px, int py) {
         // Grows only: a text that shrinks keeps its larger image.
         const int32_t cw = cache ? std::max(cache->getWidth(), w) : w;
         const int32_t ch = cache ? std::max(cache->getHeight(), h) : h;
-        auto made = render.createRenderImage(cw, ch);
+        // The render logs an image it cannot make; asked again every frame, that would be a
+        // line a frame. The text is drawn as it is instead.
+        auto made = cw == refusedW && ch == refusedH ? nullptr : render.createRenderImage(cw, ch);
         if (!made) {
+            refusedW = cw;
+            refusedH = ch;
+            if (prepare(render, px, py)) {
+                paintContent(render);
+                release(render);
+            }
             return;
         }
         if (cache) {

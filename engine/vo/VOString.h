@@ -106,6 +106,10 @@ protected:
     void drawCached(core::Render& render, int x, int y);
 
     bool cacheRedraw = true;
+    // The last image size the render could not make (a text of a font far too large): it is
+    // not asked for again each frame, and the text is drawn without the image meanwhile.
+    int32_t refusedW = -1;
+    int32_t refusedH = -1;
     Text svalue;
     font::FontPtr font;
     image::RenderImagePtr cache;

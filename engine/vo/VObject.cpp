@@ -224,8 +224,10 @@ bool VObject::setAlpha(float a) {
     return true;
 }
 
-void VObject::setID(std::string_view text) {
-    ID = util::Utf16::hash(text);
+void VObject::setID(std::string_view text) { setTextID(util::Utf16::hash(text)); }
+
+void VObject::setTextID(int32_t hash) {
+    ID = hash;
     textID = true;
 }
 

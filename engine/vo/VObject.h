@@ -129,6 +129,8 @@ public:
     virtual void setID(int32_t id) { ID = id; }
     // The 32-bit string hash of the text.
     virtual void setID(std::string_view text);
+    // The id setID(text) gives, from the text's hash.
+    void setTextID(int32_t hash);
     // Copies `t` into the transform; not kept across the next rebuild.
     virtual void setTransform(const geom::AffineTransform& t);
     virtual void setVisible(bool b) { shown = b; }

@@ -28,6 +28,12 @@ Attributes::Attributes(const Attributes& other) : kq::core::Object(other) {
     childs_ = other.childs_;
 }
 
+Attributes::Attributes(Attributes&& other) : kq::core::Object(other) {
+    const Lock source = other.lock();
+    values_.swap(other.values_);
+    childs_.swap(other.childs_);
+}
+
 Attributes& Attributes::operator=(const Attributes& other) {
     if (this == &other) return *this;
     const std::scoped_lock both(mutex_, other.mutex_);
@@ -318,6 +324,72 @@ std::string Attributes::toString() const {
         open(child);
     }
     return out;
+}
+
+int32_t Attributes::textHash(const AttributesPtr& record, TextHashes* known) {
+    using Hash = util::Utf16::Hash;
+    if (!record) return Hash().value();
+    TextHashes own;
+    TextHashes& texts = known != nullptr ? *known : own;
+    if (const auto seen = texts.find(record); seen != texts.end()) return seen->second.value();
+    // The walk of toString, each record's text kept as its hash. A frame is one record whose
+    // children are being taken; `placed` marks a text that holds "(this record)", which
+    // depends on the path to it and so is not kept.
+    struct Frame {
+        AttributesPtr record;
+        Childs childs;
+        std::size_t next = 0;
+        Hash text;
+        bool placed = false;
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<const Attributes*> path;
+    const auto open = [&](const AttributesPtr& r) {
+        Frame frame{r, {}, 0, {}, false};
+        {
+            // One record's lock at a time, as toString takes them.
+            const Lock guard = r->lock();
+            frame.text.append("{");
+            bool first = true;
+            for (const auto& [name, value] : r->values_) {
+                if (!first) frame.text.append(", ");
+                first = false;
+                frame.text.append(name).append("=").append(value);
+            }
+            frame.text.append("}");
+            if (r->childs_) frame.childs = *r->childs_;
+        }
+        path.insert(r.get());
+        stack.push_back(std::move(frame));
+    };
+    open(record);
+    while (true) {
+        Frame& top = stack.back();
+        if (top.next == top.childs.size()) {
+            Frame done = std::move(top);
+            stack.pop_back();
+            path.erase(done.record.get());
+            if (!done.placed) texts.emplace(done.record, done.text);
+            if (stack.empty()) return done.text.value();
+            Frame& parent = stack.back();
+            parent.text.append(done.text).append("]");
+            parent.placed = parent.placed || done.placed;
+            continue;
+        }
+        const AttributesPtr child = top.childs[top.next++];
+        top.text.append(" +[");
+        if (!child) {
+            top.text.append("]");
+        } else if (path.count(child.get()) != 0) {
+            // As toString writes a record that contains itself further down.
+            top.text.append("(this record)]");
+            top.placed = true;
+        } else if (const auto seen = texts.find(child); seen != texts.end()) {
+            top.text.append(seen->second).append("]");
+        } else {
+            open(child);
+        }
+    }
 }
 
 }  // namespace kq::xml

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/util/Utf16.h"
 
 namespace kq::xml {
 
@@ -42,6 +44,8 @@ public:
     Attributes() = default;
     // A copy: the same values and a new child list holding the same child records.
     Attributes(const Attributes& other);
+    // Takes the values and the child list of `other`, which is left empty.
+    Attributes(Attributes&& other);
     Attributes& operator=(const Attributes& other);
     // Frees a chain of child records without a recursion as deep as the chain.
     ~Attributes() override;
@@ -106,6 +110,14 @@ public:
     // per child record. Equal records give equal texts; lists name a child record without an
     // `id` by the 32-bit string hash of this text.
     std::string toString() const override;
+
+    // The hashes of record texts already made, kept while none of those records changes:
+    // records shared in a tree, or its subtrees met again one level down, are walked once.
+    using TextHashes = std::unordered_map<AttributesPtr, util::Utf16::Hash>;
+    // util::Utf16::hash(record.toString()), without making the text: one walk over the
+    // record's tree, reusing and filling `known` (when given) for every record whose text
+    // does not depend on where it stands (one that holds itself further down does).
+    static int32_t textHash(const AttributesPtr& record, TextHashes* known = nullptr);
 
     // The record's lock, for a caller that needs several operations as one step. Recursive:
     // the record's own operations may be called while holding it.

@@ -150,5 +150,55 @@ TEST_F(MIDISoundTest, StopAndPauseHoldTheSequencer) {
     EXPECT_FALSE(sound->release());  // no sequencer any more
 }
 
+// A file of `tracks` tracks, each `notes` short notes on channel track % 16, all at once: a
+// flood the synthesizer meets with a warning for nearly every note.
+std::string floodOfNotes(int tracks, int notes) {
+    std::string file = "MThd";
+    test::audio_detail::putBE32(file, 6);
+    file += std::string("\0\x01", 2);  // format 1
+    file += static_cast<char>((tracks >> 8) & 0xFF);
+    file += static_cast<char>(tracks & 0xFF);
+    file += std::string("\x01\xE0", 2);  // 480 ticks
+    for (int t = 0; t < tracks; ++t) {
+        std::string track;
+        const int channel = t % 16;
+        for (int n = 0; n < notes; ++n) {
+            test::audio_detail::putVar(track, 0);
+            track += static_cast<char>(0x90 | channel);
+            track += static_cast<char>(36 + (t + n) % 60);
+            track += static_cast<char>(100);
+        }
+        test::audio_detail::putVar(track, 480);
+        track += "\xFF\x2F";
+        track += '\0';
+        file += "MTrk";
+        test::audio_detail::putBE32(file, static_cast<uint32_t>(track.size()));
+        file += track;
+    }
+    return file;
+}
+
+// In debug mode too, a flood of notes writes each kind of the synthesizer's lines once and
+// then counts them: a file of 65,535 tracks wrote over a million lines, one of 100,000 notes
+// some 280,000. Muting every track of such a file costs a pass over its tracks.
+TEST_F(MIDISoundTest, AFloodOfNotesWritesABoundedLog) {
+    const std::pair<int, int> cases[] = {{65535, 1}, {1, 100000}};
+    for (const auto& [tracks, notes] : cases) {
+        SCOPED_TRACE(tracks);
+        test::LogCapture log;
+        reports_ = std::make_shared<ReportLog>();
+        const auto sound = makeFrom(floodOfNotes(tracks, notes));
+        EXPECT_TRUE(sound->setMute(true));
+        EXPECT_TRUE(sound->setMute(false));
+        ASSERT_TRUE(sound->start());
+        audio_.pullUntil([&] { return stopped(); }, 44100 * 3);
+        EXPECT_TRUE(stopped());
+        sound->release();
+        Synthesizer::reportLibraryLines();
+        const auto lines = log.lines();
+        EXPECT_LT(lines.size(), 4 * Synthesizer::MAX_LIBRARY_ERRORS + 20) << log.text().substr(0, 4000);
+    }
+}
+
 }  // namespace
 }  // namespace kq::desktop::media

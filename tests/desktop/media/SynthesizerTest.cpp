@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/LogCapture.h"
 
@@ -26,6 +27,23 @@ TEST(SynthesizerLog, ALibraryErrorRepeatedForEveryEventOfAFloodIsLoggedOnce) {
     }
     EXPECT_LE(log.lines('W').size(), Synthesizer::MAX_LIBRARY_ERRORS);
     EXPECT_GE(log.lines('W').size(), 1u);
+}
+
+TEST(SynthesizerLog, LibraryWarningsAreDebugLinesCountedByKind) {
+    test::LogCapture log;
+    for (int i = 0; i < 100000; ++i) {
+        Synthesizer::libraryWarning("test flood: no voice for channel " + std::to_string(i % 16) + ", key " +
+                                    std::to_string(i % 128));
+    }
+    EXPECT_EQ(log.lines('D').size(), 1u) << log.text();
+    Synthesizer::reportLibraryLines();
+    // Other tests' synthesizer lines may be counted too.
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines('D')) {
+        if (line.find("test flood") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u) << log.text();
+    EXPECT_EQ(lines[1], "[D] : FluidSynth : … 99,999 more: synthesizer warnings (test flood: no voice for channel #, key #)");
 }
 
 }  // namespace

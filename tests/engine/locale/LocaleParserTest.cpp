@@ -114,6 +114,27 @@ TEST_F(LocaleParserTest, SeveralLanguagesInOneFileAndFillingAKnownOne) {
     EXPECT_THAT(log.lines('W'), ElementsAre(HasSubstr("duplicate entry 'k' override 'Key'")));
 }
 
+// A file of 100,000 duplicate ids (or strings opened inside strings) writes the first warning
+// of each kind and its count when the file is read, not a line per string.
+TEST_F(LocaleParserTest, RepeatedWarningsOfAFileAreWrittenOnceAndCounted) {
+    LogCapture log;
+    std::string file = "<locale id=\"en\">";
+    for (int i = 0; i < 100000; ++i) file += "<string id=\"k\" value=\"v" + std::to_string(i) + "\"/>";
+    for (int i = 0; i < 3; ++i) file += "<string id=\"o" + std::to_string(i) + "\" value=\"O\">";
+    for (int i = 0; i < 3; ++i) file += "</string>";
+    file += "</locale>";
+    ASSERT_TRUE(read("locale/en.xml", file));
+    EXPECT_EQ(value("en", "k"), "v99999");
+    EXPECT_THAT(log.lines('W'), ElementsAre(HasSubstr("duplicate entry 'k' override 'v0'"),
+                                            HasSubstr("rec found :o1 inside of o0"),
+                                            "[W] : Locale : … 99,998 more: duplicate entries in locale/en.xml",
+                                            "[W] : LocaleParser : … 1 more: strings inside a string in locale/en.xml"));
+    // The next file starts over.
+    log.clear();
+    ASSERT_TRUE(read("locale/more.xml", "<locale id=\"en\"><string id=\"k\" value=\"again\"/></locale>"));
+    EXPECT_THAT(log.lines('W'), ElementsAre(HasSubstr("duplicate entry 'k' override 'v99999'")));
+}
+
 TEST_F(LocaleParserTest, AStringOpenedInsideAnotherReplacesIt) {
     LogCapture log;
     ASSERT_TRUE(read("locale/en.xml", R"(<locale id="en">

@@ -529,9 +529,10 @@ TEST_F(ScreenXMLParserTest, DefinitionUsedInsideItsOwnTemplateIsRefused) {
 
 }  // namespace
 TEST_F(ScreenXMLParserTest, HostileNestingStopsAtTheDepthLimitAndKeepsWhatWasBuilt) {
+    // Four times the depth limit; within the reading's element limit, so it is read up to the depth.
     std::string deep;
-    for (int i = 0; i < 100000; ++i) deep += "<factorylist>";
-    for (int i = 0; i < 100000; ++i) deep += "</factorylist>";
+    for (int i = 0; i < 1000; ++i) deep += "<factorylist>";
+    for (int i = 0; i < 1000; ++i) deep += "</factorylist>";
     // Templates nested inside a definition, well within the limit, in a fraction of a second.
     std::string templates = "<ref.t>";
     for (int i = 0; i < 250; ++i) templates += "<probe>";
@@ -598,7 +599,7 @@ TEST_F(ScreenXMLParserTest, DefinitionsThatMultiplyStopAtTheirLimits) {
         return out;
     };
     const std::string children = "definitions give out more than 10000 child records";
-    const std::string values = "definitions give out more than 500000 values";
+    const std::string values = "definitions give out more than " + std::to_string(ScreenXMLParser::MAX_TEMPLATE_VALUES) + " values";
     const std::string itself = "reference definition used inside itself: t";
     struct Case {
         const char* what;
@@ -649,6 +650,63 @@ TEST_F(ScreenXMLParserTest, DefinitionsThatMultiplyStopAtTheirLimits) {
         EXPECT_LT(cost.seconds, test::kReadingSeconds) << c.what;
         EXPECT_LT(cost.peakGrowthMB, test::kHostileMB) << c.what;
     }
+}
+
+// A screen or level file past its size, or a reading past its elements, is refused before the
+// file is read: one error line naming the file and the limit, nothing of that file built, in
+// far less than a second, however large the file.
+TEST_F(ScreenXMLParserTest, FilesPastTheSizeOrElementLimitAreRefusedBeforeTheyAreRead) {
+    const auto probes = [](int64_t n, const std::string& prefix) {
+        std::string out;
+        for (int64_t i = 0; i < n; ++i) out += "<probe id=\"" + prefix + std::to_string(i) + "\"/>";
+        return out;
+    };
+    const auto filler = [](int64_t bytes) { return "<!--" + std::string(static_cast<std::size_t>(bytes - 7), 'x') + "-->"; };
+    const std::string bytes = std::to_string(ScreenXMLParser::MAX_FILE_BYTES);
+    const std::string elements = std::to_string(ScreenXMLParser::MAX_ELEMENTS);
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string part;       // the included file, when there is one
+        std::string error;      // the one error line has this
+        std::size_t built = 0;  // objects built before the refusal
+    };
+    const std::vector<Case> cases = {
+        {"a file one byte past the size", filler(ScreenXMLParser::MAX_FILE_BYTES + 1), "",
+         "screen.xml: a screen file of " + std::to_string(ScreenXMLParser::MAX_FILE_BYTES + 1) + " bytes, more than " + bytes},
+        {"fifty megabytes of elements", probes(3'000'000, "e"), "", "bytes, more than " + bytes},
+        {"an included file past the size", probes(2, "a") + "<include path=\"part.xml\"/>" + probes(1, "b"),
+         filler(ScreenXMLParser::MAX_FILE_BYTES + 1), "part.xml: a screen file of " + std::to_string(ScreenXMLParser::MAX_FILE_BYTES + 1), 2},
+        {"one element past the limit", probes(ScreenXMLParser::MAX_ELEMENTS + 1, "e"), "",
+         "screen.xml: more than " + elements + " elements in one reading"},
+        {"an include that would pass it", probes(ScreenXMLParser::MAX_ELEMENTS - 10, "e") + "<include path=\"part.xml\"/>",
+         probes(11, "p"), "part.xml: more than " + elements + " elements in one reading",
+         static_cast<std::size_t>(ScreenXMLParser::MAX_ELEMENTS - 10)},
+    };
+    for (const auto& c : cases) {
+        res_ = std::make_shared<DataRes>();
+        root_ = std::make_shared<vo::VOList>();
+        if (!c.part.empty()) files_->addFile("part.xml", c.part);
+        log_.clear();
+        bool done = true;
+        const test::Cost cost = test::measure([&] { done = read(c.file); });
+        EXPECT_FALSE(done) << c.what;
+        const auto errors = log_.lines('E');
+        ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << log_.text().substr(0, 2000);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+        EXPECT_EQ(static_cast<std::size_t>(root_->size()), c.built) << c.what;
+        EXPECT_LT(cost.seconds, 1.0) << c.what;
+        EXPECT_LT(cost.peakGrowthMB, test::kHostileMB) << c.what;
+    }
+    // At the limits a file is read whole.
+    res_ = std::make_shared<DataRes>();
+    root_ = std::make_shared<vo::VOList>();
+    log_.clear();
+    files_->addFile("part.xml", probes(10, "p"));
+    EXPECT_TRUE(read(probes(ScreenXMLParser::MAX_ELEMENTS - 11, "e") + "<include path=\"part.xml\"/>")) << log_.text().substr(0, 2000);
+    EXPECT_EQ(root_->size(), ScreenXMLParser::MAX_ELEMENTS - 1);
+    EXPECT_TRUE(read(filler(ScreenXMLParser::MAX_FILE_BYTES)));
+    EXPECT_TRUE(log_.lines('E').empty()) << log_.text().substr(0, 2000);
 }
 
 TEST_F(ScreenXMLParserTest, ATagOfManyDottedPartsMergesThemAll) {

@@ -94,6 +94,33 @@ TEST_F(VOStringTest, DrawsThroughItsCachedImageAndRedrawsOnlyWhenMarked) {
     EXPECT_EQ(cacheLines(*s, "drawString"), std::vector<std::string>{"drawString Hello world 0 0"});
 }
 
+// A render that cannot make an image as large as the text (a font of size 100,000 or an
+// outline of a million pixels): it logs the refusal; asked again every frame, that was an error
+// line a frame. The size is asked for once and the text drawn without the image.
+TEST_F(VOStringTest, AnImageTheRenderCannotMakeIsNotAskedForEveryFrame) {
+    class Refusing : public RecordingRender {
+    public:
+        using RecordingRender::createRenderImage;
+        std::shared_ptr<image::RenderImage> createRenderImage(int w, int h) override {
+            RecordingRender::createRenderImage(w, h);
+            return nullptr;
+        }
+    };
+    auto s = std::make_shared<VOString>(10, 20, 0);
+    s->setFont(fonts_.add("huge", 10, 20));
+    s->set("Hello");
+    Refusing render;
+    for (int frame = 0; frame < 5; ++frame) s->draw(render, 10, 20);
+    EXPECT_EQ(render.lines("createRenderImage"), std::vector<std::string>{"createRenderImage 50 20"});
+    EXPECT_EQ(render.lines("drawString"), std::vector<std::string>(5, "drawString Hello 0 0"));
+    EXPECT_EQ(render.depth(), 0u);
+    EXPECT_EQ(s->getCache(), nullptr);
+    // Another size is asked for again.
+    s->set("Hello world");
+    s->draw(render, 10, 20);
+    EXPECT_EQ(render.lines("createRenderImage").size(), 2u);
+}
+
 TEST_F(VOStringTest, NothingIsDrawnWithoutFontOrText) {
     RecordingRender render;
     VOString noFont;

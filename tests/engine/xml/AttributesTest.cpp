@@ -13,6 +13,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/util/Utf16.h"
+#include "tests/support/Bounded.h"
 
 namespace kq::xml {
 namespace {
@@ -424,6 +425,66 @@ TEST_F(AttributesChildTest, ARecordCannotContainItself) {
     b->addChild(a);
     EXPECT_EQ(a->toString(), "{} +[{} +[(this record)]]");
     b->clear();  // break the cycle so that both are freed
+}
+
+// The hash of a record's text is made without the text, equal to the hash of toString for
+// every shape of tree: values outside the basic plane, shared and empty children, a record that
+// holds itself further down; with texts kept between calls alike.
+TEST_F(AttributesChildTest, TheTextHashIsTheHashOfTheText) {
+    const auto make = [](std::initializer_list<std::pair<const char*, const char*>> values) {
+        auto r = std::make_shared<Attributes>();
+        for (const auto& [k, v] : values) r->set(k, v);
+        return r;
+    };
+    auto shared = make({{"class", "list"}, {"emoji", "a\xF0\x9F\x98\x80" "b"}});
+    shared->addChild(make({{"z", "\xC3\xA9t\xC3\xA9"}}));
+    auto tree = make({{"a", "1"}, {"bad", "\xFF\x80"}});
+    tree->addChild(shared);
+    tree->addChild(nullptr);
+    tree->addChild(make({}));
+    tree->addChild(shared);
+    auto cyclic = make({{"c", "1"}});
+    auto inner = make({{"i", "2"}});
+    cyclic->addChild(inner);
+    inner->addChild(shared);
+    inner->addChild(cyclic);
+    tree->addChild(inner);
+    Attributes::TextHashes known;
+    for (const auto& r : {make({}), shared, tree, cyclic, inner, tree}) {
+        const int32_t expected = kq::util::Utf16::hash(r->toString());
+        EXPECT_EQ(Attributes::textHash(r), expected) << r->toString();
+        EXPECT_EQ(Attributes::textHash(r, &known), expected) << r->toString();
+    }
+    // Only texts that do not depend on where the record stands are kept.
+    EXPECT_EQ(known.count(shared), 1u);
+    EXPECT_EQ(known.count(inner), 0u);
+    EXPECT_EQ(known.count(cyclic), 0u);
+    EXPECT_EQ(Attributes::textHash(nullptr), 0);
+    inner->clear();  // breaks the cycle, so the records are freed
+}
+
+// A list nested n deep names each level's child by a text that holds all levels below it: the
+// hashes are made in one walk of the tree for the outermost list's whole building.
+TEST_F(AttributesChildTest, NestedTextsAreHashedOnceWithTheKeptTexts) {
+    constexpr int kDepth = 3000;
+    auto root = std::make_shared<Attributes>();
+    auto record = root;
+    std::vector<AttributesPtr> levels;
+    for (int i = 0; i < kDepth; ++i) {
+        auto child = std::make_shared<Attributes>();
+        child->set("class", "list");
+        record->addChild(child);
+        levels.push_back(child);
+        record = child;
+    }
+    Attributes::TextHashes known;
+    // The texts themselves hold 4.5 million records: a walk for each would take them all.
+    const kq::test::Cost cost = kq::test::measure([&] {
+        for (const auto& level : levels) (void)Attributes::textHash(level, &known);
+    });
+    EXPECT_EQ(known.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(Attributes::textHash(levels[kDepth / 2], &known), kq::util::Utf16::hash(levels[kDepth / 2]->toString()));
+    EXPECT_LT(cost.seconds, kq::test::kReadingSeconds / 4);
 }
 
 TEST(AttributesConcurrencyTest, CrossMergesFromTwoThreadsDoNotDeadlock) {
