@@ -148,6 +148,10 @@ def image_seeds(put):
     put("image", "sheet-clip.txt", strip(9, 9, [0xFF] * 81) + b"cols=3\nrows=3\ntw=100000\nth=4000\nclip=10,10,200,100\n")
     put("image", "huge-scale.txt", strip(12, 8, glyphs) + b"chars=abc\nscale=1000\ncoloroverlay=0x80FF0000\nmask=mask\n")
     put("image", "negative.txt", strip(4, 4, [0xF0] * 16) + b"scale=-2\ncols=-1\nrows=100000\ntw=2147483647\nth=-5\n")
+    # One 1 x 1 frame: the nine-part tiling's other eight frames and the stack's middle and
+    # bottom lie outside the grid, in every row of a tall tiling.
+    put("image", "outside-frames-tall.txt", strip(1, 1, [0xF7]) + b"cols=1\nrows=1\ntw=3\nth=100000\n")
+    put("image", "outside-rows-wide.txt", strip(3, 1, [0xF7] * 3) + b"cols=3\nrows=1\ntw=100000\nth=100000\nx=-5\ny=-5\n")
 
 
 # ---- screen files ----

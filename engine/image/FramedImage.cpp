@@ -130,12 +130,27 @@ void FramedImage::draw(core::Render& render, int x, int y, int sx, int sy, int w
 
 void FramedImage::draw(core::Render& render, int x, int y, int sx, int sy, int w, int h, int col,
                        int row) {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
-        core::Log::error(this, "Invalid frame requested : " + std::to_string(col) + ":" +
-                                   std::to_string(row) + " of " + std::to_string(cols_) + ":" +
-                                   std::to_string(rows_));
-    }
+    reportCell(col, row);
     draw(render, x, y, add(mul(col, size_.width), sx), add(mul(row, size_.height), sy), w, h);
+}
+
+bool FramedImage::reportCell(int col, int row) const {
+    if (col >= 0 && row >= 0 && col < cols_ && row < rows_) return false;
+    core::Log::error(this, "Invalid frame requested : " + std::to_string(col) + ":" + std::to_string(row) + " of " +
+                               std::to_string(cols_) + ":" + std::to_string(rows_));
+    return true;
+}
+
+// A tiling draws one frame many times: a cell outside the grid is logged at its first piece
+// only (each line takes the call stack), and the pieces are drawn as draw(..., col, row) would.
+void FramedImage::tilePiece(core::Render& render, int x, int y, int sx, int sy, int w, int h, int col, int row,
+                            TileBudget& budget) {
+    if (!budget.cellReported) budget.cellReported = reportCell(col, row);
+    draw(render, x, y, add(mul(col, size_.width), sx), add(mul(row, size_.height), sy), w, h);
+}
+
+void FramedImage::tilePiece(core::Render& render, int x, int y, int w, int h, int frame, TileBudget& budget) {
+    tilePiece(render, x, y, 0, 0, w, h, frame % cols_, frame / cols_, budget);
 }
 
 void FramedImage::draw(core::Render& render, int x, int y, int sx, int sy, int w, int h) {
@@ -211,19 +226,19 @@ void FramedImage::tileRow(core::Render& render, int x, int y, int w, int h, int 
     if (fw <= 0 || w <= 0 || ph <= 0) {
         return;
     }
+    TileBudget budget;
     const int left = std::min(w, cap);
     if (left > 0) {
-        draw(render, x, y, 0, 0, left, ph, col, row);
+        tilePiece(render, x, y, 0, 0, left, ph, col, row, budget);
     }
     Reach across, down;
     reach(render, across, down);
     const int64_t start = int64_t{x} + left;
     const int64_t span = std::max<int64_t>(int64_t{w} - left - cap, 0);
-    TileBudget budget;
     eachPiece(start, span, middle, across.lo, across.hi, budget,
-              [&](int px, int s) { draw(render, px, y, cap, 0, s, ph, col, row); });
+              [&](int px, int s) { tilePiece(render, px, y, cap, 0, s, ph, col, row, budget); });
     if (cap > 0 && w - left >= cap) {
-        draw(render, add(x, add(left, static_cast<int>(span))), y, cap + middle, 0, cap, ph, col, row);
+        tilePiece(render, add(x, add(left, static_cast<int>(span))), y, cap + middle, 0, cap, ph, col, row, budget);
     }
 }
 
@@ -235,19 +250,19 @@ void FramedImage::tileColumn(core::Render& render, int x, int y, int w, int h, i
     if (fh <= 0 || h <= 0 || pw <= 0) {
         return;
     }
+    TileBudget budget;
     const int top = std::min(h, cap);
     if (top > 0) {
-        draw(render, x, y, 0, 0, pw, top, col, row);
+        tilePiece(render, x, y, 0, 0, pw, top, col, row, budget);
     }
     Reach across, down;
     reach(render, across, down);
     const int64_t start = int64_t{y} + top;
     const int64_t span = std::max<int64_t>(int64_t{h} - top - cap, 0);
-    TileBudget budget;
     eachPiece(start, span, middle, down.lo, down.hi, budget,
-              [&](int py, int s) { draw(render, x, py, 0, cap, pw, s, col, row); });
+              [&](int py, int s) { tilePiece(render, x, py, 0, cap, pw, s, col, row, budget); });
     if (cap > 0 && h - top >= cap) {
-        draw(render, x, add(y, add(top, static_cast<int>(span))), 0, cap + middle, pw, cap, col, row);
+        tilePiece(render, x, add(y, add(top, static_cast<int>(span))), 0, cap + middle, pw, cap, col, row, budget);
     }
 }
 
@@ -262,15 +277,15 @@ void FramedImage::tileRow3x1(core::Render& render, int x, int y, int w, int h, i
     if (pw <= 0 || ph <= 0) {
         return;
     }
-    draw(render, x, y, pw, ph, first);
+    tilePiece(render, x, y, pw, ph, first, budget);
     Reach across, down;
     reach(render, across, down);
     const int64_t start = int64_t{x} + pw;
     const int64_t span = std::max<int64_t>(int64_t{w} - 2 * int64_t{pw}, 0);
     eachPiece(start, span, pw, across.lo, across.hi, budget,
-              [&](int px, int s) { draw(render, px, y, s, ph, add(first, 1)); });
+              [&](int px, int s) { tilePiece(render, px, y, s, ph, add(first, 1), budget); });
     if (int64_t{w} - pw >= pw) {
-        draw(render, add(x, add(pw, static_cast<int>(span))), y, pw, ph, add(first, 2));
+        tilePiece(render, add(x, add(pw, static_cast<int>(span))), y, pw, ph, add(first, 2), budget);
     }
 }
 
@@ -281,15 +296,16 @@ void FramedImage::tileColumn1x3(core::Render& render, int x, int y, int w, int h
     if (pw <= 0 || ph <= 0) {
         return;
     }
-    draw(render, x, y, pw, ph, top);
+    TileBudget budget;
+    tilePiece(render, x, y, pw, ph, top, budget);
     Reach across, down;
     reach(render, across, down);
     const int64_t start = int64_t{y} + ph;
     const int64_t span = std::max<int64_t>(int64_t{h} - 2 * int64_t{ph}, 0);
-    TileBudget budget;
-    eachPiece(start, span, ph, down.lo, down.hi, budget, [&](int py, int s) { draw(render, x, py, pw, s, middle); });
+    eachPiece(start, span, ph, down.lo, down.hi, budget,
+              [&](int py, int s) { tilePiece(render, x, py, pw, s, middle, budget); });
     if (int64_t{h} - ph >= ph) {
-        draw(render, x, add(y, add(ph, static_cast<int>(span))), pw, ph, bottom);
+        tilePiece(render, x, add(y, add(ph, static_cast<int>(span))), pw, ph, bottom, budget);
     }
 }
 

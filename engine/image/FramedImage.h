@@ -107,7 +107,14 @@ private:
     struct TileBudget {
         int64_t left = MAX_TILES;
         bool reported = false;
+        bool cellReported = false;  // a frame outside the grid, logged once a call
     };
+    // Logs a cell outside the grid; true when it is.
+    bool reportCell(int col, int row) const;
+    // draw(..., col, row) / draw(..., w, h, frame) for one piece of a tiling.
+    void tilePiece(core::Render& render, int x, int y, int sx, int sy, int w, int h, int col, int row,
+                   TileBudget& budget);
+    void tilePiece(core::Render& render, int x, int y, int w, int h, int frame, TileBudget& budget);
     template <class Piece>
     void eachPiece(int64_t start, int64_t span, int step, int64_t lo, int64_t hi, TileBudget& budget,
                    Piece&& piece) const;

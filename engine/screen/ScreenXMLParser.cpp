@@ -332,8 +332,7 @@ bool ScreenXMLParser::begin(const DataResPtr& res, const xml::AttributesPtr& par
     return true;
 }
 
-xml::InputSource ScreenXMLParser::admit(xml::InputSource source, bool outer) {
-    if (!source.stream) return source;
+std::string ScreenXMLParser::takeIn(xml::InputSource& source) {
     const std::string& name = source.path;
     const auto tooLarge = [&name](const std::string& size) {
         return core::Exception(name + ": a screen file of " + size + " bytes, more than " +
@@ -345,6 +344,27 @@ xml::InputSource ScreenXMLParser::admit(xml::InputSource source, bool outer) {
     source.stream->read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(source.stream->gcount(), 0)));
     if (static_cast<int64_t>(text.size()) > MAX_FILE_BYTES) throw tooLarge("more than " + std::to_string(MAX_FILE_BYTES));
+    return text;
+}
+
+std::optional<xml::InputSource> ScreenXMLParser::OpenBounded(const DataResPtr& scope, const std::string& name) {
+    auto source = engine::DataRes::OpenSource(scope, name);
+    if (!source || !source->stream) return source;
+    try {
+        std::string text = takeIn(*source);
+        source->size = static_cast<int64_t>(text.size());
+        source->stream = std::make_unique<std::istringstream>(std::move(text));
+        return source;
+    } catch (const core::Exception& e) {
+        Log::error(e);
+        return std::nullopt;
+    }
+}
+
+xml::InputSource ScreenXMLParser::admit(xml::InputSource source, bool outer) {
+    if (!source.stream) return source;
+    const std::string& name = source.path;
+    std::string text = takeIn(source);
     // With the elements read so far: a file whose include is skipped adds nothing.
     if (elements_ + startTags(text) > MAX_ELEMENTS) {
         throw core::Exception(name + ": more than " + std::to_string(MAX_ELEMENTS) +

@@ -4,6 +4,7 @@
 
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
+#include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/Ascii.h"
 #include "engine/xml/SAXParser.h"
 
@@ -12,7 +13,8 @@ namespace game::vn::screen {
 XMLLevelParser::XMLLevelParser(std::shared_ptr<kq::engine::DataRes> res) : res(std::move(res)) {}
 
 std::optional<kq::xml::InputSource> XMLLevelParser::getResource(const std::string& name) {
-    return kq::engine::DataRes::OpenSource(res, name);
+    // Level files are bounded as the screen builder bounds them.
+    return kq::screen::ScreenXMLParser::OpenBounded(res, name);
 }
 
 kq::xml::Attributes XMLLevelParser::load(const std::string& file, const std::shared_ptr<kq::engine::DataRes>& res) {

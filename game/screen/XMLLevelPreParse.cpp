@@ -4,6 +4,7 @@
 
 #include "engine/engine/DataManager.h"
 #include "engine/engine/DataRes.h"
+#include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/Ascii.h"
 #include "engine/xml/SAXParser.h"
 
@@ -17,7 +18,8 @@ bool XMLLevelPreParse::levelHas(const std::string& name, int32_t level) {
 }
 
 std::optional<kq::xml::InputSource> XMLLevelPreParse::getResource(const std::string& name) {
-    return kq::engine::DataRes::OpenSource(res, name);
+    // Level files are bounded as the screen builder bounds them.
+    return kq::screen::ScreenXMLParser::OpenBounded(res, name);
 }
 
 bool XMLLevelPreParse::hasSerive(const std::string& name, const std::string& file,

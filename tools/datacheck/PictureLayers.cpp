@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <queue>
 #include <sstream>
 
 #include "engine/util/Ascii.h"
@@ -178,17 +179,53 @@ public:
                 parts.push_back({c->attributes.get("id", c->name + "#" + std::to_string(i)), zOf(*c), b});
             }
         }
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            for (std::size_t q = p + 1; q < parts.size(); ++q) {
-                if (parts[p].z == parts[q].z && parts[p].box.overlaps(parts[q].box)) {
-                    out.push_back(where + ": pictures " + parts[p].name + " and " + parts[q].name + " of " + list +
-                                  " overlap at z " + std::to_string(parts[p].z) + " (" + parts[p].box.text() + " / " +
-                                  parts[q].box.text() + ")");
+        // The pairs whose boxes meet, by a sweep from left to right within each z (the floor,
+        // which meets every box, first): a list of thousands stacked on one spot costs its
+        // pairs, not every pair of the list and a line each. The file's first kMaxLines lines
+        // are said in the list's order, the rest counted.
+        std::vector<std::size_t> order(parts.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&parts](std::size_t a, std::size_t b) {
+            const Part &p = parts[a], &q = parts[b];
+            if (p.z != q.z) return p.z < q.z;
+            if (p.box.everywhere != q.box.everywhere) return p.box.everywhere;
+            return p.box.x < q.box.x;
+        });
+        const std::size_t budget = PictureLayers::kMaxLines - std::min(out.size(), PictureLayers::kMaxLines);
+        std::priority_queue<std::pair<std::size_t, std::size_t>> first;  // the `budget` first pairs
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Part& a = parts[order[k]];
+            const int64_t right = int64_t{a.box.x} + a.box.w;
+            for (std::size_t l = k + 1; l < order.size(); ++l) {
+                const Part& b = parts[order[l]];
+                if (b.z != a.z || (!a.box.everywhere && b.box.x >= right)) break;
+                ++compared;
+                if (!a.box.overlaps(b.box)) continue;
+                const std::pair<std::size_t, std::size_t> pair{std::min(order[k], order[l]), std::max(order[k], order[l])};
+                if (first.size() == budget && (budget == 0 || !(pair < first.top()))) {
+                    ++more;
+                    continue;
+                }
+                first.push(pair);
+                if (first.size() > budget) {
+                    first.pop();
+                    ++more;
                 }
             }
         }
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (; !first.empty(); first.pop()) pairs.push_back(first.top());
+        for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+            const Part &p = parts[it->first], &q = parts[it->second];
+            out.push_back(where + ": pictures " + p.name + " and " + q.name + " of " + list + " overlap at z " +
+                          std::to_string(p.z) + " (" + p.box.text() + " / " + q.box.text() + ")");
+        }
         return all;
     }
+
+    // The pairs compared, and those past the lines said.
+    std::size_t compared = 0;
+    std::size_t more = 0;
 
 private:
     // Definitions used inside definitions are followed this deep (a loop ends there).
@@ -200,7 +237,7 @@ private:
 
 }  // namespace
 
-std::vector<std::string> PictureLayers::check(const std::string& name, const std::string& text) const {
+std::vector<std::string> PictureLayers::check(const std::string& name, const std::string& text, std::size_t* compared) const {
     TreeReader tree;
     kq::xml::SAXParser parser;
     parser.parse(kq::xml::InputSource{std::make_unique<std::istringstream>(text), static_cast<int64_t>(text.size()), name}, tree);
@@ -221,6 +258,8 @@ std::vector<std::string> PictureLayers::check(const std::string& name, const std
         }
     }
     walk.children(screen, "the screen", false, name);
+    if (walk.more > 0) out.push_back(name + ": … " + std::to_string(walk.more) + " more overlapping pairs");
+    if (compared != nullptr) *compared = walk.compared;
     return out;
 }
 

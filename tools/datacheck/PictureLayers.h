@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,9 +25,14 @@ public:
 
     explicit PictureLayers(SizeOf sizeOf) : sizeOf_(std::move(sizeOf)) {}
 
+    // The most pairs one file reports; past them, one line counts the rest.
+    static constexpr std::size_t kMaxLines = 50;
+
     // One line per overlapping pair of the file `name` with the text `text`, e.g.
-    // "definition REF: pictures prep-bg and drink1 of prep-drinks overlap at z 0 (...)".
-    std::vector<std::string> check(const std::string& name, const std::string& text) const;
+    // "definition REF: pictures prep-bg and drink1 of prep-drinks overlap at z 0 (...)", the
+    // first kMaxLines of them, then "… N more overlapping pairs". Only pictures at one z whose
+    // boxes meet are compared: `compared`, when given, gets how many pairs.
+    std::vector<std::string> check(const std::string& name, const std::string& text, std::size_t* compared = nullptr) const;
 
 private:
     SizeOf sizeOf_;

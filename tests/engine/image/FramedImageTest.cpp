@@ -340,6 +340,28 @@ TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
     EXPECT_LT(nine.seconds, test::kHostileSeconds);
 }
 
+// A frame outside the grid, repeated by a tiling, is drawn at every piece as a single draw
+// would draw it, and logged once a call: a line each (with its stack) made a tall tiling of a
+// one-row sheet cost seconds.
+TEST_F(FramedImageTest, ATilingLogsAFrameOutsideTheGridOnce) {
+    FramedImage frames = sheet(3, 1, 3, 1);  // frames of 1 x 1: the rows below the first are outside
+    frames.tileRect3x3(render_, 0, 0, 3, 1000, 0);
+    const Lines drawn = render_.lines();
+    ASSERT_EQ(drawn.size(), 3u * 1000u);
+    EXPECT_EQ(drawn[0], blit(0, 0, 1, 1, 0, 0, 1, 1));
+    EXPECT_EQ(drawn[4], blit(1, 1, 2, 2, 1, 1, 2, 2)) << "frame 4: column 1 of row 1, as draw(..., 1, 1) draws it";
+    EXPECT_EQ(drawn.back(), blit(2, 999, 3, 1000, 2, 2, 3, 3)) << "frame 8";
+    EXPECT_THAT(log_.lines('E'), ElementsAre("[E] : FramedImage : Exception : Invalid frame requested : 0:1 of 3:1"));
+
+    log_.clear();
+    frames.tileColumn(render_, 0, 0, 1, 3000, 0, 5);
+    frames.tileRow(render_, 0, 0, 3000, 1, 7, 0);
+    frames.tileColumn1x3(render_, 0, 0, 1, 3000, 3, 4, 5);
+    EXPECT_THAT(log_.lines('E'), ElementsAre("[E] : FramedImage : Exception : Invalid frame requested : 0:5 of 3:1",
+                                             "[E] : FramedImage : Exception : Invalid frame requested : 7:0 of 3:1",
+                                             "[E] : FramedImage : Exception : Invalid frame requested : 0:1 of 3:1"));
+}
+
 TEST_F(FramedImageTest, ClippedTilingDrawsWhatTheUnclippedDrawsInsideTheClip) {
     FramedImage frames = sheet(90, 90, 3, 3);
     RecordingRender all;

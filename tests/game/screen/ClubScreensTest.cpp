@@ -10,6 +10,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/event/Events.h"
 #include "engine/ivo/IVObject.h"
+#include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VOString.h"
 #include "engine/vo/VOList.h"
 #include "game/screen/AddProfile.h"
@@ -108,6 +109,32 @@ TEST_F(ClubScreensTest, LevelFilesAreReadForParametersAndElements) {
     EXPECT_TRUE(XMLLevelPreParse::levelHas("concert", 7));
     EXPECT_FALSE(XMLLevelPreParse::levelHas("bar", 7));
     EXPECT_FALSE(XMLLevelPreParse::levelHas("concert", 8)) << "a missing file";
+}
+
+// The pre-readers take no more of a level file than the screen builder would: one past the
+// size is not read at all (its leading parameters and elements included), with a line naming
+// the file and the limit; one at the size is read.
+TEST_F(ClubScreensTest, LevelFilesPastTheSizeLimitAreNotPreRead) {
+    const std::string head = R"(<param level.goal="10"/><scene><Concert id="c"/></scene>)";
+    const auto sized = [&head](int64_t bytes) {
+        const std::string open = "<!--", close = "-->";
+        return head + open + std::string(static_cast<std::size_t>(bytes) - head.size() - open.size() - close.size(), 'x') + close;
+    };
+    const int64_t limit = kq::screen::ScreenXMLParser::MAX_FILE_BYTES;
+    env.files->addFile("screen/game/level.7.xml", sized(limit + 1));
+    EXPECT_FALSE(XMLLevelParser::load("screen/game/level.7.xml", std::make_shared<kq::engine::DataRes>()).hasValue("level.goal"));
+    EXPECT_FALSE(XMLLevelPreParse::levelHas("concert", 7));
+    const auto errors = log.lines('E');
+    ASSERT_EQ(errors.size(), 2u) << log.text().substr(0, 2000);
+    for (const auto& line : errors) {
+        EXPECT_NE(line.find("level.7.xml: a screen file of " + std::to_string(limit + 1) + " bytes, more than " + std::to_string(limit)),
+                  std::string::npos) << line;
+    }
+
+    env.files->addFile("screen/game/level.7.xml", sized(limit));
+    EXPECT_EQ(XMLLevelParser::load("screen/game/level.7.xml", std::make_shared<kq::engine::DataRes>()).get("level.goal", int32_t{0}), 10);
+    EXPECT_TRUE(XMLLevelPreParse::levelHas("concert", 7));
+    EXPECT_EQ(log.lines('E').size(), 2u);
 }
 
 TEST_F(ClubScreensTest, RulesPagesWrapAround) {

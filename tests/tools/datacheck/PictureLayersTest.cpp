@@ -70,6 +70,29 @@ TEST(PictureLayers, ReportsOverlapsAtOneZOfOneListOnly) {
     }
 }
 
+// Thousands of pictures stacked on one spot: only the pairs whose boxes meet are compared (a
+// row beside them adds a few), and a file says its first pairs in order, then counts the rest.
+TEST(PictureLayers, AStackOfPicturesIsComparedByItsPairsAndReportedInFew) {
+    constexpr int kStack = 2000, kRow = 2000;
+    std::string file = "<ref.pile class=\"list\">";
+    for (int i = 0; i < 10; ++i) file += "<image id=\"p" + std::to_string(i) + "\" src=\"p40x30.png\"/>";
+    file += "</ref.pile>";
+    for (int i = 0; i < kStack; ++i) file += "<image id=\"s" + std::to_string(i) + "\" ay=\"1000\" src=\"p40x30.png\"/>";
+    for (int i = 0; i < kRow; ++i) file += "<image id=\"r" + std::to_string(i) + "\" ax=\"" + std::to_string(40 * i) + "\" src=\"p40x30.png\"/>";
+    const PictureLayers layers(sizeByName);
+    std::size_t compared = 0;
+    const auto lines = layers.check("f.xml", file, &compared);
+    constexpr std::size_t kPairs = std::size_t{kStack} * (kStack - 1) / 2;
+    EXPECT_GE(compared, kPairs);
+    EXPECT_LT(compared, kPairs + 2 * kStack) << "every pair of the screen's list would be " << (kStack + kRow) * (kStack + kRow - 1) / 2;
+    ASSERT_EQ(lines.size(), PictureLayers::kMaxLines + 1);
+    EXPECT_EQ(lines[0], "f.xml: definition PILE: pictures p0 and p1 of ref.pile overlap at z 0 (0,0 40x30 / 0,0 40x30)");
+    EXPECT_EQ(lines[44], "f.xml: definition PILE: pictures p8 and p9 of ref.pile overlap at z 0 (0,0 40x30 / 0,0 40x30)");
+    EXPECT_EQ(lines[45], "f.xml: pictures s0 and s1 of the screen overlap at z 0 (0,1000 40x30 / 0,1000 40x30)");
+    EXPECT_EQ(lines[49], "f.xml: pictures s0 and s5 of the screen overlap at z 0 (0,1000 40x30 / 0,1000 40x30)");
+    EXPECT_EQ(lines[50], "f.xml: … " + std::to_string(kPairs - 5) + " more overlapping pairs");
+}
+
 // Every packaged screen and level keeps its layered pictures in a set order.
 TEST(PictureLayers, ThePackagedScreensLayerTheirPicturesInOrder) {
     const auto root = kq::test::FolderDataManager::packagedData();
