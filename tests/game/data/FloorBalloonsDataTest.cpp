@@ -161,7 +161,8 @@ TEST_P(FloorBalloons, EveryShownWishStandsClearOnTopAndTakesItsClick) {
     const auto play = openLevel(level);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
     const auto scene = play->getScene();
-    scene->random().setSeed(7);
+    // The whole night from one seed (the floor, the clients, the arrivals): a run repeats.
+    scene->seedNight(7);
     // A slow player leaves the most guests waiting with their wishes.
     test::QuickPlayer player(3000);
     std::size_t most = 0;

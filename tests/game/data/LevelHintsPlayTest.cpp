@@ -91,7 +91,8 @@ protected:
         play = std::make_shared<screen::Play>();
         env.manager->switchTo(play, false, false);
         ASSERT_FALSE(play->isLevelBroken()) << log.text();
-        play->getScene()->random().setSeed(7);
+        // The whole night from one seed (the floor, the clients, the arrivals): a run repeats.
+        play->getScene()->seedNight(7);
     }
 
     // Frames of 20 ms (not drawn: a whole night is played) for `ms`; a hint on top is
