@@ -695,7 +695,9 @@ TEST_F(ScreenXMLParserTest, FilesPastTheSizeOrElementLimitAreRefusedBeforeTheyAr
         ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << log_.text().substr(0, 2000);
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
         EXPECT_EQ(static_cast<std::size_t>(root_->size()), c.built) << c.what;
-        EXPECT_LT(cost.seconds, 1.0) << c.what;
+        // A second of processor time plain; the sanitizers check every access of the refused
+        // reading's first elements and take several times that.
+        EXPECT_LT(cost.seconds, test::kReadingSeconds / 2) << c.what;
         EXPECT_LT(cost.peakGrowthMB, test::kHostileMB) << c.what;
     }
     // At the limits a file is read whole.
