@@ -9,7 +9,7 @@ from tools.levels import calibrate as cal
 def nights(base, spread=0.1):
     """NIGHTS scores around base, the poorest and the best a spread away."""
     n = cal.NIGHTS
-    return [(round(base * (1 - spread + 2 * spread * i / (n - 1))), 0) for i in range(n)]
+    return [cal.Night(round(base * (1 - spread + 2 * spread * i / (n - 1))), 0, 100.0, 0.0) for i in range(n)]
 
 
 def results(score_of):
@@ -27,7 +27,7 @@ def test_each_threshold_is_reached_at_its_pace_on_all_nights_but_the_poorest():
     t = cal.thresholds(r)
     for n in cal.LEVELS:
         for k in range(3):
-            scores = sorted(s for s, _ in r[(n, cal.AIMS[k])])
+            scores = sorted(night.score for night in r[(n, cal.AIMS[k])])
             reached = sum(1 for s in scores if s >= t[n][k])
             assert reached >= len(scores) - 1, (n, k, t[n], scores)
 
@@ -37,8 +37,8 @@ def test_a_threshold_lies_above_the_slower_paces_nights_where_there_is_room():
     t = cal.thresholds(r)
     roomy = 0
     for n in cal.LEVELS:
-        slow = sorted(s for s, _ in r[(n, cal.SLOWER[0])])
-        fast = sorted(s for s, _ in r[(n, cal.AIMS[0])])
+        slow = sorted(night.score for night in r[(n, cal.SLOWER[0])])
+        fast = sorted(night.score for night in r[(n, cal.AIMS[0])])
         if slow[-2] * cal.MISS < fast[1] * cal.REACH:
             roomy += 1
             assert t[n][0] > slow[-2], (n, t[n], slow)
