@@ -81,6 +81,7 @@ night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
 night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
 night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"
+night_plays+=":PacedLevelData.SampleRowsOfThePaceTableAreWhatTheToolGives"  # 48 nights replayed
 # Thousands of services checked twice each, timed as a ratio: the plain stage's timing counts.
 night_plays+=":ManyServicesData.EightThousandServicesCostAFewTimesWhatAThousandCost"
 skipped+=("$night_plays")
