@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine/LocaleManager.h"
+#include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
 #include "game/screen/Finish.h"
 #include "game/screen/StyleSelect.h"
@@ -128,17 +129,24 @@ TEST_F(ScreenLayout, TheShopCentresOneTwoOrThreeOffersWithNoBandBelowThem) {
 }
 
 // The style choice's buttons follow its three choices, with or without the staff's switches,
-// which stand in their own panel below the choice's panel; the choice has no button beside a
-// pressed look or an empty band in either case.
+// which stand in their own panel below the choice's panel, side by side in one row: the choice
+// has no button beside a pressed look or an empty band in any case, and neither has the staff's
+// panel under one switch or two, in either language.
 TEST_F(ScreenLayout, TheStyleChoiceHasNoBandBetweenItsChoicesAndItsButtons) {
     const struct {
         const char* what;
         const char* cashdesk;  // owned level: above 2 brings the cash machine's switch
-    } cases[] = {{"without staff", "1"}, {"with the cash machine", "3"}};
+        const char* level;     // the ship's second night (56) brings the tips boy's
+        std::vector<std::string> switches;
+    } cases[] = {{"without staff", "1", "20", {}},
+                 {"with the cash machine", "3", "20", {"cash-machine"}},
+                 {"with the cash machine and the tips boy", "4", "56", {"cash-machine", "tips-boy"}}};
+    for (const char* lang : {"en", "ru"}) {
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(lang) + ", " + c.what);
+        kq::engine::LocaleManager::setLocale(std::string(lang), false);
         env.storage->put("upgrades", "cashdesk", c.cashdesk);
-        env.storage->put("play", "level", "20");
+        env.storage->put("play", "level", c.level);
         const auto style = std::make_shared<StyleSelect>();
         env.manager->switchTo(style, false, false);
         step(200, 40);
@@ -162,20 +170,38 @@ TEST_F(ScreenLayout, TheStyleChoiceHasNoBandBetweenItsChoicesAndItsButtons) {
         }
         const auto staff = style->getByName("stuff_bg");
         ASSERT_NE(staff, nullptr);
-        EXPECT_EQ(staff->visible(), std::string(c.cashdesk) == "3");
+        EXPECT_EQ(staff->visible(), !c.switches.empty());
         if (staff->visible()) {
             const auto s = staff->getRect(nullptr);
             EXPECT_GE(s.y, p.y + p.height) << "the staff's panel below the choice's";
             EXPECT_LE(s.y + s.height, 768);
-            const auto box = style->getByName("cash-machine");
-            ASSERT_NE(box, nullptr);
-            const auto k = box->getAbsRect(nullptr);
-            EXPECT_GE(k.y, s.y);
-            EXPECT_LE(k.y + k.height, s.y + s.height);
+            int32_t lowest = 0;
+            int32_t leftEdge = s.x;
+            for (const auto& name : c.switches) {
+                SCOPED_TRACE(name);
+                const auto box = std::dynamic_pointer_cast<kq::vo::VObject>(style->getByName(name));
+                ASSERT_NE(box, nullptr);
+                const auto k = box->getAbsRect(nullptr);
+                EXPECT_GE(k.y, s.y);
+                EXPECT_LE(k.y + k.height, s.y + s.height);
+                lowest = std::max(lowest, k.y + k.height);
+                // The switch's text beside its box, inside the panel and clear of the next switch.
+                const auto row = std::dynamic_pointer_cast<kq::vo::VOList>(box->getParent());
+                ASSERT_NE(row, nullptr);
+                ASSERT_GE(row->size(), 2);
+                const auto t = row->get(1)->getAbsRect(nullptr);
+                EXPECT_GT(t.width, 0);
+                EXPECT_GE(k.x, leftEdge + 12) << "clear of what stands before it";
+                EXPECT_LE(t.x + t.width, s.x + s.width - 16) << "the text ends at " << t.x + t.width;
+                leftEdge = t.x + t.width;
+            }
+            EXPECT_LE(s.y + s.height - lowest, 32) << "no band under the switches: the panel ends at " << s.y + s.height;
         }
         style->closeAll();
         step(100, 40);
     }
+    }
+    kq::engine::LocaleManager::setLocale(std::string("en"), false);
 }
 
 // A card's title has the card's width to itself: however long it is in either language
