@@ -129,6 +129,12 @@ begin "tests (thread sanitizer)"
 night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
 night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
 night_plays+=":BusyNights/FloorBalloons.*"
+# The data check's own cases read and play packaged levels on one thread too, some dozens a case
+# (40 to 50 times their plain time here, one to four minutes each); the sanitizer stage
+# above runs them.
+night_plays+=":LevelData.TheCheckReportsBrokenRulesAndMissingDefinitions:TipsPaidData.*:UnreadableValuesData.*"
+night_plays+=":LevelHintCheck.ReportsANamedHintThatDoesNotExistOrIsNoHint"
+night_plays+=":PictureOverlapCheck.TheDataCheckRefusesAFloorWhosePiecesHideOneAnother:BusyFloors/BalloonFlash.*"
 night_plays+=":LevelData.TheLevelFilesAreMadeFromTheLevelTable"  # the level tool's check, as above
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER="-$night_plays" \
