@@ -5,16 +5,20 @@
 #                script's own work does not lengthen the pace)
 #   KQ_PACE_LOG  where each click is written (default $shots/clicks.tsv), one a line:
 #                "MS kind SERIAL X Y" (MS the wall clock; kind balloon, service, item, drink,
-#                pay, bill, re-click) and, once the game's answer shows a click was not taken,
-#                "MS wasted SERIAL KIND WHY"
+#                pay, bill, re-click, gift (a present picked), present (the service it goes
+#                to)) and, once the game's answer shows a click was not taken,
+#                "MS wasted SERIAL KIND WHY"; also "shown bill", "faded", "idle" (what the
+#                player saw while a pace went by without a click) and "places"
 # The player clicks what a person clicks, one thing at a time, the most pressing first, and
 # only what has shown for the reaction time (half the pace, 0.3 to 1.5 s): a bill; a paying
-# guest; a cocktail that is ready; the wished item at the rental, then the guest's balloon;
-# the wished cocktail in the bar's mixer; a waiting guest's balloon, then (the next click) the
-# service it wishes. It sees what a person sees: a service whose places are all taken gets no
-# guest (the places are the service's picture's, the guests there those it sent and has not
-# seen leave), a guest the game took is not clicked again, a bill that faded is left. It makes
-# no slips, gives no presents and uses no swap.
+# guest; a cocktail that is ready; a present from the cash desk, then a service holding two or
+# more guests; the wished item at the rental, then the guest's balloon; the wished cocktail in
+# the bar's mixer; a waiting guest's balloon, then (the next click) the service it wishes. It
+# sees what a person sees: a service whose places are all taken gets no guest (the places are
+# the service's picture's, the guests there those it sent and has not seen leave), a guest the
+# game took is not clicked again, a bill that faded is left, a service is not clicked where a
+# done guest's balloon covers its point (that click is the balloon's). It makes no slips and
+# uses no swap.
 # Counted as in quick play (balloons services bills items drinks cocktails rentals
 # wrong_picks), and `wasted`, `refused` (a full service clicked) and `paced_clicks`.
 
@@ -52,8 +56,10 @@ kq_paced_places() {  # kq_paced_places DATA PROFILE
 }
 
 declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
+# The cash desk's presents ("x y" while they take a click) and the tries of each.
+declare -A present=() gifts=() serves=()
 paced_clicks=0 wasted=0 refused=0 await_kind="" await_serial="" await_target="" await_t=0 await_said=0
-paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0
+paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0 presents=0 gift_for=""
 kq_paced_dir=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
 # The hand (clicker.py), started once: it presses at the time it is given.
@@ -128,7 +134,7 @@ kq_paced_read() {
                 gone[$serial]=${guest_at[$serial]}
                 unset "guest_at[$serial]"
             fi
-            unset "pending[$serial]" "item[$serial]" "drink[$serial]" "item_done[$serial]" "seen[$serial]"
+            unset "pending[$serial]" "item[$serial]" "drink[$serial]" "item_done[$serial]" "seen[$serial]" "serves[$serial]"
             ;;
         *"Scene : clickable balloon "*)
             read -r serial rest <<<"${line##*clickable balloon }"
@@ -139,7 +145,11 @@ kq_paced_read() {
             fi
             # Back from the rental's machine with the next wish: its places are free.
             [[ "${guest_at[$serial]:-}" == rent+ && "$will" != rent ]] && guest_at[$serial]=rentexit
-            [[ "${pending[$serial]:-}" == "$will "* ]] || seen[$serial]=$kq_t
+            if [[ "${pending[$serial]:-}" != "$will "* ]]; then
+                seen[$serial]=$kq_t
+                # A new wish in place: what the rental or the bar waited for is over.
+                [[ -n "${pending[$serial]:-}" ]] && unset "item_done[$serial]" "serves[$serial]"
+            fi
             pending[$serial]=$rest
             ;;
         *"Scene : clickable focus "*)
@@ -177,10 +187,28 @@ kq_paced_read() {
             billseen[$serial]=$kq_t
             kq_paced_note shown bill "$serial"
             ;;
+        *"clickable button Play present-"*)
+            read -r serial x y <<<"${line##*clickable button Play }"
+            if [[ "$x" == none ]]; then unset "present[$serial]"; else present[$serial]="$x $y"; fi
+            ;;
         *"Play : level $night_level ended: "*)
             ended=$line
             ;;
         esac
+    done
+    return 0
+}
+
+# The service a present is given to: one of the guests' services holding two or more guests
+# (a present cheers everybody there at once), the fullest; into kq_busiest (empty: none).
+kq_busiest() {
+    local name best=1
+    kq_busiest=""
+    for name in "${!service[@]}"; do
+        case "$name" in line | cashdesk | guard | rentexit | machine) continue ;; esac
+        [[ -n "${places[$name]:-}" ]] || continue
+        kq_guests_at "$name"
+        ((kq_n > best)) && best=$kq_n kq_busiest=$name
     done
     return 0
 }
@@ -262,6 +290,17 @@ kq_paced_choose() {
         fi
         [[ -n "$holding" ]] || held=0
     fi
+    # The second half of a present: the busy service it was picked for, while guests are there.
+    if [[ -n "$gift_for" ]]; then
+        local g=$gift_for
+        gift_for=""
+        kq_guests_at "$g"
+        # shellcheck disable=SC2086
+        if ((kq_n > 0)) && ! kq_covered ${service[$g]}; then
+            act_kind=present act_serial=- act_point=${service[$g]} act_target=$g
+            return 0
+        fi
+    fi
     kq_ms
     ((plan_t > kq_t)) && kq_t=$plan_t
     # Bills fade after 4 s: one about to go (its line read a frame or two late) is left.
@@ -292,14 +331,28 @@ kq_paced_choose() {
     done
     for s in "${order[@]}"; do
         [[ -n "$s" ]] || continue
-        if [[ "${drink[$s]:-}" == ready ]] && kq_noticed "$s"; then
+        if [[ "${drink[$s]:-}" == ready ]] && kq_noticed "$s" && ((${serves[$s]:-0} < 2)); then
             if [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]]; then
+                serves[$s]=$((${serves[$s]:-0} + 1))
                 read -r will x y <<<"${pending[$s]}"
                 act_kind=serve act_serial=$s act_point="$x $y"
                 return 0
             fi
         fi
     done
+    # A present, when a service holds two or more guests; each is tried twice at most (the
+    # cashier may be busy at the desk).
+    if [[ -z "$holding" ]]; then
+        kq_busiest
+        if [[ -n "$kq_busiest" ]]; then
+            for s in "${!present[@]}"; do
+                ((${gifts[$s]:-0} < 2)) || continue
+                gifts[$s]=$((${gifts[$s]:-0} + 1))
+                act_kind=gift act_serial=$s act_point=${present[$s]} act_target=$kq_busiest
+                return 0
+            done
+        fi
+    fi
     # The rental: the wished item, then the guest's balloon.
     for s in "${order[@]}"; do
         [[ -n "$s" ]] || continue
@@ -308,7 +361,8 @@ kq_paced_choose() {
             act_kind=item act_serial=$s act_point=${item[$s]}
             return 0
         fi
-        if [[ -n "${item_done[$s]:-}" ]]; then
+        if [[ -n "${item_done[$s]:-}" ]] && ((${serves[$s]:-0} < 2)); then
+            serves[$s]=$((${serves[$s]:-0} + 1))
             read -r will x y <<<"${pending[$s]}"
             act_kind=serve act_serial=$s act_point="$x $y"
             return 0
@@ -363,7 +417,7 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
     mixed_for="" ended="" focus=none picked="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
-    paced_clicks=0 wasted=0 refused=0 held=0
+    paced_clicks=0 wasted=0 refused=0 held=0 presents=0 gift_for="" present=() gifts=() serves=()
     night_level=$1 night_read=$mark
     kq_hand_start
     [[ -n "${kq_pace_data:-}" ]] && kq_paced_places "$kq_pace_data" "${kq_pace_profile:-/nonexistent}"
@@ -376,8 +430,9 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
         # The game answers a click within a few frames; a slow frame is given 0.6 s.
         kq_paced_settle 600
         kq_ms
-        # The next click is chosen a moment before its time, as a hand moves before it presses.
-        if ((last < 0 || kq_t - last >= pace - 250)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
+        # The next click is chosen a moment before its time, as a hand moves before it presses
+        # (a short moment: a balloon that shows up meanwhile over the point takes the press).
+        if ((last < 0 || kq_t - last >= pace - 80)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
             [[ "$await_kind" == balloon ]] && kq_paced_settle 0
             plan_t=$((last < 0 ? kq_t : last + pace))
             ((plan_t < kq_t)) && plan_t=$kq_t
@@ -401,6 +456,8 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
                     if [[ -n "${drink[$act_serial]:-}" ]]; then cocktails=$((cocktails + 1)); else rentals=$((rentals + 1)); fi
                     ;;
                 item) items=$((items + 1)) ;;
+                gift) gift_for=$act_target await_kind="" ;;
+                present) presents=$((presents + 1)) await_kind="" ;;
                 drink) drinks=$((drinks + 1)) mixed_for=$act_serial ;;
                 bill) bills=$((bills + 1)) await_kind="" ;;
                 esac
