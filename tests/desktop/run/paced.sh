@@ -10,7 +10,8 @@
 #                "MS wasted SERIAL KIND WHY"; also "shown bill", "faded", "idle" (what the
 #                player saw while a pace went by without a click) and "places"
 # The player clicks what a person clicks, one thing at a time, the most pressing first, and
-# only what has shown for the reaction time (half the pace, 0.3 to 1.5 s): a bill; a paying
+# only what has shown for the reaction time (half the pace, 0.3 to 1.5 s): a bill (before the
+# second half of a guest's or a present's two clicks when it would fade by the next); a paying
 # guest; a cocktail that is ready; a present from the cash desk, then a service holding two or
 # more guests; the wished item at the rental, then the guest's balloon; the wished cocktail in
 # the bar's mixer; a waiting guest's balloon, then (the next click) the service it wishes. It
@@ -268,6 +269,23 @@ kq_paced_choose() {
     local s will rest x y holding=""
     local -a order
     act_kind="" act_serial="" act_point="" act_target=""
+    # The money when it cannot wait: a bill that would fade before the next click is picked
+    # up even between a guest's balloon and its service (or a present and its service); the
+    # game keeps the guest (the present) picked through a bill's click.
+    if [[ -n "$picked" || -n "$gift_for" ]]; then
+        kq_ms
+        ((plan_t > kq_t)) && kq_t=$plan_t
+        mapfile -t order < <(printf '%s\n' "${!bill[@]}" | sort -n)
+        for s in "${order[@]}"; do
+            [[ -n "$s" ]] || continue
+            if ((kq_t - billseen[$s] >= paced_react && kq_t - billseen[$s] < 3880 &&
+                kq_t - billseen[$s] + KQ_PACE_MS >= 3880)); then
+                act_kind=bill act_serial=$s act_point=${bill[$s]}
+                unset "bill[$s]" "billseen[$s]"
+                return 0
+            fi
+        done
+    fi
     # The second half of an assignment: the service the picked guest wishes, while it has room.
     # While a balloon floats over the service's point (a guest there who is done), the pick is
     # held for a pace or two and something else is clicked (the paying guest first).
@@ -431,8 +449,9 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
         kq_paced_settle 600
         kq_ms
         # The next click is chosen a moment before its time, as a hand moves before it presses
-        # (a short moment: a balloon that shows up meanwhile over the point takes the press).
-        if ((last < 0 || kq_t - last >= pace - 80)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
+        # (a short moment: a balloon that shows up meanwhile over the point takes the press; shorter
+# than the choice itself takes on a busy machine, it would lengthen the pace).
+        if ((last < 0 || kq_t - last >= pace - 200)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
             [[ "$await_kind" == balloon ]] && kq_paced_settle 0
             plan_t=$((last < 0 ? kq_t : last + pace))
             ((plan_t < kq_t)) && plan_t=$kq_t
