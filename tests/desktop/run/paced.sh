@@ -5,21 +5,19 @@
 #                script's own work does not lengthen the pace)
 #   KQ_PACE_LOG  where each click is written (default $shots/clicks.tsv), one a line:
 #                "MS kind SERIAL X Y" (MS the wall clock; kind balloon, service, item, drink,
-#                pay, bill, re-click, gift (a present picked), present (the service it goes
-#                to)) and, once the game's answer shows a click was not taken,
+#                pay, bill, re-click) and, once the game's answer shows a click was not taken,
 #                "MS wasted SERIAL KIND WHY"; also "shown bill", "faded", "idle" (what the
 #                player saw while a pace went by without a click) and "places"
 # The player clicks what a person clicks, one thing at a time, the most pressing first, and
 # only what has shown for the reaction time (half the pace, 0.3 to 1.5 s): a bill (before the
-# second half of a guest's or a present's two clicks when it would fade by the next); a paying
-# guest; a cocktail that is ready; a present from the cash desk, then a service holding two or
-# more guests; the wished item at the rental, then the guest's balloon; the wished cocktail in
-# the bar's mixer; a waiting guest's balloon, then (the next click) the service it wishes. It
+# second of a guest's two clicks when it would fade by the next); a paying guest; a cocktail
+# that is ready; the wished item at the rental, then the guest's balloon; the wished cocktail
+# in the bar's mixer; a waiting guest's balloon, then (the next click) the service it wishes. It
 # sees what a person sees: a service whose places are all taken gets no guest (the places are
 # the service's picture's, the guests there those it sent and has not seen leave), a guest the
 # game took is not clicked again, a bill that faded is left, a service is not clicked where a
-# done guest's balloon covers its point (that click is the balloon's). It makes no slips and
-# uses no swap.
+# done guest's balloon covers its point (that click is the balloon's). It makes no slips, gives
+# no presents (the log says where they are, not when the cashier can take one) and uses no swap.
 # Counted as in quick play (balloons services bills items drinks cocktails rentals
 # wrong_picks), and `wasted`, `refused` (a full service clicked) and `paced_clicks`.
 
@@ -57,10 +55,10 @@ kq_paced_places() {  # kq_paced_places DATA PROFILE
 }
 
 declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
-# The cash desk's presents ("x y" while they take a click) and the tries of each.
-declare -A present=() gifts=() serves=()
+# The serving clicks made on each guest's rental or cocktail (two at most).
+declare -A serves=()
 paced_clicks=0 wasted=0 refused=0 await_kind="" await_serial="" await_target="" await_t=0 await_said=0
-paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0 presents=0 gift_for=""
+paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0
 kq_paced_dir=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
 # The hand (clicker.py), started once: it presses at the time it is given.
@@ -188,28 +186,10 @@ kq_paced_read() {
             billseen[$serial]=$kq_t
             kq_paced_note shown bill "$serial"
             ;;
-        *"clickable button Play present-"*)
-            read -r serial x y <<<"${line##*clickable button Play }"
-            if [[ "$x" == none ]]; then unset "present[$serial]"; else present[$serial]="$x $y"; fi
-            ;;
         *"Play : level $night_level ended: "*)
             ended=$line
             ;;
         esac
-    done
-    return 0
-}
-
-# The service a present is given to: one of the guests' services holding two or more guests
-# (a present cheers everybody there at once), the fullest; into kq_busiest (empty: none).
-kq_busiest() {
-    local name best=1
-    kq_busiest=""
-    for name in "${!service[@]}"; do
-        case "$name" in line | cashdesk | guard | rentexit | machine) continue ;; esac
-        [[ -n "${places[$name]:-}" ]] || continue
-        kq_guests_at "$name"
-        ((kq_n > best)) && best=$kq_n kq_busiest=$name
     done
     return 0
 }
@@ -270,9 +250,9 @@ kq_paced_choose() {
     local -a order
     act_kind="" act_serial="" act_point="" act_target=""
     # The money when it cannot wait: a bill that would fade before the next click is picked
-    # up even between a guest's balloon and its service (or a present and its service); the
-    # game keeps the guest (the present) picked through a bill's click.
-    if [[ -n "$picked" || -n "$gift_for" ]]; then
+    # up even between a guest's balloon and its service; the game keeps the guest picked
+    # through a bill's click.
+    if [[ -n "$picked" ]]; then
         kq_ms
         ((plan_t > kq_t)) && kq_t=$plan_t
         mapfile -t order < <(printf '%s\n' "${!bill[@]}" | sort -n)
@@ -307,17 +287,6 @@ kq_paced_choose() {
             fi
         fi
         [[ -n "$holding" ]] || held=0
-    fi
-    # The second half of a present: the busy service it was picked for, while guests are there.
-    if [[ -n "$gift_for" ]]; then
-        local g=$gift_for
-        gift_for=""
-        kq_guests_at "$g"
-        # shellcheck disable=SC2086
-        if ((kq_n > 0)) && ! kq_covered ${service[$g]}; then
-            act_kind=present act_serial=- act_point=${service[$g]} act_target=$g
-            return 0
-        fi
     fi
     kq_ms
     ((plan_t > kq_t)) && kq_t=$plan_t
@@ -358,19 +327,6 @@ kq_paced_choose() {
             fi
         fi
     done
-    # A present, when a service holds two or more guests; each is tried twice at most (the
-    # cashier may be busy at the desk).
-    if [[ -z "$holding" ]]; then
-        kq_busiest
-        if [[ -n "$kq_busiest" ]]; then
-            for s in "${!present[@]}"; do
-                ((${gifts[$s]:-0} < 2)) || continue
-                gifts[$s]=$((${gifts[$s]:-0} + 1))
-                act_kind=gift act_serial=$s act_point=${present[$s]} act_target=$kq_busiest
-                return 0
-            done
-        fi
-    fi
     # The rental: the wished item, then the guest's balloon.
     for s in "${order[@]}"; do
         [[ -n "$s" ]] || continue
@@ -435,7 +391,7 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
     mixed_for="" ended="" focus=none picked="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
-    paced_clicks=0 wasted=0 refused=0 held=0 presents=0 gift_for="" present=() gifts=() serves=()
+    paced_clicks=0 wasted=0 refused=0 held=0 serves=()
     night_level=$1 night_read=$mark
     kq_hand_start
     [[ -n "${kq_pace_data:-}" ]] && kq_paced_places "$kq_pace_data" "${kq_pace_profile:-/nonexistent}"
@@ -475,8 +431,6 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
                     if [[ -n "${drink[$act_serial]:-}" ]]; then cocktails=$((cocktails + 1)); else rentals=$((rentals + 1)); fi
                     ;;
                 item) items=$((items + 1)) ;;
-                gift) gift_for=$act_target await_kind="" ;;
-                present) presents=$((presents + 1)) await_kind="" ;;
                 drink) drinks=$((drinks + 1)) mixed_for=$act_serial ;;
                 bill) bills=$((bills + 1)) await_kind="" ;;
                 esac
