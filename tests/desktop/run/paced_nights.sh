@@ -11,6 +11,9 @@
 # percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
 # LEVEL-PACE-results.png, the click file (LEVEL-PACE.clicks.tsv), the log and the profile.
 # A lost night's results may have no OK button: the program is closed there.
+# With KQ_PACE_STAMPS=1 the program runs under gdb (stamped.sh) and each night also says how
+# many of the bill and service clicks the game took (a stamp of it within 0.5 s of the press),
+# and at what age of their bills the bill clicks were taken or not.
 set -uo pipefail
 program=$1
 data=$2
@@ -49,6 +52,23 @@ gaps() {  # gaps FILE
         }' "$1"
 }
 
+# The clicks of KIND in the click file that the game took, by the stamps file: "N of M taken".
+taken() {  # taken CLICKS STAMPS KIND STAMP
+    awk -F'\t' -v kind="$3" -v stamp="$4" '
+        FILENAME == ARGV[1] { split($0, w, " "); if (w[1] == stamp) t[n++] = w[2]; next }
+        $2 == "shown" { shown[$4] = $1 }
+        $2 == kind {
+            m++; ok = 0
+            for (i = 0; i < n; i++) if (!(i in used) && t[i] >= $1 && t[i] <= $1 + 500) { used[i] = 1; ok = 1; break }
+            k += ok
+            if (kind == "bill") ages[ok] = ages[ok] " " ($1 - shown[$3])
+        }
+        END {
+            printf "%s %d of %d taken", kind, k, m
+            if (kind == "bill") printf " (ages in ms taken:%s; not taken:%s)", ages[1], ages[0]
+        }' "$2" "$1"
+}
+
 night() {  # night LEVEL
     local level=$1 tag="$1-$pace" name=Tester half base_score=0
     shots="$outdir/$tag.tmp"
@@ -63,7 +83,13 @@ night() {  # night LEVEL
         ((level >= 47)) && mountain_open
     } | kq_write_profile "$name"
     ((level >= 47)) && base_score=30000
-    kq_start "$program" "$data" fullscreen=false debug=true log.to.file=true
+    if [[ -n "${KQ_PACE_STAMPS:-}" ]]; then
+        export KQ_STAMPS="$outdir/$tag.stamps.txt"
+        : >"$KQ_STAMPS"
+        kq_start "$here/stamped.sh" "$data" "$program" fullscreen=false debug=true log.to.file=true
+    else
+        kq_start "$program" "$data" fullscreen=false debug=true log.to.file=true
+    fi
     kq_game_window 30
     xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" || true
     reach Menu play 30
@@ -111,6 +137,9 @@ night() {  # night LEVEL
     echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
         "wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
     echo "   $(gaps "$c")"
+    if [[ -n "${KQ_PACE_STAMPS:-}" ]]; then
+        echo "   the game took: $(taken "$c" "$KQ_STAMPS" service sent); $(taken "$c" "$KQ_STAMPS" bill bill-taken)"
+    fi
     echo "   results: $outdir/$tag-results.png, mid-night: $outdir/$tag-mid.png"
     rm -rf "$shots"
 }
