@@ -194,6 +194,10 @@ kq_serve_balloon() {  # kq_serve_balloon SERIAL: the click its guest waits for
 
 # Called after each look at the log, when defined: the caller's screenshots.
 kq_serve_night() {  # kq_serve_night LEVEL LIMIT SHOT
+    if [[ -n "${KQ_PACE_MS:-}" ]]; then
+        kq_paced_night "$@"
+        return
+    fi
     local limit=$2 prefix=$3 started=$SECONDS t=0 serial
     # Serials count the guests of one run of the program.
     pending=() clicked=() item=() drink=() mixed_for="" ended="" focus=none night_fresh=()
@@ -230,3 +234,4 @@ kq_serve_night() {  # kq_serve_night LEVEL LIMIT SHOT
     fi
     return 0
 }
+source "${BASH_SOURCE[0]%/*}/paced.sh"
