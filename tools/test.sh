@@ -71,8 +71,10 @@ for level in $(seq 1 57); do
   fi
 done
 for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 1))"); done
-# The busy nights' balloons: the busiest night, 53, here; the plain stage looks at all seven.
+# The busy nights' balloons: the busiest night, 53, from its first seed here; the plain stage
+# looks at all seven, from each seed.
 for index in 0 1 2 3 4 6; do skipped+=("BusyNights/FloorBalloons.*/$index"); done
+skipped+=("BusyNightsReseeded/FloorBalloons.*")
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
@@ -128,7 +130,7 @@ begin "tests (thread sanitizer)"
 # here, with the packaged screens read through them.
 night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
 night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
-night_plays+=":BusyNights/FloorBalloons.*"
+night_plays+=":BusyNights/FloorBalloons.*:BusyNightsReseeded/FloorBalloons.*"
 night_plays+=":LevelData.TheLevelFilesAreMadeFromTheLevelTable"  # the level tool's check, as above
 (cd "$top/build/tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER="-$night_plays" \
