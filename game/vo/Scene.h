@@ -239,9 +239,10 @@ public:
     // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
     // other shown balloon, no pane wishes are picked from and no HUD panel, inside the game
     // area: at its place, half a balloon aside, or stacked up to srv::Line::BALLOON_ROWS rows
-    // above, else a whole balloon aside, else the nearest free place of the area on the grid
-    // of half balloons and rows, above or below; guests standing still choose before walking
-    // ones, older guests before newer. One without room anywhere stays at its place.
+    // above, else the nearest free place of a whole balloon aside up those rows and of the
+    // area on the grid of half balloons and rows, above or below; guests standing still choose
+    // before walking ones, older guests before newer. One without room anywhere stays at its
+    // place.
     void layoutBalloons();
     // The game area balloons stay inside while the screen's size is not known.
     static constexpr int32_t GAME_WIDTH = 1024;

@@ -38,37 +38,39 @@ int32_t floorDiv(int64_t a, int32_t b) { return static_cast<int32_t>(a >= 0 ? a 
 int32_t ceilDiv(int64_t a, int32_t b) { return static_cast<int32_t>(a >= 0 ? (a + b - 1) / b : -(-a / b)); }
 
 // The first places a balloon `at` its guest's place is tried at, as offsets: beside its guest
-// or half a balloon aside, up the rows; then a whole balloon aside. A balloon stacked over its
-// guest still points at whom it belongs to, where one level with the next guest would seem
-// that guest's.
+// or half a balloon aside, up the rows. A balloon stacked over its guest still points at whom
+// it belongs to.
 std::vector<kq::geom::Point> nearOffsets(const kq::geom::Rectangle& at) {
     const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
-    const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
     const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
     std::vector<kq::geom::Point> out;
-    for (const bool wide : {false, true}) {
-        for (int32_t row = 0; row < srv::Line::BALLOON_ROWS; ++row) {
-            const std::vector<int32_t> shifts =
-                wide ? std::vector<int32_t>{-full, full} : std::vector<int32_t>{0, -half, half};
-            for (const int32_t dx : shifts) {
-                out.emplace_back(dx, Numbers::wrapMul(-row, step));
-            }
+    for (int32_t row = 0; row < srv::Line::BALLOON_ROWS; ++row) {
+        for (const int32_t dx : {0, -half, half}) {
+            out.emplace_back(dx, Numbers::wrapMul(-row, step));
         }
     }
     return out;
 }
 
-// Then every place of the game area on the grid of half balloons and rows through the
-// balloon's own place, above and below it, the nearest first (above before below, then left
-// before right at one distance), leaving out the near offsets: on a crowded floor a balloon
-// further off is still one the player reads and clicks, where one over another is neither.
-std::vector<kq::geom::Point> areaOffsets(const kq::geom::Rectangle& at, const kq::geom::Rectangle& area,
-                                         const std::vector<kq::geom::Point>& near) {
+// Then, the nearest first, a whole balloon aside up those rows and every place of the game
+// area on the grid of half balloons and rows through the balloon's own place, above and below
+// it, leaving out the near offsets: on a crowded floor a balloon further off is still one the
+// player reads and clicks, where one over another is neither. A place below counts a quarter
+// further than one as far above (there the balloon covers its own guest); at one distance
+// above comes before below, then left before right.
+std::vector<kq::geom::Point> farOffsets(const kq::geom::Rectangle& at, const kq::geom::Rectangle& area,
+                                        const std::vector<kq::geom::Point>& near) {
     const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+    const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
     const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
     std::vector<kq::geom::Point> out;
     if (half <= 0 || step <= 0 || at.width <= 0 || at.height <= 0) {
         return out;
+    }
+    for (int32_t row = 0; row < srv::Line::BALLOON_ROWS; ++row) {
+        for (const int32_t dx : {-full, full}) {
+            out.emplace_back(dx, Numbers::wrapMul(-row, step));
+        }
     }
     const int64_t right = int64_t{area.x} + area.width - at.width;
     const int64_t bottom = int64_t{area.y} + area.height - at.height;
@@ -86,10 +88,16 @@ std::vector<kq::geom::Point> areaOffsets(const kq::geom::Rectangle& at, const kq
             }
         }
     }
-    std::sort(out.begin(), out.end(), [](const kq::geom::Point& a, const kq::geom::Point& b) {
-        const int64_t da = int64_t{a.x} * a.x + int64_t{a.y} * a.y;
-        const int64_t db = int64_t{b.x} * b.x + int64_t{b.y} * b.y;
-        if (da != db) return da < db;
+    // In quarters of pixels, squared.
+    const auto cost = [](const kq::geom::Point& d) {
+        const int64_t x = int64_t{d.x} * 4;
+        const int64_t y = int64_t{d.y} * (d.y > 0 ? 5 : 4);
+        return x * x + y * y;
+    };
+    std::sort(out.begin(), out.end(), [&](const kq::geom::Point& a, const kq::geom::Point& b) {
+        const int64_t ca = cost(a);
+        const int64_t cb = cost(b);
+        if (ca != cb) return ca < cb;
         if (a.y != b.y) return a.y < b.y;
         return a.x < b.x;
     });
@@ -289,7 +297,7 @@ void Scene::layoutBalloons() {
         room(near);
         // The whole area only when nothing near has room: it is a few hundred places.
         if (!nudge) {
-            room(areaOffsets(at, area, near));
+            room(farOffsets(at, area, near));
         }
         // Only a floor with more balloons than its game area holds comes here: the wish still
         // shows at its guest's place, over another, for a guest at a service, unlike one far
