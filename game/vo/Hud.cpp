@@ -86,7 +86,8 @@ std::vector<kq::geom::Rectangle> Hud::panels() {
     }
     // The panels by their ids: the HUD also holds passing pieces (the flying tips, the alarm's
     // gears) that balloons need not give way to.
-    for (const char* id : {"goal.panel", "score.panel", "progress.bar", "tips.plate", "clock", "pause", "swap"}) {
+    for (const char* id :
+         {"goal.panel", "score.panel", "progress.bar", "tips.plate", "tips.label", "clock", "pause", "swap"}) {
         if (const auto o = getByName(id); o && o->visible()) {
             const kq::geom::Rectangle r = o->getAbsRect(nullptr);
             if (!r.isEmpty()) {

@@ -149,8 +149,8 @@ public:
     const std::shared_ptr<Spring2>& getSwapSpring() const { return swapSpring; }
     const std::shared_ptr<Spring2>& getHudSignSpring() const { return hudSignSpring; }
     // Where on the screen the HUD's shown panels stand (the goal, the score, the chain's bar
-    // and its tips, the clock, the pause and swap buttons): what the guests' balloons keep
-    // clear of. None while the HUD is hidden.
+    // and its tips with their label below, the clock, the pause and swap buttons): what the
+    // guests' balloons keep clear of. None while the HUD is hidden.
     std::vector<kq::geom::Rectangle> panels();
 
 private:
