@@ -79,6 +79,25 @@ bool Hud::TrailController::update(kq::vo::VOParticles& emitter, float t) {
 
 Hud::Hud() = default;
 
+std::vector<kq::geom::Rectangle> Hud::panels() {
+    std::vector<kq::geom::Rectangle> out;
+    if (!visible()) {
+        return out;
+    }
+    // The panels by their ids: the HUD also holds passing pieces (the flying tips, the alarm's
+    // gears) that balloons need not give way to.
+    for (const char* id :
+         {"goal.panel", "score.panel", "progress.bar", "tips.plate", "tips.label", "clock", "pause", "swap"}) {
+        if (const auto o = getByName(id); o && o->visible()) {
+            const kq::geom::Rectangle r = o->getAbsRect(nullptr);
+            if (!r.isEmpty()) {
+                out.push_back(r);
+            }
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<kq::vo::VObject> Hud::find(const std::string& name) {
     if (auto o = getByName(name)) {
         return o;

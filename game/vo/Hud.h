@@ -5,7 +5,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/geom/Rectangle.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOParticles.h"
 
@@ -146,6 +148,10 @@ public:
     bool isMasterReached() const { return masterReached; }
     const std::shared_ptr<Spring2>& getSwapSpring() const { return swapSpring; }
     const std::shared_ptr<Spring2>& getHudSignSpring() const { return hudSignSpring; }
+    // Where on the screen the HUD's shown panels stand (the goal, the score, the chain's bar
+    // and its tips with their label below, the clock, the pause and swap buttons): what the
+    // guests' balloons keep clear of. None while the HUD is hidden.
+    std::vector<kq::geom::Rectangle> panels();
 
 private:
     // The screen's audio player plays `param`'s sound (nothing without a screen or player).

@@ -237,13 +237,18 @@ public:
     // drawing order.
     std::vector<std::pair<ClientPtr, float>> floorClients();
     // Every balloon of a guest off the queue (the queue lays out its own) where it covers no
-    // other shown balloon: at its place, half a balloon aside, or stacked up to
-    // srv::Line::BALLOON_ROWS rows above, else a whole balloon aside, off the panes wishes are
-    // picked from; guests standing still choose before walking ones, older guests before newer.
-    // One without room anywhere stays at its place.
+    // other shown balloon, no pane wishes are picked from and no HUD panel, inside the game
+    // area: at its place, half a balloon aside, or stacked up to srv::Line::BALLOON_ROWS rows
+    // above, else the nearest free place of a whole balloon aside up those rows and of the
+    // area on the grid of half balloons and rows, above or below; guests standing still choose
+    // before walking ones, older guests before newer. One without room anywhere stays at its
+    // place.
     void layoutBalloons();
+    // The game area balloons stay inside while the screen's size is not known.
+    static constexpr int32_t GAME_WIDTH = 1024;
+    static constexpr int32_t GAME_HEIGHT = 768;
     // Where on the screen the panes a guest's wish is picked from (the bars' cocktail mixers,
-    // the rentals' items) stand: a balloon moved off its place keeps them in sight.
+    // the rentals' items) stand: the floor's balloons keep them in sight.
     std::vector<kq::geom::Rectangle> wishPanes();
     // Offers a mouse event to the shown balloons, the topmost first; whether one took it.
     bool balloonTakes(const std::shared_ptr<kq::event::Event>& e);

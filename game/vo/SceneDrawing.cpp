@@ -12,12 +12,14 @@
 #include "engine/geom/Rectangle.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/util/Numbers.h"
+#include "engine/vo/ScreenSize.h"
 #include "game/srv/Bar.h"
 #include "game/srv/DrinkMachine.h"
 #include "game/srv/Line.h"
 #include "game/srv/Rent.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/Client.h"
+#include "game/vo/Hud.h"
 #include "game/vo/Service.h"
 
 namespace game::vn::vo {
@@ -28,6 +30,81 @@ using kq::vo::VObjectPtr;
 using kq::vo::ZPoint;
 
 // ---- drawing ----
+
+namespace {
+
+// a / b rounded down and up, for b > 0.
+int32_t floorDiv(int64_t a, int32_t b) { return static_cast<int32_t>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+int32_t ceilDiv(int64_t a, int32_t b) { return static_cast<int32_t>(a >= 0 ? (a + b - 1) / b : -(-a / b)); }
+
+// The first places a balloon `at` its guest's place is tried at, as offsets: beside its guest
+// or half a balloon aside, up the rows. A balloon stacked over its guest still points at whom
+// it belongs to.
+std::vector<kq::geom::Point> nearOffsets(const kq::geom::Rectangle& at) {
+    const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+    const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
+    std::vector<kq::geom::Point> out;
+    for (int32_t row = 0; row < srv::Line::BALLOON_ROWS; ++row) {
+        for (const int32_t dx : {0, -half, half}) {
+            out.emplace_back(dx, Numbers::wrapMul(-row, step));
+        }
+    }
+    return out;
+}
+
+// Then, the nearest first, a whole balloon aside up those rows and every place of the game
+// area on the grid of half balloons and rows through the balloon's own place, above and below
+// it, leaving out the near offsets: on a crowded floor a balloon further off is still one the
+// player reads and clicks, where one over another is neither. A place below counts a quarter
+// further than one as far above (there the balloon covers its own guest); at one distance
+// above comes before below, then left before right.
+std::vector<kq::geom::Point> farOffsets(const kq::geom::Rectangle& at, const kq::geom::Rectangle& area,
+                                        const std::vector<kq::geom::Point>& near) {
+    const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
+    const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
+    const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
+    std::vector<kq::geom::Point> out;
+    if (half <= 0 || step <= 0 || at.width <= 0 || at.height <= 0) {
+        return out;
+    }
+    for (int32_t row = 0; row < srv::Line::BALLOON_ROWS; ++row) {
+        for (const int32_t dx : {-full, full}) {
+            out.emplace_back(dx, Numbers::wrapMul(-row, step));
+        }
+    }
+    const int64_t right = int64_t{area.x} + area.width - at.width;
+    const int64_t bottom = int64_t{area.y} + area.height - at.height;
+    const int32_t left = ceilDiv(int64_t{area.x} - at.x, half);
+    const int32_t rightmost = floorDiv(right - at.x, half);
+    const int32_t top = ceilDiv(int64_t{area.y} - at.y, step);
+    const int32_t lowest = floorDiv(bottom - at.y, step);
+    for (int32_t j = top; j <= lowest; ++j) {
+        for (int32_t k = left; k <= rightmost; ++k) {
+            const kq::geom::Point d(Numbers::wrapMul(k, half), Numbers::wrapMul(j, step));
+            const bool tried = std::any_of(near.begin(), near.end(),
+                                           [&](const kq::geom::Point& n) { return n.x == d.x && n.y == d.y; });
+            if (!tried) {
+                out.push_back(d);
+            }
+        }
+    }
+    // In quarters of pixels, squared.
+    const auto cost = [](const kq::geom::Point& d) {
+        const int64_t x = int64_t{d.x} * 4;
+        const int64_t y = int64_t{d.y} * (d.y > 0 ? 5 : 4);
+        return x * x + y * y;
+    };
+    std::sort(out.begin(), out.end(), [&](const kq::geom::Point& a, const kq::geom::Point& b) {
+        const int64_t ca = cost(a);
+        const int64_t cb = cost(b);
+        if (ca != cb) return ca < cb;
+        if (a.y != b.y) return a.y < b.y;
+        return a.x < b.x;
+    });
+    return out;
+}
+
+}  // namespace
 
 void Scene::addGridObject(const VObjectPtr& obj, int32_t x, int32_t y, float z) {
     GridElementPtr e;
@@ -188,37 +265,43 @@ void Scene::layoutBalloons() {
         (client->isMoving() ? walking : standing).push_back(client);
     }
     standing.insert(standing.end(), walking.begin(), walking.end());
-    const std::vector<kq::geom::Rectangle> panes = wishPanes();
+    // What no balloon may cover, at its own place or moved: the panes wishes are picked from
+    // and the HUD's panels.
+    std::vector<kq::geom::Rectangle> kept = wishPanes();
+    if (const auto h = hud()) {
+        const auto panels = h->panels();
+        kept.insert(kept.end(), panels.begin(), panels.end());
+    }
+    const int32_t screenW = kq::vo::ScreenSize::width();
+    const int32_t screenH = kq::vo::ScreenSize::height();
+    const kq::geom::Rectangle area(0, 0, screenW > 0 ? screenW : GAME_WIDTH, screenH > 0 ? screenH : GAME_HEIGHT);
     const auto meets = [](const std::vector<kq::geom::Rectangle>& all, const kq::geom::Rectangle& r) {
         return std::any_of(all.begin(), all.end(), [&](const kq::geom::Rectangle& other) { return other.intersects(r); });
     };
     for (const auto& client : standing) {
         client->setBalloonNudge({});
         const kq::geom::Rectangle at = client->balloonRect();
-        const int32_t half = Numbers::wrapAdd(at.width / 2, srv::Line::BALLOON_GAP);
-        const int32_t full = Numbers::wrapAdd(at.width, srv::Line::BALLOON_GAP);
-        const int32_t step = Numbers::wrapAdd(at.height, srv::Line::BALLOON_GAP);
         std::optional<kq::geom::Point> nudge;
-        // Beside its guest or half a balloon aside, up the rows; only then a whole balloon aside.
-        for (const bool wide : {false, true}) {
-            for (int32_t row = 0; row < srv::Line::BALLOON_ROWS && !nudge; ++row) {
-                const std::vector<int32_t> shifts = wide ? std::vector<int32_t>{-full, full} : std::vector<int32_t>{0, -half, half};
-                for (const int32_t dx : shifts) {
-                    kq::geom::Rectangle r = at;
-                    r.x = Numbers::wrapAdd(at.x, dx);
-                    r.y = Numbers::wrapSub(at.y, Numbers::wrapMul(row, step));
-                    const bool moved = dx != 0 || row != 0;
-                    if (r.x >= 0 && r.y >= 0 && !meets(placed, r) && !(moved && meets(panes, r))) {
-                        nudge = kq::geom::Point(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y));
-                        placed.push_back(r);
-                        break;
-                    }
+        const auto room = [&](const std::vector<kq::geom::Point>& offsets) {
+            for (const auto& d : offsets) {
+                const kq::geom::Rectangle r(Numbers::wrapAdd(at.x, d.x), Numbers::wrapAdd(at.y, d.y), at.width,
+                                            at.height);
+                if (area.contains(r) && !meets(placed, r) && !meets(kept, r)) {
+                    nudge = d;
+                    placed.push_back(r);
+                    return;
                 }
             }
+        };
+        const auto near = nearOffsets(at);
+        room(near);
+        // The whole area only when nothing near has room: it is a few hundred places.
+        if (!nudge) {
+            room(farOffsets(at, area, near));
         }
-        // Without room anywhere the wish still shows at its place: a guest at a service, unlike
-        // one far back in the queue, waits for the player's click and would lose its patience
-        // unseen.
+        // Only a floor with more balloons than its game area holds comes here: the wish still
+        // shows at its guest's place, over another, for a guest at a service, unlike one far
+        // back in the queue, waits for the player's click and would lose its patience unseen.
         client->setBalloonNudge(nudge.value_or(kq::geom::Point()));
         client->setBalloonCrowded(false);
     }

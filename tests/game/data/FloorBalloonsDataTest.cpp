@@ -1,14 +1,16 @@
 // The busiest packaged nights played headless by a slow paced player (pictures as blank images
-// of their size): at moments all through the night every wish balloon on show, in the queue,
-// at a service or walking, has its own place (none covers another), is drawn after every guest
-// and piece it overlaps (nothing covers it), and at a few moments a click on its middle, sent
-// through the screen as the pointer sends it, reaches that guest's balloon.
+// of their size), each from a few seeds: at moments all through the night every wish balloon on
+// show, in the queue, at a service or walking, has its own place (none covers another, a shown
+// pane wishes are picked from, the bar's mixer or the rental's items, or a HUD panel), is drawn
+// after every guest and piece it overlaps (nothing covers it), and at a few moments a click on
+// its middle, sent through the screen as the pointer sends it, reaches that guest's balloon.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/geom/Rectangle.h"
 #include "game/screen/Play.h"
 #include "game/vo/Client.h"
+#include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "tests/game/support/PackagedFloor.h"
 #include "tests/game/support/QuickPlayer.h"
@@ -91,9 +94,17 @@ protected:
         return out;
     }
 
-    // No two shown balloons meet, and nothing drawn after a balloon lands on it.
-    static void expectClearAndOnTop(vo::Scene& scene, const std::vector<Shown>& shown) {
+    // No two shown balloons meet, none meets a shown wish pane or HUD panel, and nothing drawn
+    // after a balloon lands on it.
+    static void expectClearAndOnTop(vo::Scene& scene, vo::Hud& hud, const std::vector<Shown>& shown) {
+        auto panes = scene.wishPanes();
+        const auto panels = hud.panels();
+        panes.insert(panes.end(), panels.begin(), panels.end());
         for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (const auto& pane : panes) {
+                EXPECT_FALSE(shown[i].at.intersects(pane)) << "the " << shown[i].client->getWill() << " balloon at "
+                                                           << text(shown[i].at) << " covers the pane at " << text(pane);
+            }
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 EXPECT_FALSE(shown[i].at.intersects(shown[j].at))
                     << "the balloons of " << shown[i].client->getWill() << " at " << text(shown[i].at) << " and "
@@ -155,14 +166,26 @@ protected:
     }
 };
 
+// A night and the seed it is played from.
+struct Night {
+    int level;
+    uint64_t seed;
+};
+// The packaged nights with the most guests on the floor at once, from seed 7 (the cases 0 to
+// 6), then again from other seeds: each seed crowds the floor in its own places.
+constexpr Night kNights[] = {{10, 7}, {20, 7}, {41, 7}, {45, 7}, {47, 7}, {53, 7}, {55, 7},
+                             {10, 3}, {20, 3}, {41, 3}, {45, 3}, {47, 3}, {53, 3}, {55, 3}};
+constexpr int kFirstSeedNights = 7;
+constexpr int kAllNights = static_cast<int>(std::size(kNights));
+
 TEST_P(FloorBalloons, EveryShownWishStandsClearOnTopAndTakesItsClick) {
-    const int level = GetParam();
-    SCOPED_TRACE("level " + std::to_string(level));
-    const auto play = openLevel(level);
+    const Night night = kNights[GetParam()];
+    SCOPED_TRACE("level " + std::to_string(night.level) + ", seed " + std::to_string(night.seed));
+    const auto play = openLevel(night.level);
     ASSERT_FALSE(play->isLevelBroken()) << log.text();
     const auto scene = play->getScene();
     // The whole night from one seed (the floor, the clients, the arrivals): a run repeats.
-    scene->seedNight(7);
+    scene->seedNight(night.seed);
     // A slow player leaves the most guests waiting with their wishes.
     test::QuickPlayer player(3000);
     std::size_t most = 0;
@@ -178,14 +201,14 @@ TEST_P(FloorBalloons, EveryShownWishStandsClearOnTopAndTakesItsClick) {
         SCOPED_TRACE("at " + std::to_string(t / 1000) + " s");
         const auto shown = shownBalloons(*scene);
         most = std::max(most, shown.size());
-        expectClearAndOnTop(*scene, shown);
+        expectClearAndOnTop(*scene, *play->getHud(), shown);
         if (t % 60000 == 0) expectClicksReachTheirBalloons(*scene, shown);
     }
     EXPECT_GE(most, 6u) << "a busy night shows many wishes at once";
 }
 
-// The packaged nights with the most guests on the floor at once.
-INSTANTIATE_TEST_SUITE_P(BusyNights, FloorBalloons, ::testing::Values(10, 20, 41, 45, 47, 53, 55));
+INSTANTIATE_TEST_SUITE_P(BusyNights, FloorBalloons, ::testing::Range(0, kFirstSeedNights));
+INSTANTIATE_TEST_SUITE_P(BusyNightsReseeded, FloorBalloons, ::testing::Range(kFirstSeedNights, kAllNights));
 
 }  // namespace
 }  // namespace game::vn::screen

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -773,22 +774,33 @@ TEST_F(SceneTest, APressActsAsAReleaseAndReleasesAreIgnored) {
 // Two guests side by side at the bar wish at once: their balloons stand apart, and a press on
 // one goes to it even where something drawn under it (here a probe that takes every press) lies
 // higher on the floor.
+// The screen 1000 by 1000 pixels while it lives: sizes in the level are read as parts of it.
+struct ScreenOf1000 {
+    int32_t w = kq::vo::ScreenSize::width(), h = kq::vo::ScreenSize::height();
+    ScreenOf1000() { kq::vo::ScreenSize::set(1000, 1000); }
+    ~ScreenOf1000() { kq::vo::ScreenSize::set(w, h); }
+};
+
+// The fixture level without starting clients, its balloons 40 by 30 pixels on a screen of
+// 1000 (answering a click) and the HUD `hud`.
+std::string levelOfBalloons40By30(const std::string& hud = "<ref.hud class=\"hud\"/>") {
+    std::string level = gameData("level.1.xml");
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        const auto at = level.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) level.replace(at, from.size(), to);
+    };
+    swap("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+    swap("<rect id=\"wills.animation\" w=\"0.01\" h=\"0.01\"/>", "<rect id=\"wills.animation\" w=\"0.04\" h=\"0.03\"/>");
+    swap("<ref.baloon class=\"listbutton\"", "<ref.baloon class=\"listbutton\" eventid=\"1\"");
+    swap("<ref.hud class=\"hud\"/>", hud);
+    return level;
+}
+
 TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
-    std::string level = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
-    const std::string tiny = "<rect id=\"wills.animation\" w=\"0.01\" h=\"0.01\"/>";
-    ASSERT_NE(level.find(tiny), std::string::npos);
-    level.replace(level.find(tiny), tiny.size(), "<rect id=\"wills.animation\" w=\"0.04\" h=\"0.03\"/>");
-    // Sizes are read as parts of the screen: a balloon of 40 by 30 pixels.
-    struct ScreenOf1000 {
-        int32_t w = kq::vo::ScreenSize::width(), h = kq::vo::ScreenSize::height();
-        ScreenOf1000() { kq::vo::ScreenSize::set(1000, 1000); }
-        ~ScreenOf1000() { kq::vo::ScreenSize::set(w, h); }
-    } sized;
+    const ScreenOf1000 sized;
     ASSERT_EQ(kq::vo::ScreenSize::width(), 1000);
-    const std::string plain = "<ref.baloon class=\"listbutton\"";
-    ASSERT_NE(level.find(plain), std::string::npos);
-    level.replace(level.find(plain), plain.size(), plain + " eventid=\"1\"");
-    load(level);
+    load(levelOfBalloons40By30());
     scene->stopSpawner();
     // Room above the bar's guests for balloons stacked over them.
     scene->y = 200;
@@ -824,6 +836,86 @@ TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
                                                                  r.x + r.width / 2, r.y + r.height / 2, 1)));
         while (kq::event::Events::hasItems()) kq::event::Events::dispatch(manager);
         EXPECT_EQ(scene->getFocusClient(), c);
+    }
+}
+
+// Guests crowding one spot, more than fit beside and above it, and a guest under a HUD panel:
+// every wish shows, inside the screen, off the others and off the panel, the first comer's at
+// its own place, the rest near theirs; the newest one going moves none of the others.
+TEST_F(SceneTest, ACrowdsWishesAllShowApartInsideTheScreenAndOffTheHud) {
+    struct Case {
+        const char* what;
+        int32_t x, y;  // the own place of every guest's balloon on the screen
+        int32_t guests;
+        bool underPanel;  // the first guest's balloon would cover the HUD's clock
+    };
+    const Case cases[] = {
+        {"in the middle of the floor, more than the rows and shifts beside them hold", 480, 500, 24, false},
+        {"at the top of the screen, no row above", 480, 2, 9, false},
+        {"at the right edge, no room on that side", 955, 500, 12, false},
+        {"under the clock", 300, 300, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const ScreenOf1000 sized;
+        // The clock a panel of 100 by 100 pixels at (300, 300).
+        load(levelOfBalloons40By30("<ref.hud class=\"hud\"><rect id=\"clock\" ax=\"300\" ay=\"300\" w=\"0.1\" "
+                                   "h=\"0.1\"/></ref.hud>"));
+        scene->stopSpawner();
+        std::vector<std::shared_ptr<WishClient>> crowd;
+        for (int32_t i = 0; i < c.guests; ++i) {
+            auto g = makeClient<WishClient>("M1");
+            g->setWill("bar");
+            g->showBaloon();
+            g->setBaloonPos(kq::geom::Point(0, 0));
+            crowd.push_back(g);
+        }
+        step(20);
+        // Each guest's balloon has its own place at (x, y).
+        for (const auto& g : crowd) {
+            const auto r = g->balloonRect();
+            const auto n = g->getBalloonNudge();
+            g->setBaloonPos(kq::geom::Point(c.x - (r.x - n.x), c.y - (r.y - n.y)));
+            g->updateBaloonPos();
+        }
+        step(20);
+        const auto panels = hud->panels();
+        ASSERT_EQ(panels.size(), 1u);
+        std::vector<kq::geom::Rectangle> shown;
+        for (const auto& g : crowd) {
+            ASSERT_TRUE(g->getBaloon()->visible());
+            const auto r = g->balloonRect();
+            EXPECT_EQ(r.width, 40);
+            const auto n = g->getBalloonNudge();
+            EXPECT_EQ(r.x - n.x, c.x) << "the balloon's own place is the case's";
+            EXPECT_TRUE(kq::geom::Rectangle(0, 0, 1000, 1000).contains(r)) << r.x << "," << r.y;
+            EXPECT_FALSE(r.intersects(panels[0])) << r.x << "," << r.y;
+            for (const auto& other : shown) {
+                EXPECT_FALSE(r.intersects(other)) << r.x << "," << r.y << " and " << other.x << "," << other.y;
+            }
+            shown.push_back(r);
+        }
+        const auto first = crowd.front()->getBalloonNudge();
+        if (c.underPanel) {
+            EXPECT_TRUE(first.x != 0 || first.y != 0) << "the balloon under the clock moved off it";
+        } else {
+            EXPECT_TRUE(first.x == 0 && first.y == 0) << "the first comer keeps its place";
+        }
+        // Nobody moved further than the crowd needs: within a few balloons of its place.
+        std::vector<kq::geom::Point> nudges;
+        for (const auto& g : crowd) {
+            const auto n = g->getBalloonNudge();
+            EXPECT_LE(std::abs(n.x) + std::abs(n.y), 400) << n.x << "," << n.y;
+            nudges.push_back(n);
+        }
+        crowd.back()->hideBaloon();
+        step(20);
+        for (std::size_t i = 0; i + 1 < crowd.size(); ++i) {
+            const auto n = crowd[i]->getBalloonNudge();
+            EXPECT_TRUE(n.x == nudges[i].x && n.y == nudges[i].y) << "guest " << i << " kept its balloon's place";
+        }
     }
 }
 
