@@ -58,9 +58,10 @@ VALUES = {
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the
-# fourth night, when a player knows the queue, the bills and the guests' patience; every
-# later kind tips from the night it opens.
-TIPS_FROM = {"bar": 4, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts": 16,
+# fifth night with the café's: its guests come far apart, so a person clicking every 3 s picks
+# up the tips bills before they fade (on the crowded fourth night half of them faded and tips
+# were a twentieth of the takings); every later kind tips from the night it opens.
+TIPS_FROM = {"bar": 5, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts": 16,
              "concert": 20}
 
 # The joy a guest arrives with (every template): above 0, so that a guest served soon after
