@@ -39,10 +39,10 @@ VALUES = {
     "machine": {"rent_time": [10000, 10000, 8000, 6500]},
     "rentexit": {"time": [1.5, 1.5, 1.5, 1.5], "joy": [1.0, 1.0, 1.0, 1.0],
                  "cost": [60, 75, 90, 105]},
-    "mgolf": {"time": [8.0, 8.0, 7.0, 7.0, 7.0, 6.0, 6.0], "joy": [1.0, 1.0, 1.0, 1.0, 1.0, 1.5, 1.5],
-              "cost": [60, 70, 80, 90, 100, 110, 120]},
-    "darts": {"time": [6.0, 6.0, 5.0, 5.0, 5.0, 5.0, 4.5], "joy": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.5],
-              "cost": [50, 60, 70, 80, 90, 100, 110]},
+    "mgolf": {"time": [8.0, 8.0, 7.0, 7.0, 7.0, 6.0, 6.0], "joy": [1.0, 1.0, 1.5, 1.5, 1.5, 1.75, 1.75],
+              "cost": [60, 75, 90, 100, 110, 120, 140]},
+    "darts": {"time": [6.0, 6.0, 5.0, 5.0, 5.0, 5.0, 4.5], "joy": [1.0, 1.0, 1.0, 1.0, 1.25, 1.75, 2.0],
+              "cost": [50, 60, 70, 80, 95, 110, 130]},
     "concert": {"time": [9.0, 9.0, 9.0], "joy": [1.0, 1.5, 1.5], "cost": [70, 90, 110]},
     "line": {"time": [1.0, 1.0, 1.0], "joy": [0.0, 0.0, 0.0], "cost": [0, 0, 0]},
     "guard": {"time": [1.0], "joy": [0.0], "cost": [0]},
@@ -58,9 +58,10 @@ VALUES = {
 }
 
 # kind -> the first level (night) on which its guests tip. The bar's guests start on the
-# fourth night, when a player knows the queue, the bills and the guests' patience; every
-# later kind tips from the night it opens.
-TIPS_FROM = {"bar": 4, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts": 16,
+# fifth night with the café's: its guests come far apart, so a person clicking every 3 s picks
+# up the tips bills before they fade (on the crowded fourth night half of them faded and tips
+# were a twentieth of the takings); every later kind tips from the night it opens.
+TIPS_FROM = {"bar": 5, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts": 16,
              "concert": 20}
 
 # The joy a guest arrives with (every template): above 0, so that a guest served soon after

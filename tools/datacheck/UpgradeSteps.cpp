@@ -105,7 +105,7 @@ const std::map<std::string, int32_t>& UpgradeSteps::kinds() {
     static const std::map<std::string, int32_t> table{
         {"ahockey", 4}, {"bar", 5},     {"cafe", 5},    {"cashdesk", 4}, {"clubsign", 3},     {"concert", 3},
         {"darts", 7},   {"line", 3},    {"mgolf", 7},   {"rent", 4},     {"woofer", 3},       {"xobject", 3},
-        {"xobject1", 3}, {"xobject2", 3}, {"present-pane", 4}};
+        {"xobject1", 2}, {"xobject2", 2}, {"present-pane", 4}};
     return table;
 }
 

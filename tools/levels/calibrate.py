@@ -30,7 +30,8 @@ before and set new ones. A last night set is played with the thresholds found; a
 pace on more than one night is lowered to that set's reach and its level played again (at most
 REPAIRS times). The table (level, the median score at each pace, goal, expert, master, the grade
 most nights reach at each pace, 0 failed .. 3 master, the median share of the guests served at
-each pace and the tips' share of the score at the goal pace) is printed and written to
+each pace, the tips' share of the score at the goal pace and the digest of the files its
+nights were played from, tools/levels/pace_inputs.py) is printed and written to
 tools/levels/paces.tsv; the goals go into tools/levels/levels.tsv (its goal, expert and master
 columns only) and the level files are made again (make_levels.py). `datacheck --aims` holds
 the committed goals against the same nights. Levels run in parallel processes, JOBS of them
@@ -48,6 +49,8 @@ import re
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
+
+from tools.levels import pace_inputs
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "tools", "levels", "levels.tsv")
@@ -67,6 +70,10 @@ ROUNDS = 2
 REPAIRS = 2
 # The smallest step between goal, expert and master.
 GAP = 1.15
+# The goal curve, all its fractions here: (level, the share of the goal pace's reach its goal
+# asks); the beach levels rise in a line from the first to the last beach level, the mountain's
+# and the ship's levels (from the level named on) ask one share each.
+CURVE = {"first": (1, 0.70), "last beach": (46, 0.90), "mountain": (47, 0.93), "ship": (55, 0.95)}
 NOTE = re.compile(r"screen/game/level\.(\d+)\.xml: paced play at (\d+) ms scored (\d+) "
                   r"\(cash \d+, tips (\d+), chains (\d+); goal (\d+), expert (\d+), master (\d+)\), grade (\d), "
                   r"(\d+) clients, (\d+) lost")
@@ -88,12 +95,13 @@ def tips_share(tips, score):
 def curve(n):
     """The share of the goal pace's reach a level's goal asks: a little more level by level as
     the player learns (so the score over the goal falls gently), more on the mountain and the
-    ship than on any beach night."""
-    if n >= 55:
-        return 0.95
-    if n >= 47:
-        return 0.93
-    return 0.70 + 0.20 * (n - 1) / 45
+    ship than on any beach night (CURVE)."""
+    if n >= CURVE["ship"][0]:
+        return CURVE["ship"][1]
+    if n >= CURVE["mountain"][0]:
+        return CURVE["mountain"][1]
+    (n0, first), (n1, last) = CURVE["first"], CURVE["last beach"]
+    return first + (last - first) * (n - n0) / (n1 - n0)
 
 
 def rounded(x):
@@ -229,17 +237,20 @@ def median(scores):
 
 
 HEADER = (["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] +
-          ["grade_%d" % p for p in PACES] + ["served_%d" % p for p in PACES] + ["tips_%d" % AIMS[0]])
+          ["grade_%d" % p for p in PACES] + ["served_%d" % p for p in PACES] + ["tips_%d" % AIMS[0]] +
+          ["inputs"])
 
 
 def row_of(results, n, goals):
     """A level's line of the pace table: the median score at each pace, the goals, the grade
     most nights reach, the median served share (percent) at each pace, the median tips share of
-    the score at the goal pace."""
+    the score at the goal pace, and the digest of the files its nights were played from (taken
+    once the nights are played, from the files as they are written)."""
     at = lambda p: results[(n, p)]
     return ([n] + [median([x.score for x in at(p)]) for p in PACES] + list(goals) +
             [most([x.grade for x in at(p)]) for p in PACES] +
-            [median([x.served for x in at(p)]) for p in PACES] + [median([x.tips for x in at(AIMS[0])])])
+            [median([x.served for x in at(p)]) for p in PACES] + [median([x.tips for x in at(AIMS[0])])] +
+            [pace_inputs.digest(n)])
 
 
 def write_paces(results, goals, levels=LEVELS):
@@ -250,8 +261,9 @@ def write_paces(results, goals, levels=LEVELS):
         f.write("# Paced players over the level table (tools/levels/calibrate.py), %d nights a level and pace\n"
                 "# (seeds 1..%d): the median score of one click every MS ms (score_MS), the goals set from\n"
                 "# them, the grade most nights reach at each pace (0 failed, 1 goal, 2 expert, 3 master), the\n"
-                "# median share of the guests served (served_MS, percent) and the tips' median share of the\n"
-                "# score at the goal pace (tips_%d, percent).\n" % (NIGHTS, NIGHTS, AIMS[0]))
+                "# median share of the guests served (served_MS, percent), the tips' median share of the\n"
+                "# score at the goal pace (tips_%d, percent) and the digest of the files the row's nights\n"
+                "# were played from (inputs, tools/levels/pace_inputs.py).\n" % (NIGHTS, NIGHTS, AIMS[0]))
         f.write(text)
     return text
 

@@ -8,7 +8,7 @@ from tools.art import footprints as fp
 from tools.art import service_values as sv
 from tools.levels import game_lists as gl
 from tools.levels import picture_extent as pe
-from tools.levels.table import CAT, IMG, PLACE, POSE, ROOT, TEMPLATES, anim, attrs
+from tools.levels.table import CAT, IMG, MAX_LEVEL, PLACE, POSE, ROOT, TEMPLATES, anim, attrs
 
 
 def placed(ident, path, cell, up=0, extra=None):
@@ -98,6 +98,9 @@ def service_defs():
         if kind == "tree":
             continue
         for lv in levels:
+            # A level the shop never sells is left out: no club can own it.
+            if lv > MAX_LEVEL.get(kind, lv):
+                continue
             folder = "services/" + kind if "services/%s/%s-%d.png" % (kind, kind, lv) in CAT else "decor"
             pic = "%s/%s-%d.png" % (folder, kind, lv)
             if pic not in CAT:

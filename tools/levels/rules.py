@@ -16,7 +16,7 @@ def check_table(rows):
     earlier levels was taken; a level offers one step at most, and only a level a shop follows
     (the shop sells one step a night, before levels 2 to LAST_SHOP: so the player owns every step
     offered before a level, as the data check's shop plays it); offers only raise a kind, up to
-    its highest level; the offers total UPGRADE_STEPS steps; the wish counts fit the services;
+    its highest level, and every kind reaches its highest level; the offers total UPGRADE_STEPS steps; the wish counts fit the services;
     names in both languages."""
     problems = []
     owned = {k: 1 for k in STARTING}
@@ -45,6 +45,11 @@ def check_table(rows):
             owned[k] = v
     if steps != UPGRADE_STEPS:
         problems.append("the offers total %d steps, not %d" % (steps, UPGRADE_STEPS))
+    # A step the table has but no level offers could never be bought: the shop's count of all
+    # upgrades and its trophy would then count a step out of reach.
+    for k, top in sorted(MAX_LEVEL.items()):
+        if owned.get(k, 0) < top:
+            problems.append("%s stops at level %d, but the table has it up to %d" % (k, owned.get(k, 0), top))
     problems += check_curve(rows)
     problems += check_hints(rows)
     return problems

@@ -125,9 +125,12 @@ def read_table():
 # The kinds every club owns at level 1 from the start; every other kind starts at 0 (not owned)
 # and is handed over as a present when a level offers its level 1.
 STARTING = gl.starting_kinds()
+# The highest level of each kind a level offers: the shop sells UPGRADE_STEPS steps, and every
+# step of this table is offered by some level (the bench and the fountain stop at their second
+# look, the lounge sofas and the lit fountain are never sold).
 MAX_LEVEL = {"bar": 5, "cafe": 5, "ahockey": 4, "rent": 4, "mgolf": 7, "darts": 7, "concert": 3,
-             "line": 3, "cashdesk": 4, "clubsign": 3, "woofer": 3, "xobject": 3, "xobject1": 3,
-             "xobject2": 3, "present-pane": 4}
+             "line": 3, "cashdesk": 4, "clubsign": 3, "woofer": 3, "xobject": 3, "xobject1": 2,
+             "xobject2": 2, "present-pane": 4}
 UPGRADE_STEPS = 51
 # The last level the upgrade shop opens before (the ship's levels have none).
 LAST_SHOP = 54

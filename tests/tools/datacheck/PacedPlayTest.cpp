@@ -130,7 +130,8 @@ std::map<int, Row> readTable(const std::filesystem::path& path, const std::vecto
         }
         Row row;
         for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-            if (header[i].empty()) continue;
+            // The pace table's digest of a row's files is no number (its own test holds it).
+            if (header[i].empty() || header[i] == "inputs") continue;
             try {
                 row[header[i]] = static_cast<int>(std::stod(cells[i]));
             } catch (const std::exception&) {

@@ -40,14 +40,14 @@ TEST(TipsPaidData, ANightWithoutTipsIsAProblemOnlyOnATippingFloorAtAPaceThatMust
     }
 }
 
-// The levels whose night first has a kind's guests tip (the bar's fourth night, then each new
-// kind's first), and one with no tipping service yet.
+// The levels whose night first has a kind's guests tip (the bar's and the café's fifth night,
+// then each new kind's first), and two with no tipping service yet.
 TEST(TipsPaidData, TheLevelsThatIntroduceTipsPayThemAtEveryPaceAimedAt) {
     struct Case {
         int level;
         bool tipping;
     };
-    const Case cases[] = {{3, false}, {4, true}, {5, true}, {8, true}, {10, true}, {13, true}, {16, true}, {20, true}};
+    const Case cases[] = {{3, false}, {4, false}, {5, true}, {8, true}, {10, true}, {13, true}, {16, true}, {20, true}};
     for (const auto& c : cases) {
         for (const int32_t pace : {0, 3000}) {
             // Seed 5 is the poorest night of the first six at the first-time pace.
