@@ -57,7 +57,9 @@ TEST_P(PackagedLevelRun, AnEarlyLevelPlaysToItsResults) {
     const auto scene = play->getScene();
     const auto hud = play->getHud();
     ASSERT_NE(hud, nullptr);
-    scene->random().setSeed(5);
+    // The whole night from one seed (the clients' and the floor's draws too), so it plays alike
+    // whatever ran before it in the process.
+    scene->seedNight(5);
     EXPECT_EQ(hud->getGoalScore(), play->params()->get("level.goal", int32_t{0}));
     const auto tips = hud->getByName("progress.tips");
     const int32_t tipsHomeX = tips ? tips->x : 0;

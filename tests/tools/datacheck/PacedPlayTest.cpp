@@ -171,21 +171,34 @@ TEST(PacedLevelData, TheGoalsAreWhatThePacedPlayersReached) {
     }
 }
 
-// A few levels played again at the goal pace: they still reach their goal with today's data,
-// and score about what the pace table says (a night's luck aside), so a change of tips, prices
-// or floors that moves the curve is seen without the whole calibration.
+// A few levels played again at the goal pace on the calibration's nights: they still reach
+// their goal on all nights but the poorest, as the goals are set, and score about what the pace
+// table says (a night's luck aside), so a change of tips, prices or floors that moves the curve
+// is seen without the whole calibration. One night alone may be a level's poorest, which the
+// goals allow to miss.
 TEST(PacedLevelData, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
     const auto paces = readTable(levelsFolder() / "paces.tsv", {});
+    constexpr int kNights = 6;
     for (const int n : {5, 24, 46, 53, 57}) {
         SCOPED_TRACE("level " + std::to_string(n));
         ASSERT_TRUE(paces.count(n));
-        std::vector<std::string> problems;
-        const Night night = pacedNight(n, 3000, problems);
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        EXPECT_GE(night.score, night.goal) << "the goal pace misses the goal: run tools/levels/calibrate.py";
         const int table = paces.at(n).at("score_3000");
-        EXPECT_GT(night.score, table / 2) << "the table says " << table;
-        EXPECT_LT(night.score, table * 2) << "the table says " << table;
+        int missed = 0;
+        std::string misses;
+        for (int seed = 1; seed <= kNights; ++seed) {
+            std::vector<std::string> problems;
+            const Night night = pacedNight(n, 3000, problems, static_cast<uint64_t>(seed));
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            ASSERT_GE(night.score, 0) << "no note of a paced night";
+            if (night.score < night.goal) {
+                ++missed;
+                misses += " night " + std::to_string(seed) + ": " + std::to_string(night.score) + " of " +
+                          std::to_string(night.goal) + ";";
+            }
+            EXPECT_GT(night.score, table / 2) << "night " << seed << ", the table says " << table;
+            EXPECT_LT(night.score, table * 2) << "night " << seed << ", the table says " << table;
+        }
+        EXPECT_LE(missed, 1) << "the goal pace misses the goal on" << misses << " run tools/levels/calibrate.py";
     }
 }
 
