@@ -15,9 +15,9 @@
 # many of the bill and service clicks the game took (a stamp of it within 0.5 s of the press),
 # and at what age of their bills the bill clicks were taken or not.
 set -uo pipefail
-program=$1
-data=$2
-outdir=$3
+program=$(readlink -f "$1")
+data=$(readlink -f "$2")
+outdir=$(mkdir -p "$3" && cd "$3" && pwd)
 pace=$4
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
