@@ -242,6 +242,15 @@ kq_covered() {  # kq_covered X Y
 # Whether what serial S shows has shown for the reaction time.
 kq_noticed() { ((kq_t - ${seen[$1]:-$kq_t} >= paced_react)); }
 
+# The click on a guest's balloon that takes what was made for it (a mixed drink, a rented item),
+# counted: a guest is served so at most twice.
+kq_serve_act() {  # kq_serve_act SERIAL
+    local will x y
+    serves[$1]=$((${serves[$1]:-0} + 1))
+    read -r will x y <<<"${pending[$1]}"
+    act_kind=serve act_serial=$1 act_point="$x $y"
+}
+
 # The next click, the most pressing first, into act_kind act_serial act_point (act_target for
 # a service); false when there is none.
 act_kind="" act_serial="" act_point="" act_target=""
@@ -320,9 +329,7 @@ kq_paced_choose() {
         [[ -n "$s" ]] || continue
         if [[ "${drink[$s]:-}" == ready ]] && kq_noticed "$s" && ((${serves[$s]:-0} < 2)); then
             if [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]]; then
-                serves[$s]=$((${serves[$s]:-0} + 1))
-                read -r will x y <<<"${pending[$s]}"
-                act_kind=serve act_serial=$s act_point="$x $y"
+                kq_serve_act "$s"
                 return 0
             fi
         fi
@@ -336,9 +343,7 @@ kq_paced_choose() {
             return 0
         fi
         if [[ -n "${item_done[$s]:-}" ]] && ((${serves[$s]:-0} < 2)); then
-            serves[$s]=$((${serves[$s]:-0} + 1))
-            read -r will x y <<<"${pending[$s]}"
-            act_kind=serve act_serial=$s act_point="$x $y"
+            kq_serve_act "$s"
             return 0
         fi
     done
