@@ -208,7 +208,9 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
                                std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
-                               std::to_string(p.clicks.count("slip") ? p.clicks.at("slip") : 0) + " slips");
+                               std::to_string(p.clicks.count("slip") ? p.clicks.at("slip") : 0) + " slips, " +
+                               std::to_string(p.clicks.count("missed bill") ? p.clicks.at("missed bill") : 0) +
+                               " bills missed");
     }
 }
 

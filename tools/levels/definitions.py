@@ -244,8 +244,11 @@ def shared_parts():
     out.append('<ref.effect-1s class="animation" z="30" ax="262" ay="-34" src="images/ui/game/effect-1s.png" cols="8" time="1000"/>')
     out.append('<ref.joy-sign class="string" ay="-110" font="joy_positive"/>')
     out.append('<ref.fly-sign class="list"><string id="text" ay="-110" font="sign"/></ref.fly-sign>')
-    out.append('<ref.cash class="listbutton" killtime="4000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
-    out.append('<ref.tips class="listbutton" killtime="4000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
+    # A bill lies six seconds and blinks (hidden every other moment, so a click then misses)
+    # over the last 40 % of it: a person who clicks once in three seconds reaches most bills
+    # before they blink.
+    out.append('<ref.cash class="listbutton" killtime="6000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
+    out.append('<ref.tips class="listbutton" killtime="6000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
     out.append('<ref.cash-sign class="list">%s</ref.cash-sign>' % layered(picture("plate", "ui/game/cash-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
     # The tips' sign floats above its bill, leaving the bill free to click.
     out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))

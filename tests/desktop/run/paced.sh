@@ -59,6 +59,9 @@ declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=
 declare -A serves=()
 paced_clicks=0 wasted=0 refused=0 await_kind="" await_serial="" await_target="" await_t=0 await_said=0
 paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0
+# A bill's life on the floor in ms, less a frame or two for its line being read late: the
+# cash bill's "killtime" in the club's definitions when the data is known.
+bill_gone=5880
 kq_paced_dir=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
 # The hand (clicker.py), started once: it presses at the time it is given.
@@ -267,8 +270,8 @@ kq_paced_choose() {
         mapfile -t order < <(printf '%s\n' "${!bill[@]}" | sort -n)
         for s in "${order[@]}"; do
             [[ -n "$s" ]] || continue
-            if ((kq_t - billseen[$s] >= paced_react && kq_t - billseen[$s] < 3880 &&
-                kq_t - billseen[$s] + KQ_PACE_MS >= 3880)); then
+            if ((kq_t - billseen[$s] >= paced_react && kq_t - billseen[$s] < bill_gone &&
+                kq_t - billseen[$s] + KQ_PACE_MS >= bill_gone)); then
                 act_kind=bill act_serial=$s act_point=${bill[$s]}
                 unset "bill[$s]" "billseen[$s]"
                 return 0
@@ -299,9 +302,9 @@ kq_paced_choose() {
     fi
     kq_ms
     ((plan_t > kq_t)) && kq_t=$plan_t
-    # Bills fade after 4 s: one about to go (its line read a frame or two late) is left.
+    # Bills fade after their life: one about to go (its line read a frame or two late) is left.
     for s in "${!bill[@]}"; do
-        if ((kq_t - billseen[$s] >= 3880)); then
+        if ((kq_t - billseen[$s] >= bill_gone)); then
             kq_paced_note faded "$s"
             unset "bill[$s]" "billseen[$s]"
         fi
@@ -400,6 +403,11 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     night_level=$1 night_read=$mark
     kq_hand_start
     [[ -n "${kq_pace_data:-}" ]] && kq_paced_places "$kq_pace_data" "${kq_pace_profile:-/nonexistent}"
+    if [[ -n "${kq_pace_data:-}" ]]; then
+        local life
+        life=$(grep -o '<ref\.cash class="listbutton" killtime="[0-9]*"' "$kq_pace_data/screen/game/common/club.xml" | grep -o '[0-9]*' | tail -n1)
+        [[ -n "$life" ]] && bill_gone=$((life - 120))
+    fi
     local p
     for p in "${!places[@]}"; do kq_paced_note places "$p" "${places[$p]}"; done
     while [[ -z "$ended" ]]; do

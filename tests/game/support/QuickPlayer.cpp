@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/event/KQEvent.h"
+#include "engine/event/MouseEvent.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
+#include "engine/screen/Screen.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/srv/Bar.h"
 #include "game/srv/Cashdesk.h"
@@ -217,6 +219,39 @@ bool QuickPlayer::noticed(const void* what, int64_t nowMs) const {
     return at != shown_.end() && nowMs - at->second.since >= person_.reactionMs;
 }
 
+void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill) {
+    const bool cash = bill->getEvent()->getID() == vo::Scene::EVENT_CASH_CHARGED;
+    // A person's click lands where the bill is: in the blink's dark phase, or with a guest
+    // standing over it, the click finds something else and the bill stays.
+    if (person()) {
+        if (!clickAt(scene, bill)) {
+            ++clicks["missed bill"];
+            return;
+        }
+    } else {
+        bill->activate();
+    }
+    ++clicks[cash ? "cash bill" : "tips bill"];
+}
+
+bool QuickPlayer::clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill) {
+    // A press and a release at the bill's middle, routed as a window's click is: from the
+    // screen the floor is on, to whatever is drawn uppermost there and takes it.
+    const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(scene->getScreen());
+    const auto& at = bill->getAbsCenter();
+    const int32_t x = at.x;
+    const int32_t y = at.y;
+    for (const int32_t id : {kq::event::MouseEvent::MOUSE_PRESSED, kq::event::MouseEvent::MOUSE_RELEASED}) {
+        if (screen) {
+            screen->dispatch(std::make_shared<kq::event::MouseEvent>(screen, id, 0, 0, x, y, 1));
+        } else {
+            scene->dispatch(std::make_shared<kq::event::MouseEvent>(scene, id, 0, 0, x, y, 1));
+        }
+    }
+    // A taken bill is disabled at once and flies to the score.
+    return !bill->enabled();
+}
+
 bool QuickPlayer::slips() {
     if (person_.mistakeEvery <= 0 || draw(person_.mistakeEvery) != 0) return false;
     ++clicks["slip"];
@@ -327,12 +362,8 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
     std::shared_ptr<kq::ivo::VListButton> billShown;
     for (const auto& b : billsShown(scene)) {
         if (!noticed(b.get(), nowMs)) continue;
-        const int32_t id = b->getEvent()->getID();
         billShown = b;
-        bill = [this, b, id] {
-            b->activate();
-            ++clicks[id == vo::Scene::EVENT_CASH_CHARGED ? "cash bill" : "tips bill"];
-        };
+        bill = [this, scene, b] { takeBill(scene, b); };
         break;
     }
     // A slip on a bill leaves it for later: it is seen again a pace from now.

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace kq::ivo {
+class VListButton;
 class VRadioList;
 }
 namespace game::vn::vo {
@@ -39,6 +40,9 @@ namespace game::vn::test {
 // once it has shown for the reaction time, and about one action in so many is a slip drawn
 // from the player's own seeded draws: the balloon of another waiting guest than the one meant,
 // a service the guest did not wish for, the other item or cocktail, or a bill left for later.
+// A person clicks a bill where it shows, through the screen's own routing of a press and a
+// release: a bill in the dark phase of its blink, or under a guest passing over it, is missed
+// and the click is spent ("missed bill").
 class QuickPlayer {
 public:
     // How a person falls short of a perfect picker.
@@ -85,7 +89,7 @@ public:
     // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
     // service a client was sent to, and for paced play also "balloon", "item", "drink", "gift"
     // (a present picked) and "present" (the cashier sent with it); a person's slips also count
-    // under "slip".
+    // under "slip", and a person's clicks that missed a bill under "missed bill".
     std::map<std::string, int32_t> clicks;
     // Clients sent to a service, all services together.
     int32_t services = 0;
@@ -101,6 +105,12 @@ private:
     void watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs);
     // Whether `what` has shown long enough to be acted on (always, for a perfect picker).
     bool noticed(const void* what, int64_t nowMs) const;
+    // Whether this player stands for a person rather than a perfect picker.
+    bool person() const { return person_.reactionMs > 0 || person_.mistakeEvery > 0; }
+    // The click on a bill: a person's where it is drawn, a perfect picker's on the bill itself.
+    void takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
+    // A person's click on `bill` where it is drawn; answers whether the bill took it.
+    static bool clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
     // Whether this action is a slip (a fresh draw each call; never for a perfect picker).
     bool slips();
     // A draw from 0 to n - 1 (n > 0), the same on every platform.

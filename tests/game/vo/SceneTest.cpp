@@ -25,6 +25,7 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
+#include "tests/game/support/QuickPlayer.h"
 #include "tests/support/RecordingRender.h"
 
 namespace game::vn::vo {
@@ -795,6 +796,48 @@ std::string levelOfBalloons40By30(const std::string& hud = "<ref.hud class=\"hud
     swap("<ref.baloon class=\"listbutton\"", "<ref.baloon class=\"listbutton\" eventid=\"1\"");
     swap("<ref.hud class=\"hud\"/>", hud);
     return level;
+}
+
+// The paced person's click on a bill goes where the bill is drawn: in the dark phase of its
+// blink the click finds the floor and the bill stays (the click is spent); shown again, the
+// next click takes it. The perfect picker of the reach rules takes it in any phase.
+TEST_F(SceneTest, APersonsClickOnABlinkingBillTakesItOnlyWhileItShows) {
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a perfect picker");
+        TearDown();
+        SetUp();
+        // Bills 20 by 10 pixels, which a click can hit.
+        const ScreenOf1000 sized;
+        withoutStartingClients();
+        test::QuickPlayer player = person ? test::QuickPlayer(50, {300, 0, 1}) : test::QuickPlayer(50);
+        pay(payingClient(10, 0.5f));
+        auto found = bills(Scene::EVENT_CASH_CHARGED);
+        ASSERT_EQ(found.size(), 1u);
+        const auto bill = found.front();
+        int64_t now = 0;
+        // Seen at once, acted on only once it blinks (the reaction time is long past by then).
+        const auto until = [&](bool shown) {
+            while (now < 1000 && (bill->visible() != shown || now < 600)) {
+                if (now == 0 && person) player.act(scene, hud, now);
+                step(10, 10);
+                now += 10;
+            }
+            ASSERT_EQ(bill->visible(), shown) << "the bill never blinked";
+        };
+        ASSERT_NO_FATAL_FAILURE(until(false));
+        EXPECT_TRUE(player.act(scene, hud, now)) << "the click is made";
+        EXPECT_EQ(bill->enabled(), person);
+        EXPECT_EQ(player.clicks["missed bill"], person ? 1 : 0);
+        if (!person) continue;
+        step(60, 10);
+        now += 60;
+        ASSERT_NO_FATAL_FAILURE(until(true));
+        EXPECT_TRUE(player.act(scene, hud, now));
+        EXPECT_FALSE(bill->enabled()) << "a shown bill takes the click";
+        EXPECT_EQ(player.clicks["cash bill"], 1);
+        step(2200);
+        EXPECT_EQ(scene->statsCashReceived, 11);
+    }
 }
 
 TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {

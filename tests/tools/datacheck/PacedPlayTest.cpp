@@ -71,7 +71,8 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
 
 // The paced player gives the club's presents as a person does, to a busy service, once the
 // desk has them (its level's pane: one present on the first two nights, two from the desk's
-// second level, bought before the third night, all four at its last), and from the drink
+// second level, bought before the third night, all four at its last; a night whose guests all
+// stay happy may need none), and from the drink
 // machine on (the bar's third level) several of its bar guests a night wish a cocktail and get
 // it (two or more on a night of about a dozen guests, three or more on the mountain's). Three
 // repeatable nights a level.
@@ -81,7 +82,7 @@ TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
         int least, most;  // presents given a night
         int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 2, 0}, {12, 1, 2, 2}, {52, 1, 4, 3}};
+    const Case cases[] = {{5, 0, 2, 0}, {12, 0, 2, 2}, {52, 1, 4, 3}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
     std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
@@ -106,8 +107,10 @@ TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
             presentsOver[c.level] += presents;
         }
     }
-    // Four presents to give are felt: more of them go out than a desk of one present a night
-    // (the first nights') could give over the same nights.
+    // A desk of two presents gives some over its nights (a night whose guests all stay happy
+    // needs none), and four presents to give are felt: more of them go out than a desk of one
+    // present a night (the first nights') could give over the same nights.
+    EXPECT_GE(presentsOver[12], 2);
     EXPECT_GT(presentsOver[52], 3);
 }
 
