@@ -14,8 +14,9 @@
 //
 // plays the whole game: levels 1 to 57 in order, each with the club a player owns having won the
 // nights before and bought what they offered, prints a line per night (takings and tips) and
-// the trophies the game reaches (in one pass or with replays); exits 1 when a level has
-// problems or a trophy cannot be won with this data.
+// the trophies the game reaches (in one pass or with replays; a night the quick play does not
+// master is replayed at the master pace, 1.3 s a click, on up to three nights); exits 1 when a
+// level has problems or a trophy cannot be won with this data.
 //
 //   datacheck [--data DIR] [-v] --aims [--nights N] FILE...
 //
@@ -115,17 +116,34 @@ int run(int argc, char** argv) {
             problems.insert(problems.end(), found.begin(), found.end());
             const auto& night = check.night();
             if (night.level != n) continue;
-            nights.push_back(night);
             for (const auto& note : check.notes()) std::cout << note << "\n";
             std::cout << "night " << n << ": takings " << night.score << ", tips " << night.tips << ", grade "
                       << night.grade << "\n";
+            nights.push_back(night);
+        }
+        // A night the quick play does not master is replayed by a person at the master pace, after
+        // the whole pass: a check of its own starts the club's registries anew.
+        for (auto& night : nights) {
+            for (uint64_t seed = 1; night.grade < 3 && !night.masteredOnReplay && seed <= 3; ++seed) {
+                datacheck::DataCheck replay(data);
+                replay.setPace(1300);
+                replay.setSeed(seed);
+                const std::string file = "screen/game/level." + std::to_string(night.level) + ".xml";
+                // The first pass has checked the level's files: the replay only plays it.
+                replay.check(file);
+                if (replay.night().level == night.level && replay.night().grade == 3) {
+                    night.masteredOnReplay = true;
+                    std::cout << "night " << night.level << ": mastered on a replay at 1300 ms (night " << seed << ")\n";
+                }
+            }
         }
         bool unreachable = false;
         for (const auto& t : datacheck::WholeGame::play(nights)) {
             std::cout << "trophy " << t.id << " (" << t.what << "): "
                       << (!t.reached       ? "NOT REACHABLE, " + t.how
                           : t.replays == 0 ? std::string("reached")
-                                           : "reached with " + std::to_string(t.replays) + " replays, " + t.how)
+                                           : "reached with " + std::to_string(t.replays) + " replays" +
+                                                 (t.how.empty() ? "" : ", " + t.how))
                       << "\n";
             if (!t.reached) {
                 problems.push_back("trophy " + std::to_string(t.id) + " cannot be won: " + t.how);

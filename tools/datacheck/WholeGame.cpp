@@ -80,13 +80,19 @@ std::vector<Trophy> WholeGame::play(const std::vector<Night>& nights) {
     out.push_back(firstPass(33, "expert or better on 23 new nights", 23, countIf([](const Night& n) { return n.grade >= 2; }),
                             " nights at expert or better"));
     {
-        Trophy t = firstPass(34, "master all 57 nights", 57, countIf([](const Night& n) { return n.grade == 3; }),
+        // The map keeps each night's best grade: a night mastered on a replay counts.
+        Trophy t = firstPass(34, "master all 57 nights", 57,
+                             countIf([](const Night& n) { return n.grade == 3 || n.masteredOnReplay; }),
                              " nights at master");
         for (const auto& n : nights) {
-            if (!t.reached && n.grade < 3) {
+            if (!t.reached && n.grade < 3 && !n.masteredOnReplay) {
                 t.how += "; level " + std::to_string(n.level) + " is not mastered";
                 break;
             }
+        }
+        if (t.reached) {
+            t.replays = countIf([](const Night& n) { return n.grade < 3 && n.masteredOnReplay; });
+            if (t.replays > 0) t.how = "replaying the nights below master at the master pace";
         }
         out.push_back(t);
     }

@@ -11,7 +11,8 @@ namespace datacheck {
 // that gives most of the count), and which no play of this data can win. The counts are the
 // results screen's (clients served, tips, score, clicks, rented items, cocktails, time, the
 // grade and the music style of concert nights); upgrades are bought one a night from the shop's
-// queue, which opens before levels 2 to 54.
+// queue, which opens before levels 2 to 54. A night may be mastered on a replay (trophy 34, the
+// map keeps each night's best grade).
 class WholeGame {
 public:
     // What one night's quick play gave.
@@ -29,6 +30,10 @@ public:
         int32_t seconds = 0;
         bool concert = false;
         int32_t offers = 0;  // upgrade steps the night offers when won
+        // Below master in the quick play, mastered by a replay at the master pace: the quick
+        // player serves every guest at once but gives no presents and mixes no cocktail ahead,
+        // so a person at the master pace may do better.
+        bool masteredOnReplay = false;
     };
 
     // One trophy: reached in the first pass, with `replays` replays, or never.
