@@ -34,10 +34,12 @@ VALUES = {
              "cost": [40, 50, 70, 70, 100]},
     "ahockey": {"time": [7.0, 6.0, 6.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.5],
                 "cost": [50, 65, 80, 95]},
+    # The return counter (rentexit) charges and cheers for the rental, so its price and joy
+    # follow the kiosk's.
     "rent": {"time": [8.0, 8.0, 8.0, 8.0], "joy": [1.0, 1.0, 1.0, 1.5],
              "cost": [60, 75, 90, 105]},
     "machine": {"rent_time": [10000, 10000, 8000, 6500]},
-    "rentexit": {"time": [1.5, 1.5, 1.5, 1.5], "joy": [1.0, 1.0, 1.0, 1.0],
+    "rentexit": {"time": [1.5, 1.5, 1.5, 1.5], "joy": [1.0, 1.0, 1.0, 1.5],
                  "cost": [60, 75, 90, 105]},
     "mgolf": {"time": [8.0, 8.0, 7.0, 7.0, 7.0, 6.0, 6.0], "joy": [1.0, 1.0, 1.5, 1.5, 1.5, 1.75, 1.75],
               "cost": [60, 75, 110, 120, 130, 140, 160]},
