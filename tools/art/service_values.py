@@ -71,8 +71,8 @@ TIPS_FROM = {"bar": 5, "cafe": 5, "ahockey": 8, "rent": 10, "mgolf": 13, "darts"
 ARRIVAL_JOY = 0.4
 
 # template -> tips rate (the cashier and the tips boy never tip)
-TIPS_RATE = {"M1": 0.15, "M2": 0.15, "M3": 0.11, "M4": 0.18,
-             "W1": 0.18, "W2": 0.18, "W3": 0.15, "W4": 0.22}
+TIPS_RATE = {"M1": 0.18, "M2": 0.18, "M3": 0.13, "M4": 0.22,
+             "W1": 0.22, "W2": 0.22, "W3": 0.18, "W4": 0.26}
 
 # the attribute each value is written as
 ATTRIBUTE = {"time": "service.time", "joy": "service.joy", "cost": "service.cost",
