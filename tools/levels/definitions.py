@@ -285,8 +285,9 @@ def shared_parts():
                '<animation id="swap.anim" ax="-48" src="images/ui/hud/swap-anim.png" cols="3" frame="0"/>')]
     out.append('<ref.hud class="hud">\n  %s</ref.hud>' % layered(*[part + "\n  " for part in hud]))
     # The chain's sign goes on the screen over the club (the scene lies at depth 0), named as
-    # the HUD finds it to replace it and send it away.
-    out.append('<ref.hud-sign class="list" id="hud-sign" ax="512" ay="-100" z="10">%s</ref.hud-sign>' % layered(
+    # the HUD finds it to replace it and send it away. It is a message, not a control: disabled,
+    # it lets the clicks on the balloons and bills under it through.
+    out.append('<ref.hud-sign class="list" id="hud-sign" ax="512" ay="-100" z="10" enabled="false">%s</ref.hud-sign>' % layered(
         picture("plate", "ui/hud/hud-sign.png"), '<localestring id="text" ax="-150" ay="-14" font="hud-score" name="hud.sign1"/>'))
     out.append('<ref.trail-star class="framedimage" src="images/ui/game/trail-star.png" cols="4"/>')
     out.append('<ref.trail_fx class="particles" z="30" item="trail-star" capacity="40" ttl="600" time="1000" count="40" '
