@@ -37,7 +37,7 @@ TEST(ManyServicesData, EightThousandServicesCostAFewTimesWhatAThousandCost) {
     // The least of three runs: a busy machine only adds.
     const auto cost = [&](const std::string& text, std::size_t& problems) {
         double least = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             check.override(name, text);
             const std::clock_t start = std::clock();
             problems = check.check(name).size();
@@ -56,8 +56,10 @@ TEST(ManyServicesData, EightThousandServicesCostAFewTimesWhatAThousandCost) {
     // lines grow with the cells, not with the services or their pairs.
     EXPECT_GE(fewProblems, 70u);
     EXPECT_EQ(manyProblems, fewProblems);
-    // Beyond the hundred; at least a hundredth of a second, so that a tiny cost is no ratio.
-    const double fewOwn = std::max(few - base, 0.01), manyOwn = std::max(many - base, 0.0);
+    // Beyond the hundred; at least 15 ms, so that a tiny cost is no ratio (a thousand services
+    // cost about 10 ms beyond the hundred, within the processor time's noise on a loaded
+    // machine; quadratic growth from there, some 0.6 s, still lies far beyond the bound).
+    const double fewOwn = std::max(few - base, 0.015), manyOwn = std::max(many - base, 0.0);
     EXPECT_LT(manyOwn, 32 * fewOwn) << "100 services " << base << " s, 1,000 " << few << " s, 8,000 " << many << " s";
 }
 
