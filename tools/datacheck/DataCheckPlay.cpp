@@ -195,6 +195,10 @@ void DataCheck::Run::playPaced(int64_t limit) {
     }
     if (hud && params) {
         const auto& p = paced.player();
+        const auto clicked = [&p](const char* kind) {
+            const auto at = p.clicks.find(kind);
+            return std::to_string(at == p.clicks.end() ? 0 : at->second);
+        };
         owner.notes_.push_back(name + ": paced play at " + std::to_string(owner.pace_) + " ms scored " +
                                std::to_string(hud->getEndScore()) + " (cash " + std::to_string(scene->statsCashReceived) +
                                ", tips " + std::to_string(scene->statsTipsReceived) + ", chains " +
@@ -206,11 +210,9 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                " clicks, shortest gap " + std::to_string(p.shortestGap) + " ms, " +
                                std::to_string(playedMs / 1000) + " s, " +
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
-                               std::to_string(p.clicks.count("present") ? p.clicks.at("present") : 0) + " presents, " +
+                               clicked("present") + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
-                               std::to_string(p.clicks.count("slip") ? p.clicks.at("slip") : 0) + " slips, " +
-                               std::to_string(p.clicks.count("missed bill") ? p.clicks.at("missed bill") : 0) +
-                               " bills missed");
+                               clicked("slip") + " slips, " + clicked("missed bill") + " bills missed");
     }
 }
 
