@@ -34,7 +34,7 @@ TEST(ManyServicesData, EightThousandServicesCostAFewTimesWhatAThousandCost) {
         return text;
     };
     datacheck::DataCheck check(packaged);
-    // The least of three runs: a busy machine only adds.
+    // The least of five runs: a busy machine only adds.
     const auto cost = [&](const std::string& text, std::size_t& problems) {
         double least = 0;
         for (int run = 0; run < 5; ++run) {
