@@ -27,13 +27,14 @@ kq_ms() {
     kq_t=$((10#$t / 1000))
 }
 
-# The places a guest can take at service NAME as the club has it: the lower-case letters of
-# the floor masks of its picture definition at its upgrade level; empty when not found.
+# The places a guest can take at service NAME as the club has it: the letters A to W of either
+# case in the floor masks of its picture definition at its upgrade level (a capital also blocks
+# its cell, X only blocks); empty when not found.
 kq_places() {  # kq_places DATA NAME LEVEL
     local def
     def=$(grep -o "<ref\.$2-$3 [^>]*>" "$1/screen/game/common/services.xml" | head -n1)
     [[ -n "$def" ]] || return 0
-    grep -o 'mask\.[0-9]*="[^"]*"' <<<"$def" | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-z' | wc -c
+    grep -o 'mask\.[0-9]*="[^"]*"' <<<"$def" | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-wA-W' | wc -c
 }
 
 # Each floor service's places, from the club's upgrade levels in PROFILE (1 for a kind not
@@ -49,7 +50,7 @@ kq_paced_places() {  # kq_paced_places DATA PROFILE
     done
     # The rental's machine, as the level file gives it.
     n=$(grep -o '<ref\.machine [^>]*>' "$1/screen/game/level.$night_level.xml" 2>/dev/null | head -n1 |
-        grep -o 'mask\.[0-9]*="[^"]*"' | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-z' | wc -c)
+        grep -o 'mask\.[0-9]*="[^"]*"' | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-wA-W' | wc -c)
     [[ -n "${places[rent]:-}" ]] && places[rent+]=$((n > 0 ? n : places[rent]))
     return 0
 }
