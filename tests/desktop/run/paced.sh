@@ -27,14 +27,19 @@ kq_ms() {
     kq_t=$((10#$t / 1000))
 }
 
-# The places a guest can take at service NAME as the club has it: the letters A to W of either
-# case in the floor masks of its picture definition at its upgrade level (a capital also blocks
-# its cell, X only blocks); empty when not found.
+# The places in the floor masks of the definition tag on standard input: the letters A to W of
+# either case (a capital also blocks its cell, X only blocks).
+kq_mask_places() {
+    grep -o 'mask\.[0-9]*="[^"]*"' | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-wA-W' | wc -c
+}
+
+# The places a guest can take at service NAME as the club has it: those of its picture
+# definition at its upgrade level; empty when not found.
 kq_places() {  # kq_places DATA NAME LEVEL
     local def
     def=$(grep -o "<ref\.$2-$3 [^>]*>" "$1/screen/game/common/services.xml" | head -n1)
     [[ -n "$def" ]] || return 0
-    grep -o 'mask\.[0-9]*="[^"]*"' <<<"$def" | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-wA-W' | wc -c
+    kq_mask_places <<<"$def"
 }
 
 # Each floor service's places, from the club's upgrade levels in PROFILE (1 for a kind not
@@ -49,8 +54,7 @@ kq_paced_places() {  # kq_paced_places DATA PROFILE
         [[ -n "$n" && "$n" -gt 0 ]] && places[$name]=$n
     done
     # The rental's machine, as the level file gives it.
-    n=$(grep -o '<ref\.machine [^>]*>' "$1/screen/game/level.$night_level.xml" 2>/dev/null | head -n1 |
-        grep -o 'mask\.[0-9]*="[^"]*"' | sed 's/^[^"]*"//; s/"$//' | tr -cd 'a-wA-W' | wc -c)
+    n=$(grep -o '<ref\.machine [^>]*>' "$1/screen/game/level.$night_level.xml" 2>/dev/null | head -n1 | kq_mask_places)
     [[ -n "${places[rent]:-}" ]] && places[rent+]=$((n > 0 ? n : places[rent]))
     return 0
 }
