@@ -139,7 +139,9 @@ std::string ClickReport::wishClick(Client& client) {
         const auto n = static_cast<int32_t>(items.size());
         // A two-item rental shows the other item in the wish.
         const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
-        if (pick < 0 || pick >= n || pane->getValueIndex() == pick) return "";
+        // Picked means the machine holds the pick now: the pane's selection stays on the last
+        // item picked after it went out with its guest, and says nothing of the next guest.
+        if (pick < 0 || pick >= n || machine->getCurItem() == pick) return "";
         const auto& item = items[static_cast<std::size_t>(pick)];
         if (!item->enabled() || !paneClickPoint(*item, x, y)) return "";
         return "item " + point(x, y);

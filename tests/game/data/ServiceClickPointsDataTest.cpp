@@ -5,7 +5,8 @@
 // a point there reached the mixer instead, so the guest never got to the bar. Likewise the
 // point of a cocktail a guest at the bar wishes: a press there picks that cocktail in the mixer,
 // where the guest's bobbing wish balloon comes near the mixer's lowest row and the HUD's band lies
-// over the top of its first; and the balloon takes a press on its middle.
+// over the top of its first; and the balloon takes a press on its middle. And the point of the
+// item a guest at the rental wishes, also when the guest before wished that item too.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "game/srv/DrinkMachine.h"
 #include "game/srv/ServiceKit.h"
 #include "game/srv/Line.h"
+#include "game/srv/Rent.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
@@ -204,6 +206,83 @@ TEST_P(ServiceClickPoints, ThePickedGuestIsSaidByItsBalloonsSerialAndNoneOnceSen
     frames(100);
     EXPECT_EQ(scene->getFocusClient(), nullptr);
     EXPECT_EQ(lastFocus(), "none");
+}
+
+// The item a guest at the rental wishes is said with its point, for each guest in turn: the
+// pane keeps its last pick selected after the item went out with a guest, and a report that
+// took that selection for a pick of now said nothing of the next guest wishing the same item,
+// so a player from outside never gave it (the night's rentals then depended on the guests'
+// wishes differing).
+class RentalClickPoints : public ServiceClickPoints {};
+
+TEST_F(RentalClickPoints, EachGuestAtTheRentalIsToldTheItemItWishesThoughTheGuestBeforeWishedItToo) {
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(10));
+    const auto play = kept;
+    const auto scene = play->getScene();
+    const auto rent = std::dynamic_pointer_cast<srv::Rent>(scene->getByName("rent"));
+    ASSERT_NE(rent, nullptr);
+    const auto& machine = rent->getMachine();
+    ASSERT_NE(machine, nullptr);
+    const auto items = machine->getItems();
+    ASSERT_GE(items.size(), 2u);
+    // The wish shows frame 0: the first item, or of a two-item pane the other one.
+    const int32_t wished = items.size() == 2 ? 1 : 0;
+    // The point last said of the wished item of the guest of `serial`, as "x y", or "none".
+    const auto lastSaid = [this](const std::string& serial) {
+        std::string last = "unsaid";
+        const std::string head = "clickable item " + serial + " ";
+        for (const auto& said : log.lines()) {
+            if (const auto at = said.find(head); at != std::string::npos) last = said.substr(at + head.size());
+        }
+        return last;
+    };
+    const auto press = [this](int32_t x, int32_t y) {
+        pointer(MouseEvent::MOUSE_MOVED, x, y);
+        pointer(MouseEvent::MOUSE_PRESSED, x, y);
+        pointer(MouseEvent::MOUSE_RELEASED, x, y);
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE("guest " + std::to_string(turn + 1));
+        const auto guest = queueGuest(*play, *keptLine);
+        ASSERT_NE(guest, nullptr);
+        scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
+        rent->activate();
+        for (int t = 0; t < 100 && guest->getService() != rent; ++t) frames(100);
+        ASSERT_EQ(guest->getService(), rent);
+        const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(guest, "rent-wills.animation");
+        ASSERT_NE(wish, nullptr);
+        wish->setFrame(0);
+        frames(200);
+        ASSERT_EQ(env.manager->top(), play) << "no hint over the floor";
+        // The guest's serial: its balloon at the rental is the last one said wishing the rental.
+        std::string serial;
+        for (const auto& said : log.lines('D')) {
+            const auto at = said.find("clickable balloon ");
+            if (at == std::string::npos) continue;
+            std::istringstream in(said.substr(at + 18));
+            std::string number;
+            std::string will;
+            if (in >> number >> will && will == "rent") serial = number;
+        }
+        ASSERT_FALSE(serial.empty());
+        int32_t x = -1;
+        int32_t y = -1;
+        std::istringstream point(lastSaid(serial));
+        ASSERT_TRUE(point >> x >> y) << "the wished item's point is said, not \"" << lastSaid(serial) << "\"";
+        press(x, y);
+        EXPECT_EQ(machine->getCurItem(), wished) << "the press at " << x << "," << y;
+        frames(100);
+        EXPECT_EQ(lastSaid(serial), "none") << "picked: the guest's balloon is next";
+        // The item flies to the guest, who takes it to the machine and then to the exit: the
+        // item is back in the pane for the next guest.
+        const auto& balloon = guest->getBaloon();
+        ASSERT_TRUE(balloon && balloon->visible());
+        const auto r = balloon->getAbsRect(nullptr);
+        press(r.x + r.width / 2, r.y + r.height / 2);
+        for (int t = 0; t < 400 && !items[wished]->enabled(); ++t) frames(100);
+        ASSERT_TRUE(items[wished]->enabled()) << "the item came back";
+        ASSERT_EQ(machine->getCurItem(), -1);
+    }
 }
 
 // Nights with the bar's cocktail mixer and the rental on the three floors, the mixer's three
