@@ -68,6 +68,22 @@ protected:
     }
     std::shared_ptr<screen::Play> kept;
     std::shared_ptr<srv::Line> keptLine;
+    // A click at (x, y) as the pointer makes it: moved there, pressed and released.
+    void click(int32_t x, int32_t y) {
+        pointer(MouseEvent::MOUSE_MOVED, x, y);
+        pointer(MouseEvent::MOUSE_PRESSED, x, y);
+        pointer(MouseEvent::MOUSE_RELEASED, x, y);
+    }
+    // A guest of the queue picked and sent to `service`, once it stands there (null when the
+    // queue took no guest).
+    vo::ClientPtr guestSentTo(screen::Play& play, srv::Line& line, vo::Service& service) {
+        const auto guest = queueGuest(play, line);
+        if (!guest) return nullptr;
+        play.getScene()->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
+        service.activate();
+        for (int t = 0; t < 100 && guest->getService().get() != &service; ++t) frames(100);
+        return guest;
+    }
     // A guest of the queue's definition "M1", standing in the queue with a wish.
     vo::ClientPtr queueGuest(screen::Play& play, srv::Line& line) {
         auto guest = std::make_shared<vo::Client>();
@@ -136,9 +152,7 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
         // The balloon's click picks the guest.
         scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
         ASSERT_EQ(scene->getFocusClient(), guest);
-        pointer(MouseEvent::MOUSE_MOVED, x, y);
-        pointer(MouseEvent::MOUSE_PRESSED, x, y);
-        pointer(MouseEvent::MOUSE_RELEASED, x, y);
+        click(x, y);
         // Booked: a point of the service holds the guest from the click on, before the walk.
         std::string booked = "nowhere";
         for (int32_t i = 0; i < scene->size(); ++i) {
@@ -200,9 +214,7 @@ TEST_P(ServiceClickPoints, ThePickedGuestIsSaidByItsBalloonsSerialAndNoneOnceSen
     const auto points = reportedServices();
     const auto bar = points.find("bar");
     ASSERT_NE(bar, points.end());
-    pointer(MouseEvent::MOUSE_MOVED, bar->second.first, bar->second.second);
-    pointer(MouseEvent::MOUSE_PRESSED, bar->second.first, bar->second.second);
-    pointer(MouseEvent::MOUSE_RELEASED, bar->second.first, bar->second.second);
+    click(bar->second.first, bar->second.second);
     frames(100);
     EXPECT_EQ(scene->getFocusClient(), nullptr);
     EXPECT_EQ(lastFocus(), "none");
@@ -236,18 +248,10 @@ TEST_F(RentalClickPoints, EachGuestAtTheRentalIsToldTheItemItWishesThoughTheGues
         }
         return last;
     };
-    const auto press = [this](int32_t x, int32_t y) {
-        pointer(MouseEvent::MOUSE_MOVED, x, y);
-        pointer(MouseEvent::MOUSE_PRESSED, x, y);
-        pointer(MouseEvent::MOUSE_RELEASED, x, y);
-    };
     for (int turn = 0; turn < 2; ++turn) {
         SCOPED_TRACE("guest " + std::to_string(turn + 1));
-        const auto guest = queueGuest(*play, *keptLine);
+        const auto guest = guestSentTo(*play, *keptLine, *rent);
         ASSERT_NE(guest, nullptr);
-        scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
-        rent->activate();
-        for (int t = 0; t < 100 && guest->getService() != rent; ++t) frames(100);
         ASSERT_EQ(guest->getService(), rent);
         const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(guest, "rent-wills.animation");
         ASSERT_NE(wish, nullptr);
@@ -269,7 +273,7 @@ TEST_F(RentalClickPoints, EachGuestAtTheRentalIsToldTheItemItWishesThoughTheGues
         int32_t y = -1;
         std::istringstream point(lastSaid(serial));
         ASSERT_TRUE(point >> x >> y) << "the wished item's point is said, not \"" << lastSaid(serial) << "\"";
-        press(x, y);
+        click(x, y);
         EXPECT_EQ(machine->getCurItem(), wished) << "the press at " << x << "," << y;
         frames(100);
         EXPECT_EQ(lastSaid(serial), "none") << "picked: the guest's balloon is next";
@@ -278,7 +282,7 @@ TEST_F(RentalClickPoints, EachGuestAtTheRentalIsToldTheItemItWishesThoughTheGues
         const auto& balloon = guest->getBaloon();
         ASSERT_TRUE(balloon && balloon->visible());
         const auto r = balloon->getAbsRect(nullptr);
-        press(r.x + r.width / 2, r.y + r.height / 2);
+        click(r.x + r.width / 2, r.y + r.height / 2);
         for (int t = 0; t < 400 && !items[wished]->enabled(); ++t) frames(100);
         ASSERT_TRUE(items[wished]->enabled()) << "the item came back";
         ASSERT_EQ(machine->getCurItem(), -1);
@@ -309,12 +313,9 @@ TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMi
     frames(300);
     line->releaseAllClients();
     frames(200);
-    const auto guest = queueGuest(*play, *line);
-    ASSERT_NE(guest, nullptr);
     // Sent to the bar, where it wishes the cocktail of the row.
-    scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
-    bar->activate();
-    for (int t = 0; t < 100 && guest->getService() != bar; ++t) frames(100);
+    const auto guest = guestSentTo(*play, *line, *bar);
+    ASSERT_NE(guest, nullptr);
     ASSERT_EQ(guest->getService(), bar);
     drinks->startServing(bar, guest);
     const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(guest, "drink-wills.animation");
@@ -341,9 +342,7 @@ TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMi
     int32_t y = -1;
     std::istringstream(lastSaid()) >> x >> y;
     ASSERT_GE(x, 0) << "the wished cocktail's point is reported: " << log.text();
-    pointer(MouseEvent::MOUSE_MOVED, x, y);
-    pointer(MouseEvent::MOUSE_PRESSED, x, y);
-    pointer(MouseEvent::MOUSE_RELEASED, x, y);
+    click(x, y);
     EXPECT_EQ(mixer->getValueIndex(), row) << "the press at " << x << "," << y;
     frames(100);
     EXPECT_EQ(lastSaid(), "mixing");
@@ -354,9 +353,7 @@ TEST_P(MixerClickPoints, APressAtTheReportedPointOfAWishedCocktailPicksItInTheMi
     const auto& balloon = guest->getBaloon();
     ASSERT_TRUE(balloon && balloon->visible());
     const auto r = balloon->getAbsRect(nullptr);
-    pointer(MouseEvent::MOUSE_MOVED, r.x + r.width / 2, r.y + r.height / 2);
-    pointer(MouseEvent::MOUSE_PRESSED, r.x + r.width / 2, r.y + r.height / 2);
-    pointer(MouseEvent::MOUSE_RELEASED, r.x + r.width / 2, r.y + r.height / 2);
+    click(r.x + r.width / 2, r.y + r.height / 2);
     frames(100);
     EXPECT_EQ(drinks->getCurMix(), -1) << "the drink went to the guest (balloon at " << r.x << "," << r.y << " "
                                        << r.width << "x" << r.height << ")";
