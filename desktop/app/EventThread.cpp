@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "desktop/app/XProtocolErrors.h"
 #include "engine/core/Log.h"
 
 namespace kq::desktop::app {
@@ -114,6 +115,7 @@ void EventThread::loop(std::promise<bool>& ready) {
         ready.set_value(false);
         return;
     }
+    XProtocolErrors::install();
     running_.store(true);
     ready.set_value(true);
     while (!stop_.load()) {

@@ -2,12 +2,9 @@
 // leave in the profile file. Skipped where Xvfb or xdotool is not installed.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +19,7 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
+#include "tests/desktop/support/VirtualDisplay.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
@@ -36,19 +34,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace kq::desktop::app {
 namespace {
 
-bool onPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
+using test::onPath;
+using test::VirtualDisplay;
 
 // Runs a program to its end; its exit status (-1 when it could not start).
 int run(std::vector<std::string> args) {
@@ -63,43 +50,6 @@ int run(std::vector<std::string> args) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-// A virtual display of its own: Xvfb picks a free number and reports it on a pipe.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         "640x480x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (started && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(fds[0]);
-        if (!started) pid_ = 0;
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string name_;
-};
 
 class OpenHost : public test::RecordingHost {
 public:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SIGINT and SIGTERM end the real program through its normal shutdown at any moment: early in
-# start-up (before and after the profile is open), at the menu, and while a level far too
-# large to load quickly is being read. Each time the program must end within 2 s with the
+# start-up (before and after the profile is open), at the menu, and as the window opens on a
+# level whose file is far too large: the reader refuses it at once, the level is left for the
+# menu, and the window manager is still placing the window when the signal comes (a moment
+# when Xlib reported protocol errors about the manager's frame). Each time the program must end within 2 s with the
 # status 128 + the signal, and the user folder must be whole: the profile opened before the
 # signal saved (with what the player had) and named in config.ini, nothing written before it
 # was open, no temporary, no damaged copy. The program is started with the signals' default
@@ -19,7 +21,7 @@ rm -rf "$shots"
 mkdir -p "$shots"
 kq_xvfb_start 1280x1024x24
 
-# A data folder whose first level is 50 MB: the game's own files, with that one replaced.
+# A data folder whose first level is 48 MB: the game's own files, with that one replaced.
 big="$kq_tmp/bigdata"
 mkdir -p "$big/screen/game"
 for f in "$data"/*; do [[ "${f##*/}" == screen ]] || ln -s "$f" "$big/"; done
