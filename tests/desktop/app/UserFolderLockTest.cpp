@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,17 @@ TEST(UserFolderLockTest, AKilledHolderLeavesTheFolderFree) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10 + i * 2, 200)));
     }
     ASSERT_EQ(got, Result::BUSY) << "the other process never held the lock";
+    // The lock is seen as soon as flock(1) took it, but flock shares the locked file with the
+    // shell until it has ended; only once the shell has become the sleep is the killed process
+    // the one holder.
+    bool sleeping = false;
+    for (int i = 0; i < 400 && !sleeping; ++i) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        sleeping = std::getline(comm, name) && name == "sleep";
+        if (!sleeping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(sleeping) << "the holder never became the sleep";
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
