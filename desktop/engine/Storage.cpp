@@ -260,13 +260,14 @@ ReadStatus readProperties(const std::string& path, Properties& table) {
         const std::string aside = Storage::damagedCopyName(path);
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             syncFolder(fs::path(path).parent_path());
-            Log::error("PROFILE : load: " + path + " : " + over + "; kept aside as " + aside +
-                       ", started as with no file");
+            Log::out(nullptr, Log::ERROR,
+                     "PROFILE : load: " + path + " : " + over + "; kept aside as " + aside + ", started as with no file");
             return ReadStatus::Missing;
         }
         // Left in place it must not be saved over either.
-        Log::error("PROFILE : load: " + path + " : " + over + "; it cannot be kept aside (" + errnoText(errno) +
-                   "), so it is not read and left as it is");
+        Log::out(nullptr, Log::ERROR,
+                 "PROFILE : load: " + path + " : " + over + "; it cannot be kept aside (" + errnoText(errno) +
+                     "), so it is not read and left as it is");
         return ReadStatus::Failed;
     }
     std::vector<Properties::Problem> problems;
@@ -459,10 +460,11 @@ bool Storage::saveFile(const std::string& path, const Properties& table) {
                              std::string(END_LINE) + sep;
     // A file the next start would refuse to read is not written: the old one stays usable.
     if (text.size() > MAX_FILE_BYTES || table.size() > MAX_KEYS) {
-        Log::error("PROFILE : save: " + path + " : " + std::to_string(table.size()) + " entries, " +
-                   std::to_string(text.size()) + " bytes, more than a file of ours may hold (" +
-                   std::to_string(MAX_KEYS) + " entries, " + std::to_string(MAX_FILE_BYTES) +
-                   " bytes); the old file is left as it is");
+        Log::out(nullptr, Log::ERROR,
+                 "PROFILE : save: " + path + " : " + std::to_string(table.size()) + " entries, " +
+                     std::to_string(text.size()) + " bytes, more than a file of ours may hold (" +
+                     std::to_string(MAX_KEYS) + " entries, " + std::to_string(MAX_FILE_BYTES) +
+                     " bytes); the old file is left as it is");
         return false;
     }
     std::string error;

@@ -317,7 +317,7 @@ TEST_F(ApplicationTest, AStartWithoutPackagedSettingsOrStartScreenEndsWithOneLin
         if (c.configIni == nullptr) {
             EXPECT_NE(errors.back().find(data.path()), std::string::npos) << errors.back();
         }
-        EXPECT_EQ(errors.back().find("\tat "), std::string::npos) << "no stack trace: " << errors.back();
+        EXPECT_EQ(log.text().find("\tat "), std::string::npos) << "a stack trace for a missing file: " << log.text();
         EXPECT_TRUE(journal.empty());
         EXPECT_EQ(device->fullScreen, nullptr);
         EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "written in a user folder";

@@ -748,7 +748,8 @@ TEST_F(StorageTest, AFileOverItsBoundsIsMovedAsideUnreadAndTheStartIsAsWithoutIt
         fs::remove_all(tmp / "appdata");
         fs::remove_all(userDir());
         log.clear();
-        const std::string file = c.profile ? profileFile("426f62") : std::string(tmp / "appdata/KQ-App/config.ini");
+        const std::string file =
+            c.profile ? profileFile("426f62") : std::string(tmp / "appdata/KQ-App/config.ini");
         fs::create_directories(fs::path(file).parent_path());
         c.make(file);
         struct stat before{};
@@ -772,6 +773,7 @@ TEST_F(StorageTest, AFileOverItsBoundsIsMovedAsideUnreadAndTheStartIsAsWithoutIt
         ASSERT_EQ(log.lines('E').size(), 1U) << log.text();
         EXPECT_THAT(log.lines('E')[0], HasSubstr(c.says));
         EXPECT_THAT(log.lines('E')[0], HasSubstr("kept aside as " + file + ".damaged"));
+        EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("\tat "))) << "a stack trace for a file";
     }
 }
 
