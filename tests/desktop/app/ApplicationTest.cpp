@@ -270,6 +270,20 @@ TEST_F(ApplicationTest, SwitchingModesMakesANewWindowAroundTheSameSurface) {
     EXPECT_EQ(device->current, (DisplayMode{1280, 1024, 32, 60}));
 }
 
+// A clock that asks for the end (as SIGTERM does) once the frame loop has slept 50 times.
+class EndingClock : public test::FakeClock {
+public:
+    bool sleep(int64_t ms) override {
+        if (++sleeps_ == 50) {
+            ShutdownSignals::request(SIGTERM);
+        }
+        return FakeClock::sleep(ms);
+    }
+
+private:
+    int sleeps_ = 0;
+};
+
 // A broken install (no packaged settings file, or one that names no start screen) ends the
 // start with one error line that names what is missing and status 1: no window, no screen,
 // and nothing written in any user folder (without the file's title the folder would be
@@ -305,7 +319,11 @@ TEST_F(ApplicationTest, AStartWithoutPackagedSettingsOrStartScreenEndsWithOneLin
             }
         }
         test::ProbeScreen::Journal journal;
-        const Application::Platform p = quitterPlatform(journal);
+        Application::Platform p = quitterPlatform(journal);
+        // A program that went on would run frames over no screen until closed: after some
+        // frames this clock asks for the end, so such a run fails here instead of hanging.
+        EndingClock ending;
+        p.clock = &ending;
         log.clear();
         std::filesystem::current_path(data.path());
         const int status = Application::main(c.args, p, s);
