@@ -265,8 +265,9 @@ ReadStatus readProperties(const std::string& path, Properties& table) {
             return ReadStatus::Missing;
         }
         // Left in place it must not be saved over either.
+        const std::string why = errnoText(errno);
         Log::out(nullptr, Log::ERROR,
-                 "PROFILE : load: " + path + " : " + over + "; it cannot be kept aside (" + errnoText(errno) +
+                 "PROFILE : load: " + path + " : " + over + "; it cannot be kept aside (" + why +
                      "), so it is not read and left as it is");
         return ReadStatus::Failed;
     }

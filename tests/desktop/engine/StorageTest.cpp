@@ -777,6 +777,24 @@ TEST_F(StorageTest, AFileOverItsBoundsIsMovedAsideUnreadAndTheStartIsAsWithoutIt
     }
 }
 
+// An oversized profile that cannot be moved aside (every copy's name is a folder here) is
+// not opened, so no save replaces it.
+TEST_F(StorageTest, AnOversizedProfileThatCannotBeMovedAsideIsNotOpenedNorSavedOver) {
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file, "a=1\n");
+    fs::resize_file(file, Storage::MAX_FILE_BYTES + 1);
+    for (const char* suffix : {".damaged", ".damaged2", ".damaged3", ".damaged4", ".damaged5"}) {
+        TempFolder::writeFile(file + suffix + "/inside", "x");
+    }
+    Storage storage(userDir());
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    storage.save();
+    EXPECT_EQ(fs::file_size(file), Storage::MAX_FILE_BYTES + 1);
+    ASSERT_EQ(log.lines('E').size(), 1U) << log.text();
+    EXPECT_THAT(log.lines('E')[0], HasSubstr("cannot be kept aside"));
+}
+
 // The bounds hold on the writing side too: a table the next start would refuse is not
 // written, and the file there stays as it was.
 TEST_F(StorageTest, ASaveOverTheBoundsLeavesTheOldFile) {
