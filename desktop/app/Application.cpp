@@ -16,6 +16,7 @@
 #include "desktop/app/Screens.h"
 #include "desktop/app/ShutdownSaves.h"
 #include "desktop/app/ShutdownSignals.h"
+#include "desktop/app/StartUpFault.h"
 #include "desktop/app/UrlOpener.h"
 #include "desktop/app/Window.h"
 #include "desktop/core/Image.h"
@@ -92,6 +93,8 @@ public:
         endIfRequested();
         try {
             step();
+        } catch (const StartUpFault&) {
+            throw;  // says itself what is missing
         } catch (const std::exception&) {
             throw kq::core::Exception(std::string("start-up step failed: ") + name, std::current_exception());
         }
@@ -162,6 +165,9 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
         app->run();
     } catch (const EndRequested&) {
         // Noted below.
+    } catch (const StartUpFault& e) {
+        Log::out("Application", Log::ERROR, e.what());
+        status = 1;
     } catch (const std::exception& e) {
         if (app->folderBusy_) {
             app->tellAlreadyRunning();
@@ -245,8 +251,17 @@ void Application::initalize() {
             Log::note("Application", "no game to install: only the engine's kinds and screens exist");
         }
     });
-    // 1. Packaged settings, then the command line over them.
-    steps.required("settings", [&] { settings_.readPackaged(services_.readPackagedSettings); });
+    // 1. Packaged settings, then the command line over them. Without a start screen the
+    // program would open a black window that never ends; and where the packaged file is
+    // missing, its `title` is too, so the user folder would be another one.
+    steps.required("settings", [&] {
+        settings_.readPackaged(services_.readPackagedSettings);
+        if (!cfg.getValue("screen")) {
+            throw StartUpFault("no start screen: neither the packaged config.ini nor the command line names one "
+                               "(screen=<type name>; known: " +
+                               joined(kq::screen::ScreenTypes::names()) + ")");
+        }
+    });
     // 1a. One running copy per user folder, before anything is written there: a second
     // copy would share the log and write its stale profile over the first one's.
     steps.required("user folder", [&] {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "desktop/app/EventThread.h"
 #include "desktop/app/SdlDisplayDevice.h"
 #include "desktop/app/ShutdownSignals.h"
+#include "desktop/app/StartUpFault.h"
 #include "desktop/app/Window.h"
 #include "desktop/engine/AudioPlayer.h"
 #include "desktop/engine/CursorManager.h"
@@ -25,8 +28,18 @@ namespace kq::desktop::app {
 
 Application::Services Application::defaultServices() {
     Services s;
-    // The packaged "config.ini": the archive's member first, else the working directory's.
-    s.readPackagedSettings = [](Settings& cfg) { desktop::engine::DataManager::loadINI("config.ini", cfg); };
+    // The packaged "config.ini": the archive's member first, else the working directory's
+    // (the archive holds none: the data folder's is the one). Missing, start-up ends.
+    s.readPackagedSettings = [](Settings& cfg) {
+        if (!desktop::engine::DataManager::getStream("config.ini")) {
+            std::error_code ec;
+            const std::string here = std::filesystem::current_path(ec).string();
+            throw StartUpFault("no config.ini in the data folder " + (here.empty() ? std::string(".") : here) +
+                               " (the working folder): the program needs its packaged settings there, "
+                               "at least the start screen (screen=<type name>)");
+        }
+        desktop::engine::DataManager::loadINI("config.ini", cfg);
+    };
     s.installResources = [] {
         kq::engine::DataManager::Init(std::make_shared<desktop::engine::DataManager>());
     };

@@ -90,8 +90,28 @@ void SettingsLayers::readUser() {
     desktop::engine::Properties file;
     desktop::engine::Storage::load("config.ini", file);
     Settings read;
+    const auto known = [this](const std::string& key) {
+        return key == "profile" || cfg_.getValue(key) || SettingCheck::builtIn(key) || SettingCheck::hostOnly(key);
+    };
+    std::size_t otherKeys = 0;
+    std::size_t otherBytes = 0;
+    std::size_t dropped = 0;
     for (const auto& [key, value] : file) {
-        read.set(key, value);
+        if (known(key)) {
+            read.set(key, value);
+        } else if (otherKeys < MAX_OTHER_KEYS && otherBytes + key.size() + value.size() <= MAX_OTHER_BYTES) {
+            read.set(key, value);
+            ++otherKeys;
+            otherBytes += key.size() + value.size();
+        } else {
+            ++dropped;
+        }
+    }
+    if (dropped > 0) {
+        Log::out(LOG_SOURCE, Log::WARN, "config.ini in the user folder: " + std::to_string(dropped) +
+                                               " keys the program does not read dropped (more than " +
+                                               std::to_string(MAX_OTHER_KEYS) + " or " +
+                                               std::to_string(MAX_OTHER_BYTES) + " bytes), not written back");
     }
     takeChecked(read, "config.ini in the user folder", user_, true);
     cfg_.putAll(user_);

@@ -29,8 +29,13 @@ public:
     void readPackaged(const std::function<void(Settings&)>& read);
     // The user's "config.ini" from the user folder over both, checked the same way. A dropped
     // value is not kept for the user record either, so it is not written back; `debug`,
-    // `log.to.file`, `profile.dir` and `title` are never taken from this file.
+    // `log.to.file`, `profile.dir` and `title` are never taken from this file. Keys the host
+    // knows (a checked one, one of the lower layers, `profile`) are all taken; of the others
+    // at most MAX_OTHER_KEYS and MAX_OTHER_BYTES (key and value bytes), the rest dropped with
+    // one warning, so the shutdown's write never carries a stuffed file on.
     void readUser();
+    static constexpr std::size_t MAX_OTHER_KEYS = 1000;
+    static constexpr std::size_t MAX_OTHER_BYTES = 64 * 1024;
     // The game area the merged settings give when it can be shown on a display whose largest
     // mode is displayW x displayH (zero: unknown); else, with an error line, the area of the
     // packaged and command-line layers, else the built-in 800 x 600.

@@ -36,6 +36,10 @@ void installHandler(int signal, void (*handler)(int), bool keepIgnored) {
 void ShutdownSignals::install() {
     installHandler(SIGINT, onShutdownSignal, true);
     installHandler(SIGTERM, onShutdownSignal, false);
+    // A closed terminal or a logout: the player's night is saved as on SIGTERM. A hang-up
+    // the caller ignores (nohup) stays ignored. SIGQUIT keeps its default (a core dump on
+    // purpose).
+    installHandler(SIGHUP, onShutdownSignal, true);
     installHandler(SIGXFSZ, onFileSizeSignal, false);
 }
 
@@ -49,6 +53,7 @@ const char* ShutdownSignals::name(int signal) {
     switch (signal) {
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
         default: return "a signal";
     }
 }

@@ -239,6 +239,17 @@ Properties Properties::parse(std::string_view latin1, std::vector<Problem>* prob
     return result;
 }
 
+std::size_t Properties::countEntries(std::string_view latin1) {
+    LineReader reader(latin1);
+    std::string logical;
+    int32_t line = 0;
+    std::size_t count = 0;
+    while (reader.next(logical, line)) {
+        ++count;
+    }
+    return count;
+}
+
 std::string Properties::format(std::string_view comment, std::time_t when,
                                std::string_view lineSeparator) const {
     std::string out;

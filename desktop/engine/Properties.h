@@ -56,6 +56,9 @@ public:
     // Reads ISO-8859-1 properties text (after a leading UTF8_BOM). Damaged lines are skipped and, when `problems` is
     // given, described there.
     static Properties parse(std::string_view latin1, std::vector<Problem>* problems = nullptr);
+    // The entries a text holds (every key line, a repeated key each time), counted without
+    // building them, so that a reader can refuse a file of too many before parsing it.
+    static std::size_t countEntries(std::string_view latin1);
 
     // The whole file text: "#" + comment, "#" + dateText(when), then one escaped
     // key=value line per entry, each line ending with `lineSeparator`.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,16 +36,36 @@ std::string errnoText(int error) { return std::error_code(error, std::generic_ca
 
 enum class ReadStatus { Read, Damaged, Missing, Failed };
 
-// The whole file; false with `error` set when it cannot be opened or read.
-bool readAll(const std::string& path, std::string& out, std::string& error) {
+// The whole file, at most `limit` bytes: a longer one sets `tooLarge` (its size in
+// `size`) without being read whole. False with `error` set when it cannot be opened or read.
+bool readAll(const std::string& path, std::string& out, std::string& error, std::size_t limit,
+             bool& tooLarge, uint64_t& size) {
+    tooLarge = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = errnoText(errno);
         return false;
     }
     out.clear();
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        size = static_cast<uint64_t>(info.st_size);
+        if (size > limit) {
+            tooLarge = true;
+            ::close(fd);
+            return true;
+        }
+        out.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[16384];
     for (;;) {
+        if (out.size() > limit) {
+            // Grown while being read, or a file whose size the system does not tell.
+            size = out.size();
+            tooLarge = true;
+            out.clear();
+            break;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -117,10 +138,23 @@ bool writeAtomic(const std::string& path, std::string_view data, std::string& er
     if (::close(fd) != 0) {
         return fail("cannot close " + temp, errno);
     }
+    // A link in the file's place is replaced, not written through; the player who made it
+    // is told once, since its target gets no saves from now on.
+    std::string linkTarget;
+    struct stat entry{};
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        std::error_code linkError;
+        linkTarget = fs::read_symlink(path, linkError).string();
+        if (linkTarget.empty()) linkTarget = "(unreadable)";
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         return fail("cannot replace " + path, errno);
     }
     syncFolder(folder);
+    if (!linkTarget.empty()) {
+        Log::warning("PROFILE : save: " + path + " was a link to " + linkTarget +
+                     ": it is now a file of its own, and " + linkTarget + " keeps what it held");
+    }
     return true;
 }
 
@@ -207,8 +241,34 @@ ReadStatus readProperties(const std::string& path, Properties& table) {
     }
     std::string bytes;
     std::string error;
-    if (!readAll(path, bytes, error)) {
+    bool tooLarge = false;
+    uint64_t size = 0;
+    if (!readAll(path, bytes, error, Storage::MAX_FILE_BYTES, tooLarge, size)) {
         Log::error("PROFILE : load: " + path + " : " + error);
+        return ReadStatus::Failed;
+    }
+    std::string over;
+    if (tooLarge) {
+        over = std::to_string(size) + " bytes, more than the " + std::to_string(Storage::MAX_FILE_BYTES) +
+               " a file of ours may hold";
+    } else if (const std::size_t entries = Properties::countEntries(bytes); entries > Storage::MAX_KEYS) {
+        over = std::to_string(entries) + " entries, more than the " + std::to_string(Storage::MAX_KEYS) +
+               " a file of ours may hold";
+    }
+    if (!over.empty()) {
+        // Moved, not copied: nothing of it is read, and the next save starts a new file.
+        const std::string aside = Storage::damagedCopyName(path);
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            syncFolder(fs::path(path).parent_path());
+            Log::out(nullptr, Log::ERROR,
+                     "PROFILE : load: " + path + " : " + over + "; kept aside as " + aside + ", started as with no file");
+            return ReadStatus::Missing;
+        }
+        // Left in place it must not be saved over either.
+        const std::string why = errnoText(errno);
+        Log::out(nullptr, Log::ERROR,
+                 "PROFILE : load: " + path + " : " + over + "; it cannot be kept aside (" + why +
+                     "), so it is not read and left as it is");
         return ReadStatus::Failed;
     }
     std::vector<Properties::Problem> problems;
@@ -235,7 +295,7 @@ ReadStatus readProperties(const std::string& path, Properties& table) {
         Log::warning("PROFILE : load: " + path + " line " + std::to_string(problem.line) + " : " +
                      problem.message);
     }
-    const std::string copy = path + std::string(Storage::DAMAGED_SUFFIX);
+    const std::string copy = Storage::damagedCopyName(path);
     if (writeAtomic(copy, bytes, error)) {
         Log::warning("PROFILE : damaged file " + path + " kept as " + copy);
     } else {
@@ -328,10 +388,6 @@ int hexValue(char c) {
     return -1;
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 // ---- construction and folders -----------------------------------------------------------------
@@ -403,6 +459,15 @@ bool Storage::saveFile(const std::string& path, const Properties& table) {
     const std::string sep(Properties::LINE_SEPARATOR);
     const std::string text = body.substr(0, afterDate) + std::string(WHOLE_MARK) + sep + body.substr(afterDate) +
                              std::string(END_LINE) + sep;
+    // A file the next start would refuse to read is not written: the old one stays usable.
+    if (text.size() > MAX_FILE_BYTES || table.size() > MAX_KEYS) {
+        Log::out(nullptr, Log::ERROR,
+                 "PROFILE : save: " + path + " : " + std::to_string(table.size()) + " entries, " +
+                     std::to_string(text.size()) + " bytes, more than a file of ours may hold (" +
+                     std::to_string(MAX_KEYS) + " entries, " + std::to_string(MAX_FILE_BYTES) +
+                     " bytes); the old file is left as it is");
+        return false;
+    }
     std::string error;
     if (!writeAtomic(path, text, error)) {
         Log::error("PROFILE : save: " + path + " : " + error);
@@ -412,6 +477,40 @@ bool Storage::saveFile(const std::string& path, const Properties& table) {
 }
 
 // ---- names ------------------------------------------------------------------------------------
+
+std::string Storage::damagedCopyName(const std::string& path) {
+    std::string oldest;
+    fs::file_time_type oldestTime = fs::file_time_type::max();
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
+        const std::string name = path + std::string(DAMAGED_SUFFIX) + (n == 1 ? "" : std::to_string(n));
+        std::error_code ec;
+        const auto type = fs::symlink_status(name, ec).type();
+        // A link there is no copy of ours: it is replaced, never written through.
+        if (type == fs::file_type::not_found || type == fs::file_type::symlink) {
+            return name;
+        }
+        // A copy whose time cannot be read counts as the oldest.
+        const auto written = fs::last_write_time(name, ec);
+        const auto time = ec ? fs::file_time_type::min() : written;
+        if (oldest.empty() || time < oldestTime) {
+            oldest = name;
+            oldestTime = time;
+        }
+    }
+    return oldest;
+}
+
+bool Storage::isDamagedCopyName(std::string_view entry) {
+    const std::size_t at = entry.rfind(DAMAGED_SUFFIX);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view number = entry.substr(at + DAMAGED_SUFFIX.size());
+    if (number.empty()) {
+        return true;
+    }
+    return number.size() == 1 && number[0] >= '2' && number[0] < '0' + MAX_DAMAGED_COPIES + 1;
+}
 
 std::string Storage::toHEX(const Bytes& bytes) {
     return toHEX(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -537,10 +636,13 @@ bool Storage::loadProfileLocked(const std::string& name) {
         Log::warning(this, "load profile : an empty profile name is refused");
         return false;
     }
-    const std::size_t fileName = IDtoFN(name).size() + DAMAGED_SUFFIX.size();
+    // The longest damaged copy's suffix has one digit more (the bound of names stays the
+    // same: file names of profiles have an even length).
+    const std::size_t copySuffix = DAMAGED_SUFFIX.size() + 1;
+    const std::size_t fileName = IDtoFN(name).size() + copySuffix;
     if (fileName > MAX_FILE_NAME) {
         Log::error(this, "load profile : the name is too long (" + std::to_string(name.size()) + " bytes; at most " +
-                             std::to_string((MAX_FILE_NAME - DAMAGED_SUFFIX.size()) / 2) + "): " + name);
+                             std::to_string((MAX_FILE_NAME - copySuffix) / 2) + "): " + name);
         return false;
     }
     closeLocked();
@@ -676,7 +778,7 @@ std::vector<std::string> Storage::getProfiles() {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         // Temporaries of a save and copies of damaged files are ours, not profiles.
-        if (entry.empty() || entry.front() == '.' || endsWith(entry, DAMAGED_SUFFIX)) {
+        if (entry.empty() || entry.front() == '.' || isDamagedCopyName(entry)) {
             continue;
         }
         std::error_code typeError;
@@ -720,7 +822,9 @@ bool Storage::removeProfile(const std::string& name) {
         Log::error(this, "removeProfile : cannot delete " + file + " : " + ec.message());
         return false;
     }
-    fs::remove(file + std::string(DAMAGED_SUFFIX), ec);
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
+        fs::remove(file + std::string(DAMAGED_SUFFIX) + (n == 1 ? "" : std::to_string(n)), ec);
+    }
     return true;
 }
 

@@ -32,7 +32,14 @@ namespace kq::desktop::engine {
 // - a file of ours says so after its date line and ends with "#END", so a cut one is seen;
 //   files without that promise (hand-made, older) are whole as the format reads them;
 // - a damaged file is read as far as it is valid (warning), and a copy of it is kept beside
-//   it as <file>.damaged before anything can save over it;
+//   it as <file>.damaged before anything can save over it; a later damage takes the next
+//   free name (<file>.damaged2 .. <file>.damaged5), and once all are taken the oldest copy,
+//   so one copy never replaces another while a free name is left;
+// - a file over MAX_FILE_BYTES or of more than MAX_KEYS entries is not read: it is moved
+//   aside under a damaged copy's name (one error line) and the program goes on as with no
+//   file; a save never writes a file over those bounds (error, the old file stays);
+// - a file of ours that is a link is replaced by a file of its own at its first save, with
+//   a warning naming the link and its target (the target keeps what it held);
 // - a profile file that exists but cannot be read is never opened, so nothing saves over it;
 // - a value its key's rule refuses (kq::engine::ProfileRules) is dropped when the profile
 //   opens, with a line, and so never saved again.
@@ -48,11 +55,17 @@ public:
     // The folder name used when the host gives neither "profile.dir" nor "title".
     static constexpr std::string_view DEFAULT_FOLDER = "KQ-App";
     static constexpr std::string_view PROFILE_FOLDER = "profile";
-    // Suffix of the copy kept of a damaged file.
+    // Suffix of the copy kept of a damaged file; the later copies add a digit 2.. to it.
     static constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+    // Damaged copies kept of one file at most.
+    static constexpr int MAX_DAMAGED_COPIES = 5;
     // The longest file name the file systems take; a profile whose file name (with the
-    // damaged copy's suffix) would be longer is refused when it is made.
+    // longest damaged copy's suffix) would be longer is refused when it is made.
     static constexpr std::size_t MAX_FILE_NAME = 255;
+    // Bounds of a settings or profile file, far above what the program writes (a profile
+    // holds some hundred entries): a larger one is refused before it is read whole.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+    static constexpr std::size_t MAX_KEYS = 20000;
     // Temporaries of a save: ".tmp-" and six characters. One this old (in seconds) is left
     // from a save that was killed, and is removed when the profile folder is first used.
     static constexpr std::string_view TEMP_PREFIX = ".tmp-";
@@ -93,6 +106,12 @@ public:
     // calls it at start, holding the user folder's single-copy lock, with its own start
     // time: no other copy can be saving there, so every older one is left by a killed save.
     static void removeStaleTemporaries(const std::string& userDir, std::filesystem::file_time_type before);
+
+    // The name the next damaged copy of `path` takes: the first free one of <path>.damaged,
+    // <path>.damaged2 .. <path>.damaged<MAX_DAMAGED_COPIES>, else the oldest of them.
+    static std::string damagedCopyName(const std::string& path);
+    // Whether a folder entry is a damaged copy's name (of any file).
+    static bool isDamagedCopyName(std::string_view entry);
 
     // Two lower-case hexadecimal digits per byte ({0x0A, 0xFF} gives "0aff").
     static std::string toHEX(const Bytes& bytes);

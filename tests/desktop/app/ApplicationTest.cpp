@@ -47,7 +47,11 @@ protected:
             event::Events::next();
         }
         device = std::make_shared<FakeDisplayDevice>(DisplayMode{1280, 1024, 32, 60});
-        packaged = {{"title", "Club"}, {"w", "800"}, {"h", "600"}};
+        // A start screen is required; this one does nothing.
+        ScreenTypes::add("test.blank", [] {
+            return std::shared_ptr<screen::Screen>(std::make_shared<test::ProbeScreen>("B", nullptr));
+        });
+        packaged = {{"title", "Club"}, {"w", "800"}, {"h", "600"}, {"screen", "test.blank"}};
     }
     void TearDown() override {
         if (app) {
@@ -59,6 +63,7 @@ protected:
         Application::dumpFPS = false;
         Application::FRAME_TARGET_TIME = 30;
         ShutdownSignals::clear();
+        ScreenTypes::remove("test.blank");
         while (event::Events::hasItems()) {
             event::Events::next();
         }
@@ -265,18 +270,77 @@ TEST_F(ApplicationTest, SwitchingModesMakesANewWindowAroundTheSameSurface) {
     EXPECT_EQ(device->current, (DisplayMode{1280, 1024, 32, 60}));
 }
 
-TEST_F(ApplicationTest, StartScreenErrorsAreLoggedAndStartUpGoesOn) {
-    make({});
-    app->initalize();
-    EXPECT_TRUE(contains(log.lines('E'), "empty start screen"));
-    EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 0);
-    TearDown();
-    SetUp();
-    log.clear();
-    make({"screen=no.such.type"});
-    app->initalize();
-    EXPECT_TRUE(contains(log.lines('E'), "no.such.type"));
-    EXPECT_EQ(kq::engine::ScreenManager::getInstance()->size(), 0);
+// A clock that asks for the end (as SIGTERM does) once the frame loop has slept 50 times.
+class EndingClock : public test::FakeClock {
+public:
+    bool sleep(int64_t ms) override {
+        if (++sleeps_ == 50) {
+            ShutdownSignals::request(SIGTERM);
+        }
+        return FakeClock::sleep(ms);
+    }
+
+private:
+    int sleeps_ = 0;
+};
+
+// A broken install (no packaged settings file, or one that names no start screen) ends the
+// start with one error line that names what is missing and status 1: no window, no screen,
+// and nothing written in any user folder (without the file's title the folder would be
+// another one).
+TEST_F(ApplicationTest, AStartWithoutPackagedSettingsOrStartScreenEndsWithOneLineAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* configIni;  // nullptr: the data folder has none; "-": the fixture's layer
+        std::vector<std::string> args;
+        std::size_t errors;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"empty data folder", nullptr, {}, 1, "no config.ini in the data folder "},
+        {"empty config.ini", "", {}, 1, "no start screen: neither the packaged config.ini nor the command line"},
+        {"config.ini without a screen", "title=Club\nw=800\n", {}, 1, "no start screen"},
+        {"unknown screen type", "title=Club\nscreen=no.such.type\n", {}, 2, "no start screen"},
+        {"packaged layer without a screen", "-", {}, 1, "no start screen"},
+    };
+    const auto here = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        test::TempFolder data;
+        auto s = services();
+        if (std::string(c.configIni ? c.configIni : "") == "-") {
+            packaged.pop_back();  // the screen
+        } else {
+            s.readPackagedSettings = Application::defaultServices().readPackagedSettings;
+            if (c.configIni != nullptr) {
+                test::TempFolder::writeFile(data / "config.ini", c.configIni);
+            }
+        }
+        test::ProbeScreen::Journal journal;
+        Application::Platform p = quitterPlatform(journal);
+        // A program that went on would run frames over no screen until closed: after some
+        // frames this clock asks for the end, so such a run fails here instead of hanging.
+        EndingClock ending;
+        p.clock = &ending;
+        log.clear();
+        std::filesystem::current_path(data.path());
+        const int status = Application::main(c.args, p, s);
+        std::filesystem::current_path(here);
+        EXPECT_EQ(status, 1);
+        const auto errors = log.lines('E');
+        ASSERT_EQ(errors.size(), c.errors) << log.text();
+        EXPECT_NE(errors.back().find(c.says), std::string::npos) << errors.back();
+        if (c.configIni == nullptr) {
+            EXPECT_NE(errors.back().find(data.path()), std::string::npos) << errors.back();
+        }
+        EXPECT_EQ(log.text().find("\tat "), std::string::npos) << "a stack trace for a missing file: " << log.text();
+        EXPECT_TRUE(journal.empty());
+        EXPECT_EQ(device->fullScreen, nullptr);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "written in a user folder";
+        ScreenTypes::remove("test.quitter");
+    }
 }
 
 TEST_F(ApplicationTest, BadUserSettingsAreDroppedAndTheStartScreenStillComes) {

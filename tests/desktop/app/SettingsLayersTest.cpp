@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -92,6 +93,43 @@ TEST_F(SettingsLayersTest, ABadUserValueIsDroppedNamedWithTheValueUsedAndNotKept
         layers.saveUser();
         const std::string saved = test::TempFolder::readFile(folder / "KQ-App/config.ini");
         EXPECT_EQ(saved.find(c.line), std::string::npos) << saved;
+    }
+}
+
+// A user file stuffed with keys the program does not read keeps its known keys and a bounded
+// share of the others: what the shutdown writes back cannot grow past that, run after run.
+TEST_F(SettingsLayersTest, KeysTheProgramDoesNotReadAreKeptForSavingOnlyUpToABound) {
+    struct Case {
+        const char* name;
+        std::size_t others;
+        std::size_t valueBytes;
+        std::size_t kept;
+    };
+    const std::size_t byBytes = SettingsLayers::MAX_OTHER_BYTES / (6 + 200);
+    for (const auto& c : {Case{"a few", 3, 1, 3}, Case{"many", 5000, 1, SettingsLayers::MAX_OTHER_KEYS},
+                          Case{"long values", 1000, 200, byBytes}}) {
+        SCOPED_TRACE(c.name);
+        // Sorted before the known keys, which must all be taken whatever precedes them.
+        std::string text;
+        for (std::size_t i = 0; i < c.others; ++i) {
+            char key[32];
+            std::snprintf(key, sizeof key, "a%05zu", i);
+            text += std::string(key) + "=" + std::string(c.valueBytes, 'v') + "\n";
+        }
+        text += "h=700\nprofile=Ann\nfullscreen=false\n";
+        SettingsLayers layers;
+        log.clear();
+        writeUser(text);
+        read(layers);
+        EXPECT_EQ(layers.merged().getValue("h"), std::optional<std::string>("700"));
+        EXPECT_EQ(layers.user().getValue("profile"), std::optional<std::string>("Ann"));
+        EXPECT_EQ(layers.user().getValue("fullscreen"), std::optional<std::string>("false"));
+        EXPECT_EQ(layers.user().values().size(), c.kept + 3);
+        EXPECT_EQ(log.lines('W').size(), c.kept == c.others ? 0u : 1u) << log.text();
+        layers.saveUser();
+        desktop::engine::Properties saved;
+        ASSERT_TRUE(desktop::engine::Storage::load("config.ini", saved));
+        EXPECT_EQ(saved.size(), c.kept + 3);
     }
 }
 

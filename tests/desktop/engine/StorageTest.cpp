@@ -10,6 +10,7 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -394,7 +395,7 @@ TEST_F(StorageTest, ANewProfileThatCannotBeWrittenIsNotOpened) {
 
 TEST_F(StorageTest, OverLongProfileNamesAreRefusedWhenMade) {
     Storage storage(userDir());
-    // 123 bytes make a file name of 246 characters, 254 with the damaged copy's suffix.
+    // 123 bytes make a file name of 246 characters, 255 with the longest damaged copy's suffix.
     const std::string longest(123, 'n');
     const std::string tooLong(124, 'n');
     EXPECT_TRUE(storage.setProfile(longest));
@@ -673,6 +674,169 @@ TEST_F(StorageTest, DamagedUserSettingsGiveTheirValidEntries) {
     EXPECT_TRUE(Storage::load("config.ini", read));
     EXPECT_EQ(read.entries(), (Map{{"w", "800"}, {"h", "600"}}));
     EXPECT_EQ(log.lines('W').size(), 2U);  // the line, and the copy kept
+}
+
+// Each new damage of one file keeps its own copy while a name is free; then the oldest copy
+// is the one replaced. The copies are never taken for profiles, and go with their profile.
+TEST_F(StorageTest, DamagedCopiesNeverReplaceEachOtherWhileANameIsFree) {
+    const std::string file = profileFile("426f62");
+    const auto damage = [&](int n) {
+        const std::string bytes = "n=" + std::to_string(n) + "\nbad=\\u00\n";
+        TempFolder::writeFile(file, bytes);
+        Storage storage(userDir());
+        EXPECT_TRUE(storage.setProfile("Bob"));
+        return bytes;
+    };
+    std::vector<std::string> held;
+    for (int n = 1; n <= Storage::MAX_DAMAGED_COPIES; ++n) {
+        held.push_back(damage(n));
+    }
+    const std::vector<std::string> names = {".damaged", ".damaged2", ".damaged3", ".damaged4", ".damaged5"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(TempFolder::readFile(file + names[i]), held[i]);
+    }
+    // All names taken: the sixth damage replaces the oldest copy (the third, made oldest).
+    fs::last_write_time(file + ".damaged3", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    const std::string sixth = damage(6);
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged3"), sixth);
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged"), held[0]);
+    EXPECT_EQ(TempFolder::readFile(file + ".damaged5"), held[4]);
+    EXPECT_FALSE(fs::exists(file + ".damaged6"));
+
+    Storage storage(userDir());
+    EXPECT_THAT(storage.getProfiles(), ElementsAre("Bob"));
+    EXPECT_FALSE(anyLineHas(log.lines('W'), "not a profile file"));
+    EXPECT_TRUE(storage.removeProfile("Bob"));
+    EXPECT_THAT(folderEntries(userDir() + "/profile"), ::testing::IsEmpty());
+}
+
+// A file past the bounds is moved aside whole (the same file: nothing of it was read or
+// copied), one error line says so, and the program starts as with no file: a profile opens
+// empty, the user settings are empty.
+TEST_F(StorageTest, AFileOverItsBoundsIsMovedAsideUnreadAndTheStartIsAsWithoutIt) {
+    struct Case {
+        const char* name;
+        bool profile;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const auto sparse = [](std::uint64_t size) {
+        return [size](const std::string& path) {
+            TempFolder::writeFile(path, "a=1\n");
+            fs::resize_file(path, size);
+        };
+    };
+    const auto keys = [](std::size_t count) {
+        return [count](const std::string& path) {
+            std::string text;
+            for (std::size_t i = 0; i < count; ++i) {
+                text += "k" + std::to_string(i) + "=1\n";
+            }
+            TempFolder::writeFile(path, text);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"profile of 1 GB", true, sparse(std::uint64_t{1} << 30), "1073741824 bytes, more than the 4194304"},
+        {"profile one byte over", true, sparse(Storage::MAX_FILE_BYTES + 1), "4194305 bytes"},
+        {"profile of too many keys", true, keys(Storage::MAX_KEYS + 1), "20001 entries, more than the 20000"},
+        {"config.ini of 1 GB", false, sparse(std::uint64_t{1} << 30), "1073741824 bytes"},
+        {"config.ini of too many keys", false, keys(Storage::MAX_KEYS + 1), "20001 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tmp / "appdata");
+        fs::remove_all(userDir());
+        log.clear();
+        const std::string file =
+            c.profile ? profileFile("426f62") : std::string(tmp / "appdata/KQ-App/config.ini");
+        fs::create_directories(fs::path(file).parent_path());
+        c.make(file);
+        struct stat before{};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        if (c.profile) {
+            Storage storage(userDir());
+            ASSERT_TRUE(storage.setProfile("Bob"));
+            EXPECT_TRUE(storage.entries().empty());
+            // A new file of its own.
+            EXPECT_EQ(Properties::parse(TempFolder::readFile(file)).size(), 0U);
+        } else {
+            Properties read;
+            EXPECT_FALSE(Storage::load("config.ini", read));
+            EXPECT_TRUE(read.empty());
+            EXPECT_FALSE(fs::exists(file));
+        }
+        struct stat aside{};
+        ASSERT_EQ(::stat((file + ".damaged").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_ino, before.st_ino);
+        EXPECT_EQ(aside.st_size, before.st_size);
+        ASSERT_EQ(log.lines('E').size(), 1U) << log.text();
+        EXPECT_THAT(log.lines('E')[0], HasSubstr(c.says));
+        EXPECT_THAT(log.lines('E')[0], HasSubstr("kept aside as " + file + ".damaged"));
+        EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("\tat "))) << "a stack trace for a file";
+    }
+}
+
+// An oversized profile that cannot be moved aside (every copy's name is a folder here) is
+// not opened, so no save replaces it.
+TEST_F(StorageTest, AnOversizedProfileThatCannotBeMovedAsideIsNotOpenedNorSavedOver) {
+    const std::string file = profileFile("426f62");
+    TempFolder::writeFile(file, "a=1\n");
+    fs::resize_file(file, Storage::MAX_FILE_BYTES + 1);
+    for (const char* suffix : {".damaged", ".damaged2", ".damaged3", ".damaged4", ".damaged5"}) {
+        TempFolder::writeFile(file + suffix + "/inside", "x");
+    }
+    Storage storage(userDir());
+    EXPECT_FALSE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.getProfile(), std::nullopt);
+    storage.save();
+    EXPECT_EQ(fs::file_size(file), Storage::MAX_FILE_BYTES + 1);
+    ASSERT_EQ(log.lines('E').size(), 1U) << log.text();
+    EXPECT_THAT(log.lines('E')[0], HasSubstr("cannot be kept aside"));
+}
+
+// The bounds hold on the writing side too: a table the next start would refuse is not
+// written, and the file there stays as it was.
+TEST_F(StorageTest, ASaveOverTheBoundsLeavesTheOldFile) {
+    const std::string file = tmp / "appdata/KQ-App/config.ini";
+    ASSERT_TRUE(Storage::save("config.ini", Properties{{"w", "800"}}));
+    const std::string before = TempFolder::readFile(file);
+    Properties many;
+    for (std::size_t i = 0; i <= Storage::MAX_KEYS; ++i) {
+        many.set("k" + std::to_string(i), "1");
+    }
+    Properties large{{"big", std::string(Storage::MAX_FILE_BYTES, 'x')}};
+    for (const Properties* table : {&many, &large}) {
+        log.clear();
+        EXPECT_FALSE(Storage::save("config.ini", *table));
+        EXPECT_EQ(log.lines('E').size(), 1U);
+        EXPECT_EQ(TempFolder::readFile(file), before);
+    }
+}
+
+// A profile file that is a link is replaced by a file of its own at its first save; that
+// once, a warning names the link and its target, which keeps what it held.
+TEST_F(StorageTest, ALinkedProfileFileIsToldOnceWhenItIsReplaced) {
+    const std::string target = tmp / "elsewhere/bob.profile";
+    TempFolder::writeFile(target, "map.x=1\n");
+    const std::string file = profileFile("426f62");
+    fs::create_directories(fs::path(file).parent_path());
+    fs::create_symlink(target, file);
+    Storage storage(userDir());
+    ASSERT_TRUE(storage.setProfile("Bob"));
+    EXPECT_EQ(storage.read("map", "x"), "1");
+    EXPECT_TRUE(log.lines('W').empty()) << log.text();
+    storage.write("map", "y", "2");
+    storage.save();
+    storage.save();
+    const auto warnings = log.lines('W');
+    ASSERT_EQ(warnings.size(), 1U) << log.text();
+    EXPECT_THAT(warnings[0], HasSubstr(file + " was a link to " + target));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(TempFolder::readFile(target), "map.x=1\n");
+    const Properties saved = Properties::parse(TempFolder::readFile(file));
+    EXPECT_EQ(saved.get("map.x"), "1");
+    EXPECT_EQ(saved.get("map.y"), "2");
 }
 
 TEST_F(StorageTest, UnreadableProfileIsNotOpenedAndNeverSavedOver) {

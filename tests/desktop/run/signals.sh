@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# SIGINT and SIGTERM end the real program through its normal shutdown at any moment: early in
+# SIGINT, SIGTERM and SIGHUP (a closed terminal) end the real program through its normal shutdown at any moment: early in
 # start-up (before and after the profile is open), at the menu, and as the window opens on a
 # level whose file is far too large: the reader refuses it at once, the level is left for the
 # menu, and the window manager is still placing the window when the signal comes (a moment
@@ -32,11 +32,11 @@ for f in "$data"/screen/game/*; do [[ "${f##*/}" == level.1.xml ]] || ln -s "$f"
     python3 -c 'import sys; sys.stdout.write("<note a=\"1\" b=\"2\"/>\n" * 2400000)'
 } >"$big/screen/game/level.1.xml"
 
-# Starts the program with SIGINT and SIGTERM at their defaults; its pid in `app`.
+# Starts the program with SIGINT, SIGTERM and SIGHUP at their defaults; its pid in `app`.
 start_default() {  # start_default DATA ARGS...
     local where=$1
     shift
-    (cd "$where" && APPDATA="$appdata" exec env --default-signal=INT,TERM "$program" "$@") >"$out" 2>&1 &
+    (cd "$where" && APPDATA="$appdata" exec env --default-signal=INT,TERM,HUP "$program" "$@") >"$out" 2>&1 &
     app=$!
     kq_pids+=("$app")
 }
@@ -116,7 +116,7 @@ run_case() {  # run_case SIGNAL MOMENT
     runs=$((runs + 1))
 }
 
-for sig in TERM INT; do
+for sig in TERM INT HUP; do
     for moment in 0.05 0.3 0.7 menu level; do
         run_case "$sig" "$moment"
     done
