@@ -184,8 +184,20 @@ def club_defs():
 
 # The order of the wish pictures in ui/game/balloon-wills.png (one frame a wish).
 WILLS = "bar cafe rent rentexit machine mgolf ahockey darts concert pay"
+# How long a bill lies on the floor before it is lost, in ms.
+BILL_LIFE = 10000
 # The rental's items in the order of their wish pictures (services/rent/wish-items.png).
 RENT_ITEMS = ["surfboard", "snorkel", "beachball", "kite", "skates"]
+
+
+def rack_items(n):
+    """The items of a rental pane of n, slot by slot. The rental calls slot i right for the
+    guest whose balloon shows wish frame i, except on a pane of exactly two items, where it calls
+    the other slot right: there the slots hold the two items the other way round, so that the
+    item in the balloon is always the one to give."""
+    return [RENT_ITEMS[1 - i] if n == 2 else RENT_ITEMS[i] for i in range(n)]
+
+
 PRESENTS = ["gift", "flowers", "balloons", "icecream"]
 # Where the panes stand on the screen (the scene's own coordinates).
 RENT_PANE_AT, PRESENT_PANE_AT = (740, 690), (16, 682)
@@ -247,8 +259,12 @@ def shared_parts():
     # A bill lies six seconds and blinks (hidden every other moment, so a click then misses)
     # over the last 40 % of it: a person who clicks once in three seconds reaches most bills
     # before they blink.
-    out.append('<ref.cash class="listbutton" killtime="6000">%s</ref.cash>' % button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24}))
-    out.append('<ref.tips class="listbutton" killtime="6000">%s</ref.tips>' % button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30}))
+    # A bill lies BILL_LIFE ms and blinks through the last 40 % of it: still for 6 s, then 4 s
+    # of blinking, so a person clicking every 3 s, with guests' balloons waiting too, reaches
+    # nearly every bill (at 3 s a click they lose under a tenth of the bill money on nights 1
+    # to 10, `datacheck --pace 3000`).
+    out.append('<ref.cash class="listbutton" killtime="%d">%s</ref.cash>' % (BILL_LIFE, button_look("bill", "ui/game/bill-cash.png", {"ax": -32, "ay": -24})))
+    out.append('<ref.tips class="listbutton" killtime="%d">%s</ref.tips>' % (BILL_LIFE, button_look("bill", "ui/game/bill-tips.png", {"ax": -28, "ay": -30})))
     out.append('<ref.cash-sign class="list">%s</ref.cash-sign>' % layered(picture("plate", "ui/game/cash-sign.png"), '<int id="value" ax="-18" ay="-12" font="sign"/>'))
     # The tips' sign floats above its bill, leaving the bill free to click.
     out.append('<ref.tips-sign class="list">%s</ref.tips-sign>' % layered(picture("plate", "ui/game/tips-sign.png", 0, -58), '<int id="value" ax="-18" ay="-70" font="sign"/>'))
@@ -319,11 +335,11 @@ def shared_parts():
     for lv in range(1, 5):
         n = fp.RENT_ITEMS[lv - 1]
         items = [picture("pane-bg", "services/rent/pane-%d.png" % n)]
-        for i in range(n):
+        for i, item in enumerate(rack_items(n)):
             items.append('<list id="item%d" ax="%d" ay="11">%s</list>' % (
                 i + 1, 11 + 48 * i, layered(
                 '<checkbox id="pick%d" aw="48" ah="48"/>' % (i + 1),
-                picture("itm-img", "services/rent/item-%s.png" % RENT_ITEMS[i], 24, 40, {"frame": 0}),
+                picture("itm-img", "services/rent/item-%s.png" % item, 24, 40, {"frame": 0}),
                 picture("item-clicked", "services/rent/picked.png", 24, 24, {"visible": "false"}),
                 '<slider id="shaker" ax="-20" ay="50" src="images/services/rent/timebar.png" cols="2" value="0.0" visible="false"/>')))
         out.append('<ref.pane-%d class="radio" eventid="7001" ax="%d" ay="%d">%s</ref.pane-%d>' % (
