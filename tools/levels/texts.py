@@ -5,9 +5,10 @@ from xml.sax.saxutils import quoteattr
 
 
 # The HUD's texts: the target's label at each grade, the chain meter's and its badge's labels
-# and the sign of the n-th chain bonus. The meter fills with every right move (a guest sent to
-# the wished service, a paying guest, a bill or tip picked up, a right rental or cocktail) and
-# empties at a wrong or full service; its label and the rules, hints and results name it so.
+# and the sign of the n-th chain bonus. The meter fills with every right move (a guest sent
+# where the balloon says, to a service or to pay, a bill or tip picked up, a right rental or
+# cocktail) and empties at a wrong or full service; its label and the rules, hints and results
+# name it so.
 HUD_TEXTS = {
     "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
            "hud.chain": "Chain of right moves", "hud.bonus": "chain bonus",
