@@ -5,15 +5,18 @@ from xml.sax.saxutils import quoteattr
 
 
 # The HUD's texts: the target's label at each grade, the chain meter's and its badge's labels
-# and the sign of the n-th chain bonus.
+# and the sign of the n-th chain bonus. The meter fills with every right move (a guest sent
+# where the balloon says, to a service or to pay, a bill or tip picked up, a right rental or
+# cocktail) and empties at a wrong or full service; its label and the rules, hints and results
+# name it so.
 HUD_TEXTS = {
     "en": {"hud.goal": "Goal", "hud.expert": "Expert", "hud.master": "Master",
-           "hud.chain": "Chain: no mistakes", "hud.bonus": "chain bonus",
+           "hud.chain": "Chain of right moves", "hud.bonus": "chain bonus",
            "hud.sign1": "Chain bonus!", "hud.sign2": "Double chain!", "hud.sign3": "Triple chain!",
            "hud.sign4": "Super chain!", "hud.sign5": "Mega chain!"},
     "ru": {"hud.goal": "Цель", "hud.expert": "Эксперт", "hud.master": "Мастер",
-           "hud.chain": "Цепочка без ошибок", "hud.bonus": "бонус цепочки",
-           "hud.sign1": "Бонус за цепочку!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
+           "hud.chain": "Цепочка верных ходов", "hud.bonus": "бонус цепочки",
+           "hud.sign1": "Бонус цепочки!", "hud.sign2": "Двойная цепочка!", "hud.sign3": "Тройная цепочка!",
            "hud.sign4": "Суперцепочка!", "hud.sign5": "Мегацепочка!"},
 }
 

@@ -91,6 +91,8 @@ TEST_F(TextFitFixture, ReportsTheTextsThatLeaveTheirBoxesAndOnlyThose) {
         {"a wrapped text in a tall panel", R"(<panel ax="0" ay="0" aw="300" ah="400"/><localetext name="story" ax="4" ay="4" wrap="0.25"/>)", 0},
         {"a button's label by its definition", R"(<ref.btn class="listbutton"><stateimage aw="180" ah="56"/></ref.btn><ref.lbl class="localestring" ax="90" ay="28" align.x="0.5" align.y="0.5"/><btn ax="5" ay="5"><lbl name="long"/></btn>)", 1},
         {"a text off the right of the screen", R"(<localestring name="short" ax="1000" ay="10"/>)", 1},
+        {"a short name in a list in its panel", R"(<panel ax="10" ay="10" aw="200" ah="60"/><list ax="20" ay="20"><localestring name="short" ax="10" ay="10"/></list>)", 0},
+        {"a long name in a list out of the panel around it", R"(<panel ax="10" ay="10" aw="200" ah="60"/><list ax="20" ay="20"><localestring name="long" ax="10" ay="10"/></list>)", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -197,6 +199,37 @@ TEST_P(PackagedTextFit, TheShopsCardsEndTheirLongestTextJustAboveTheirButtons) {
         ASSERT_FALSE(longest.empty()) << "the steps' texts were found";
         EXPECT_GE(lowest, buttonTop - 24) << "the longest, " << longest << ", ends at " << lowest << "; the button starts at " << buttonTop;
     }
+}
+
+// Every tutorial hint's message ("tut_" + the thing it explains), laid out at the message's wrap
+// in the frame of either placement, ends above that frame's "Click to continue" and inside the
+// frame: the message is set by the hint at run time, so the screen check does not measure it.
+TEST_P(PackagedTextFit, EveryHintsMessageEndsAboveItsFramesContinueLine) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    const auto root = test::TextFit::read("screen/tutorial-hint.xml");
+    ASSERT_TRUE(root);
+    const auto& strings = *kq::engine::LocaleManager::locale();
+    int32_t hints = 0;
+    for (const auto& [msgId, frameId] : {std::pair{"msg", "frame"}, std::pair{"msg_top", "frame_top"}}) {
+        SCOPED_TRACE(frameId);
+        const auto msg = findPlaced(root, msgId);
+        const auto frame = findPlaced(root, frameId);
+        ASSERT_TRUE(msg && frame);
+        const auto panel = findPlaced(frame->node, std::string(frameId) + ".panel", frame->y);
+        const auto more = findPlaced(frame->node, std::string(frameId) + ".continue", frame->y);
+        ASSERT_TRUE(panel && more);
+        const float left = msg->node->attributes.get("ax", 0.0f);
+        const float frameRight = frame->node->attributes.get("ax", 0.0f) + panel->node->attributes.get("aw", 0.0f);
+        for (const auto& name : strings.names()) {
+            if (name.rfind("tut_", 0) != 0) continue;
+            ++hints;
+            const auto size = test::TextFit::measure(*strings.get(name), "localetext", msg->node->attributes);
+            EXPECT_LE(msg->y + size.h, more->y - 2) << name << " runs into the frame's continue line";
+            EXPECT_LE(left + size.w, frameRight - 16) << name << " leaves the frame";
+        }
+    }
+    EXPECT_GT(hints, 30) << "the hints' texts were found";
 }
 
 // The player's name wherever it shows (the menu's player panel, a slot of the players' list):

@@ -2,7 +2,7 @@
 # Screenshots of every screen of the shipped program, in each language, for a person to look at
 # as a player would: the main menu, the new-player dialog, the player list, the options, every
 # page of the rules, the trophies (none won and a few won), the map (a new and a late player),
-# the shop (one offer and several), a night's start, a night in play, the pause, the results
+# the shop (one offer and several), a night's start, a night in play with its hints, the pause, the results
 # (failed and won), the end-of-game picture, and nights 1, 3, 10, 20, 47 and 55 (or those of
 # KQ_NIGHTS) a minute into play with guests queueing (20 with the tips boy). Each screen is reached by real clicks from
 # the "clickable ..." lines of debug mode, most from prepared profiles; the screenshots go to
@@ -171,7 +171,8 @@ part_win() {
     prepared 1 </dev/null
     begin
     kq_start_night 1
-    kq_serve_night 1 0 "$lang-night1-served"
+    # The hints of the first night as they come (the payment's over the floor among them).
+    KQ_HINT_SHOTS="$lang-night1" kq_serve_night 1 0 "$lang-night1-served"
     mark=$(grep -n "Play : level 1 ended: " "$log" | tail -n1 | cut -d: -f1)
     reach Finish finish.map 30
     snap results-won 1.5
@@ -187,6 +188,9 @@ stats.awd.21=1.0
 stats.awd.31=1.0
 stats.awd.42=1.0
 stats.obtained_trophies=5.0
+map.levels.level3=2
+map.levels.level4=3
+map.levels.level12=2
 EOF
     begin
     go Menu awards

@@ -72,7 +72,7 @@ kq_night_services() {
 # the game last said picked, `focus_said` counts its lines.
 declare -A pending=() clicked=() item=() drink=()
 balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
-mixed_for="" ended="" focus=none focus_said=0 night_read=1 night_level=0
+mixed_for="" ended="" focus=none focus_said=0 night_read=1 night_level=0 hint_shots=0
 night_fresh=()
 # The log's lines since the last read, into the state above; new wishes into `night_fresh`.
 kq_night_read() {
@@ -85,6 +85,12 @@ kq_night_read() {
         *"clickable screen TutorialHint "* | *"clickable screen TrophyHint "*)
             read -r _ x y <<<"${line##*clickable screen }"
             sleep 0.3
+            # KQ_HINT_SHOTS=PREFIX keeps each hint met in play as PREFIX-hint<n>.png.
+            if [[ -n "${KQ_HINT_SHOTS:-}" ]]; then
+                hint_shots=$((hint_shots + 1))
+                sleep 0.5
+                shot "$KQ_HINT_SHOTS-hint$hint_shots"
+            fi
             click "$x" "$y"
             ;;
         *"Scene : clickable balloon "*" none")

@@ -133,7 +133,8 @@ TextFit::Size TextFit::measure(const locale::LocaleString& entry, const std::str
 }
 
 void TextFit::walk(const std::string& file, const NodePtr& parent, const std::map<std::string, NodePtr>& refs,
-                   bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count) {
+                   bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count,
+                   const std::vector<std::array<float, 4>>& around) {
     std::map<std::string, std::shared_ptr<xml::Attributes>> defs;
     for (const auto& [name, node] : refs) defs[name] = std::make_shared<xml::Attributes>(node->attributes);
     // The boxes this parent offers: its siblings' frames, and its definition's own picture.
@@ -148,6 +149,9 @@ void TextFit::walk(const std::string& file, const NodePtr& parent, const std::ma
         }
     }
     if (top) boxes.push_back(Box{0, 0, static_cast<float>(vo::ScreenSize::width()), static_cast<float>(vo::ScreenSize::height())});
+    if (boxes.empty()) {
+        for (const auto& b : around) boxes.push_back(Box{b[0], b[1], b[2], b[3]});
+    }
 
     const auto language = kq::engine::LocaleManager::locale();
     for (const auto& child : parent->children) {
@@ -178,7 +182,12 @@ void TextFit::walk(const std::string& file, const NodePtr& parent, const std::ma
                 }
             }
         }
-        if (!child->children.empty()) walk(file, child, refs, false, out, tolerance, count);
+        if (!child->children.empty()) {
+            // The boxes here as the child's own parts see them, from the child's place.
+            std::vector<std::array<float, 4>> inside;
+            for (const auto& b : boxes) inside.push_back({b.x - a.get("ax", 0.0f), b.y - a.get("ay", 0.0f), b.w, b.h});
+            walk(file, child, refs, false, out, tolerance, count, inside);
+        }
     }
 }
 
@@ -194,7 +203,7 @@ std::vector<TextFit::Overflow> TextFit::check(const std::string& file, int32_t t
         if (child->name.rfind("ref.", 0) == 0) refs[util::Ascii::toLower(child->name.substr(4))] = child;
     }
     int32_t count = 0;
-    walk(file, root, refs, true, out, tolerance, count);
+    walk(file, root, refs, true, out, tolerance, count, {});
     return out;
 }
 
@@ -207,7 +216,7 @@ int32_t TextFit::measured(const std::string& file) {
         if (child->name.rfind("ref.", 0) == 0) refs[util::Ascii::toLower(child->name.substr(4))] = child;
     }
     int32_t count = 0;
-    walk(file, root, refs, true, out, 1000000, count);
+    walk(file, root, refs, true, out, 1000000, count, {});
     return count;
 }
 

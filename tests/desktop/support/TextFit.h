@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@ namespace kq::test {
 // ("ref.<name>", in the file or a file it includes) has such a class, with a locale key in
 // "name". Its box is the smallest rectangle of the same parent that holds the text's anchor
 // point: a sibling with "aw" and "ah" (a panel, a frame, a spot), or the picture of the
-// parent's own definition (a button's "aw" x "ah"); a top-level text without one has the
+// parent's own definition (a button's "aw" x "ah"); a parent without either (a plain list, a
+// definition the program adds) takes the boxes around it; a top-level text without one has the
 // screen. The text is laid out as the engine lays it out (font of its entry, wrap, scale and
 // alignment); parameters "#n" count as five digits. Texts without a box are not measured.
 class TextFit {
@@ -61,8 +63,11 @@ public:
     static NodePtr read(const std::string& file);
 
 private:
+    // `around` holds the boxes of the parent's parent (x, y, w, h in the parent's place): a
+    // parent that offers no box of its own, a list, lays its texts out in those.
     static void walk(const std::string& file, const NodePtr& parent, const std::map<std::string, NodePtr>& refs,
-                     bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count);
+                     bool top, std::vector<Overflow>& out, int32_t tolerance, int32_t& count,
+                     const std::vector<std::array<float, 4>>& around);
 };
 
 }  // namespace kq::test

@@ -20,6 +20,7 @@
 #include "engine/event/MouseEvent.h"
 #include "engine/vo/VOAnimation.h"
 #include "engine/vo/VOList.h"
+#include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOString.h"
 #include "game/screen/AddProfile.h"
 #include "game/screen/Awards.h"
@@ -238,6 +239,17 @@ TEST_P(FrontScreensData, TheMenusButtonsLeadThroughEveryScreenAndBack) {
                 ASSERT_NE(pages, nullptr);
                 EXPECT_EQ(pages->getFramesCount(), 6);
                 EXPECT_EQ(pages->getFrame(), i % 6);
+                // The page says which of the six it is: the pages go round, so the picture alone
+                // does not tell the first from the one after the last.
+                std::vector<std::shared_ptr<kq::vo::VOLocaleString>> labels;
+                kq::vo::VOList::lookUp<kq::vo::VOLocaleString>(rules->getText(), labels);
+                std::string number;
+                for (const auto& label : labels) {
+                    label->getWidth();  // takes the language's entry
+                    if (label->getName().value_or("") == "rules.number" + std::to_string(i % 6 + 1)) number = label->getDrawStr().value_or("");
+                }
+                EXPECT_NE(number.find(std::to_string(i % 6 + 1)), std::string::npos) << "page " << i % 6 << ": " << number;
+                EXPECT_NE(number.find('6'), std::string::npos) << number;
             }
             press("left_button");
             EXPECT_EQ(rules->getIndex(), 5);

@@ -5,7 +5,8 @@
 // on that level, once; a hint waits for the level that names it; a hint shown once never
 // comes again. Every hint shown keeps its pointers off its frame, and so off its message and
 // its "click to continue" in either language (the frame holds both): an arrow that points at a
-// guest is placed where that guest is, which only play shows.
+// guest is placed where that guest is, which only play shows. Its frame leaves the part of the
+// club it names (the cash desk, a service) in sight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,33 @@ std::vector<std::string> arrowsOverFrame(game::TutorialHint& hint) {
     return out;
 }
 
+// The club's part a hint names, on the floor: the cash desk for its payment and present hints,
+// the service of the same name for a service's hint; empty when it names no part.
+std::string namedPart(const std::string& hint) {
+    if (hint == "tut_pay" || hint == "tut_cashdesk" || hint == "tut_present") return "cashdesk";
+    return hint.rfind("tut_", 0) == 0 ? hint.substr(4) : std::string();
+}
+
+// Where the frame of the hint on top covers the club's part it names, as a line: a hint is read
+// before the part is clicked, so the part must show beside it.
+std::vector<std::string> namedUnderFrame(game::TutorialHint& hint, vo::Scene& scene) {
+    const auto trigger = hint.getTrigger();
+    if (!trigger) return {};
+    const bool top = trigger->params()->get("placement", "bottom") == "top";
+    const auto frame = hint.getByName(top ? "frame_top.panel" : "frame.panel");
+    const auto part = scene.getByName(namedPart(trigger->getName()));
+    if (!frame || !part || namedPart(trigger->getName()).empty()) return {};
+    const kq::geom::Rectangle f = frame->getAbsRect(nullptr);
+    const kq::geom::Rectangle p = part->getAbsRect(nullptr);
+    if (p.x < f.x + f.width && f.x < p.x + p.width && p.y < f.y + f.height && f.y < p.y + p.height) {
+        return {trigger->getName() + ": its frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
+                std::to_string(f.width) + "x" + std::to_string(f.height) + " covers " + namedPart(trigger->getName()) +
+                " at " + std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" +
+                std::to_string(p.height)};
+    }
+    return {};
+}
+
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -109,6 +137,7 @@ protected:
                     shown.push_back(hint->getTrigger()->getName());
                     lastHint = hint->getTrigger();
                     for (const auto& line : arrowsOverFrame(*hint)) covered.push_back(line);
+                    for (const auto& line : namedUnderFrame(*hint, *play->getScene())) hidden.push_back(line);
                     hint->dispatch(std::make_shared<kq::event::MouseEvent>(hint, kq::event::MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
                 } else if (top == play) {
                     lastHint = nullptr;
@@ -134,6 +163,7 @@ protected:
     std::vector<std::string> shown;
     kq::game::stats::TriggerPtr lastHint;
     std::vector<std::string> covered;  // arrows over their hint's frame
+    std::vector<std::string> hidden;   // club parts under the frame of the hint naming them
 };
 
 // The levels whose hints a quick player brings about (first wishes, payments, bills, a chain,
@@ -160,6 +190,7 @@ TEST_P(QuickLevelHints, EveryHintTheLevelNamesOpensOnceInPlay) {
         EXPECT_EQ(count(h), 1) << "level " << n << ": " << h << " came again";
     }
     EXPECT_EQ(covered, std::vector<std::string>{}) << "level " << n;
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << "level " << n;
     EXPECT_EQ(problems(), std::vector<std::string>{}) << log.text();
 }
 

@@ -12,9 +12,12 @@
 #include "engine/vo/VOList.h"
 #include "game/screen/Map.h"
 #include "game/stats/StatsManager.h"
+#include "shell/stats/Trigger.h"
 #include "tests/game/support/PackagedWorld.h"
 #include "tests/support/FolderDataManager.h"
 #include "tests/support/TempFolder.h"
+// Last: its namespace game::vn::game would shadow ::game in the headers above.
+#include "game/game/TutorialHint.h"
 
 namespace game::vn::screen {
 namespace {
@@ -140,6 +143,29 @@ TEST(MapTool, RefusesOverlappingPadsNamingThem) {
             EXPECT_NE(text.str().find(c.says), std::string::npos) << text.str();
             EXPECT_FALSE(std::filesystem::exists(out));
         }
+    }
+}
+
+// A new player's map opens with its hint, which says to click the first night: its frame leaves
+// that night's pad and the way back to the menu in sight.
+TEST_F(MapLayout, TheFirstMapsHintLeavesTheFirstNightAndTheMenuButtonInSight) {
+    const auto map = open(1, false);
+    step(300, 20);
+    const auto hint = std::dynamic_pointer_cast<::game::vn::game::TutorialHint>(env.manager->top());
+    ASSERT_NE(hint, nullptr) << "the map's hint opens";
+    ASSERT_NE(hint->getTrigger(), nullptr);
+    EXPECT_EQ(hint->getTrigger()->getName(), "tut_map");
+    const bool top = hint->getTrigger()->params()->get("placement", "bottom") == "top";
+    const auto frame = hint->getByName(top ? "frame_top.panel" : "frame.panel");
+    ASSERT_NE(frame, nullptr);
+    const kq::geom::Rectangle f = frame->getAbsRect(nullptr);
+    for (const char* name : {"level.1", "map.menu"}) {
+        const auto part = map->getByName(name);
+        ASSERT_NE(part, nullptr) << name;
+        const kq::geom::Rectangle p = part->getAbsRect(nullptr);
+        EXPECT_FALSE(p.x < f.x + f.width && f.x < p.x + p.width && p.y < f.y + f.height && f.y < p.y + p.height)
+            << name << " at " << p.x << "," << p.y << " " << p.width << "x" << p.height << " under the frame " << f.x
+            << "," << f.y << " " << f.width << "x" << f.height;
     }
 }
 

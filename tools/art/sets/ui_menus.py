@@ -131,7 +131,9 @@ def cursor(hand):
 
 # ---------------------------------------------------------------- map and results
 
-GRADES = [("open", P["sky"]), ("goal", S.hexc("#52C46A")), ("silver", S.hexc("#C9D3DC")),
+# A won pad wears its grade's stars in the sun's yellow, one to three: the silver pad is a bright,
+# cool silver, so its two stars and its shine tell it from the warm grey of a locked pad.
+GRADES = [("open", P["sky"]), ("goal", S.hexc("#52C46A")), ("silver", S.hexc("#DCE6F0")),
           ("gold", P["gold"]), ("locked", S.hexc("#A8A196"))]
 
 
@@ -157,8 +159,7 @@ def grade_look(name, col):
     elif name != "open":
         n = {"goal": 1, "silver": 2, "gold": 3}[name]
         for k in range(n):
-            K.star(ctx, (k - (n - 1) / 2.0) * 15, 24, 8, P["sun"] if name != "silver" else
-                   S.hexc("#E4EAF0"))
+            K.star(ctx, (k - (n - 1) / 2.0) * 15, 24, 8, P["sun"], line=K.INK if name == "silver" else None)
     return sh
 
 
