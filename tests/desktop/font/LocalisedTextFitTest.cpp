@@ -232,6 +232,56 @@ TEST_P(PackagedTextFit, EveryHintsMessageEndsAboveItsFramesContinueLine) {
     EXPECT_GT(hints, 30) << "the hints' texts were found";
 }
 
+// The style screen's staff switches (added by the screen when the club has them, side by side)
+// keep their texts inside the staff panel, the first's clear of the second switch.
+TEST_P(PackagedTextFit, TheStaffSwitchesTextsStayInTheirPanelSideBySide) {
+    kq::engine::DataManager::Init(std::make_shared<PackagedFiles>());
+    ASSERT_NO_FATAL_FAILURE(language(GetParam()));
+    const auto root = test::TextFit::read("screen/styleselect/styleselect.xml");
+    ASSERT_TRUE(root);
+    const auto& strings = *kq::engine::LocaleManager::locale();
+    const auto bg = findPlaced(root, "stuff_bg");
+    ASSERT_TRUE(bg);
+    test::TextFit::NodePtr frame;
+    for (const auto& part : bg->node->children) {
+        if (part->name == "tiledframe") frame = part;
+    }
+    ASSERT_TRUE(frame);
+    // The panel's cream, inside its border and shadow.
+    const float left = bg->node->attributes.get("ax", 0.0f) + frame->attributes.get("ax", 0.0f) + 10;
+    const float top = bg->y + frame->attributes.get("ay", 0.0f) + 10;
+    const float right = left - 10 + frame->attributes.get("aw", 0.0f) - 12;
+    const float bottom = top - 10 + frame->attributes.get("ah", 0.0f) - 14;
+    std::vector<float> starts;
+    std::vector<float> ends;
+    for (const char* ref : {"ref.cashmachine-cb", "ref.tipsboy-cb"}) {
+        SCOPED_TRACE(ref);
+        test::TextFit::NodePtr sw;
+        for (const auto& child : root->children) {
+            if (child->name == ref) sw = child;
+        }
+        ASSERT_TRUE(sw);
+        const float x = sw->attributes.get("ax", 0.0f), y = sw->attributes.get("ay", 0.0f);
+        starts.push_back(x);
+        int texts = 0;
+        for (const auto& part : sw->children) {
+            if (part->name != "localetext" && part->name != "localestring") continue;
+            ++texts;
+            const auto& a = part->attributes;
+            const auto size = test::TextFit::measure(*strings.get(a.get("name", "")), part->name, a);
+            const float textLeft = x + a.get("ax", 0.0f) - size.w * a.get("align.x", 0.0f);
+            const float textTop = y + a.get("ay", 0.0f) - size.h * a.get("align.y", 0.0f);
+            EXPECT_GE(textTop, top);
+            EXPECT_LE(textTop + size.h, bottom) << "the text runs below the panel";
+            EXPECT_LE(textLeft + size.w, right);
+            ends.push_back(textLeft + size.w);
+        }
+        EXPECT_EQ(texts, 1);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_LT(ends[0], starts[1] - 8) << "the cash machine's text runs into the tips boy's switch";
+}
+
 // The player's name wherever it shows (the menu's player panel, a slot of the players' list):
 // the longest the new-player dialog takes, of the widest letters, is cut with ".." to its place.
 TEST_P(PackagedTextFit, ThePlayersNameIsCutToItsPlace) {

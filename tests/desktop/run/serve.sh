@@ -14,7 +14,8 @@
 # the cocktail in the bar's mixer, then its balloon once the drink is mixed. A paying guest's
 # balloon; every bill; hints clicked away. A click the game did not take (a busy frame, a hint
 # over the floor) is made again. Counted: balloons services bills items drinks cocktails
-# rentals; `ended` the level's end line (empty after a limit).
+# rentals; `ended` the level's end line (empty after a limit). With KQ_HINT_SHOTS=PREFIX each
+# hint met in play is kept as PREFIX-hint<n>.png before it is clicked away.
 
 # Hints over the top screen clicked away until none is left (a click before a hint comes to
 # rest does not close it).
