@@ -129,18 +129,24 @@ std::string dataFolderText() {
     return here.empty() ? std::string(".") : here;
 }
 
-// Why the start screen that start-up has just built shows nothing, when its content was to
-// come from its description file: the file was not found (missing, or it could not be
-// opened), or reading it put nothing on the screen (an empty, cut or foreign file). Nothing
-// when the screen reads no file, shows something, has closed itself or opened another
-// screen over it: those go on as any screen does.
-std::optional<std::string> unshownStartScreen(const kq::screen::Screen& screen, const std::string& type,
-                                              const kq::engine::ScreenManager& manager) {
+// The description file a screen names as its own when it is made (nothing for a screen that
+// reads none, or picks its file only while it is built, as a level from the profile).
+std::optional<std::string> ownDescriptionFile(const kq::screen::Screen& screen) {
     const auto* described = dynamic_cast<const game::screen::XMLScreen*>(&screen);
-    if (described == nullptr || !described->getXMLFileName() || screen.closed() || manager.top().get() != &screen) {
+    return described != nullptr ? described->getXMLFileName() : std::nullopt;
+}
+
+// Why the start screen that start-up has just built shows nothing, when its content was to
+// come from its own description file `file` (ownDescriptionFile when it was made): the file
+// was not found (missing, or it could not be opened), or reading it put nothing on the screen
+// (an empty, cut or foreign file). Nothing when the screen shows something, has closed itself
+// or opened another screen over it, or read another file in its place: those go on as any
+// screen does.
+std::optional<std::string> unshownStartScreen(const kq::screen::Screen& screen, const std::string& type,
+                                              const std::string& file, const kq::engine::ScreenManager& manager) {
+    if (ownDescriptionFile(screen) != file || screen.closed() || manager.top().get() != &screen) {
         return std::nullopt;
     }
-    const std::string& file = *described->getXMLFileName();
     const auto& found = screen.getLoadedFiles();
     const std::string what = "the start screen " + type + " cannot be shown: its description file " + file;
     if (std::find(found.begin(), found.end(), file) == found.end()) {
@@ -462,15 +468,18 @@ void Application::startScreen_() {
             Log::warning(this, "no splash screen type; starting without it");
         }
     }
+    const std::optional<std::string> ownFile = ownDescriptionFile(*start);
     std::lock_guard lock(screens->lock());
     screens->switchTo(first, false, true);
-    // A start screen without its description file, or with one that gives it nothing, would
-    // leave the window empty until closed: a broken install, which ends the start (other
-    // screens keep the reader's rule and stay empty). A reading cut short because the end was
-    // asked for says nothing of the file. With a splash the start screen is built later.
+    // A start screen without its own description file, or with one that gives it nothing,
+    // would leave the window empty until closed: a broken install, which ends the start. Other
+    // screens keep the reader's rule and stay empty, and so does a file the start screen picks
+    // while it is built (a level named by the profile: the screen leaves it itself). A reading
+    // cut short because the end was asked for says nothing of the file. With a splash the
+    // start screen is built later, when the splash ends.
     endIfRequested();
-    if (first == start) {
-        if (auto fault = unshownStartScreen(*start, *name, *screens)) {
+    if (first == start && ownFile) {
+        if (auto fault = unshownStartScreen(*start, *name, *ownFile, *screens)) {
             throw StartUpFault(*fault);
         }
     }

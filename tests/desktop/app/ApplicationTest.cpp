@@ -346,27 +346,40 @@ TEST_F(ApplicationTest, AStartWithoutPackagedSettingsOrStartScreenEndsWithOneLin
     }
 }
 
-// A start screen whose description file is missing, or gives it nothing to show, is a broken
-// install too: the start ends with one error line naming the file, status 1 and no frame run,
-// and the shutdown saves nothing, so the user's settings stay as they were. A file with
-// something to show runs on; a reading cut short because the end was asked for ends as that
-// end does, with the saves.
+// A screen that picks its description file only while it is built (as the play screen takes
+// its level from the profile), and deals with a missing one itself.
+class FilePickingScreen : public game::screen::XMLScreen {
+public:
+    using XMLScreen::init;
+    void init() override {
+        xmlFileName = "screen/start.xml";
+        XMLScreen::init();
+    }
+};
+
+// A start screen whose own description file is missing, or gives it nothing to show, is a
+// broken install too: the start ends with one error line naming the file, status 1 and no
+// frame run, and the shutdown saves nothing, so the user's settings stay as they were. A file
+// with something to show runs on, and so does a screen that picks its file while it is built;
+// a reading cut short because the end was asked for ends as that end does, with the saves.
 TEST_F(ApplicationTest, AStartScreenWithoutItsDescriptionFileEndsTheStartAndSavesNothing) {
     struct Case {
         const char* name;
         const char* file;  // screen/start.xml in the data; nullptr: none there
+        bool picks;        // the screen is a FilePickingScreen
         bool endAsked;     // the end is asked for while the screen is made
         int status;
         const char* says;  // in the one error line; nullptr: no error line
     };
     const std::vector<Case> cases = {
-        {"no description file", nullptr, false, 1,
+        {"no description file", nullptr, false, false, 1,
          "the start screen test.described cannot be shown: its description file screen/start.xml is missing"},
-        {"an empty file", "", false, 1, "screen/start.xml in the data folder "},
-        {"a file of no elements", "<screen></screen>", false, 1, "gives nothing to show"},
-        {"a file of elements nothing knows", "<nothing/><none/>", false, 1, "gives nothing to show"},
-        {"a file with something to show", "<list id=\"panel\"/>", false, 128 + SIGTERM, nullptr},
-        {"a reading cut short by the end", "<list id=\"panel\"/>", true, 128 + SIGINT, nullptr},
+        {"an empty file", "", false, false, 1, "screen/start.xml in the data folder "},
+        {"a file of no elements", "<screen></screen>", false, false, 1, "gives nothing to show"},
+        {"a file of elements nothing knows", "<nothing/><none/>", false, false, 1, "gives nothing to show"},
+        {"a file with something to show", "<list id=\"panel\"/>", false, false, 128 + SIGTERM, nullptr},
+        {"a missing file picked while built", nullptr, true, false, 128 + SIGTERM, nullptr},
+        {"a reading cut short by the end", "<list id=\"panel\"/>", false, true, 128 + SIGINT, nullptr},
     };
     const std::string userConfig = "keep=1\nfullscreen=false\n";
     for (const auto& c : cases) {
@@ -385,6 +398,9 @@ TEST_F(ApplicationTest, AStartScreenWithoutItsDescriptionFileEndsTheStartAndSave
         ScreenTypes::add("test.described", [&c] {
             if (c.endAsked) {
                 ShutdownSignals::request(SIGINT);
+            }
+            if (c.picks) {
+                return std::shared_ptr<screen::Screen>(std::make_shared<FilePickingScreen>());
             }
             return std::shared_ptr<screen::Screen>(std::make_shared<game::screen::XMLScreen>("screen/start.xml"));
         });
