@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <system_error>
 #include <tuple>
 
 #include "desktop/app/Clock.h"
@@ -37,9 +40,11 @@
 #include "engine/screen/ScreenTypes.h"
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/util/Ascii.h"
+#include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
 #include "engine/xml/VOFactory.h"
 #include "shell/screen/Loading.h"
+#include "shell/screen/XMLScreen.h"
 
 namespace kq::desktop::app {
 
@@ -104,6 +109,10 @@ public:
         endIfRequested();
         try {
             step();
+        } catch (const StartUpFault&) {
+            throw;  // ends the start as in a required step
+        } catch (const EndRequested&) {
+            throw;  // asked for within the step: as between steps
         } catch (const std::exception& e) {
             Log::error(source_, e);
         }
@@ -112,6 +121,45 @@ public:
 private:
     const kq::core::Object* source_;
 };
+
+// The data folder as the player knows it: the working folder the files are read below.
+std::string dataFolderText() {
+    std::error_code ec;
+    const std::string here = fs::current_path(ec).string();
+    return here.empty() ? std::string(".") : here;
+}
+
+// The description file a screen names as its own when it is made (nothing for a screen that
+// reads none, or picks its file only while it is built, as a level from the profile).
+std::optional<std::string> ownDescriptionFile(const kq::screen::Screen& screen) {
+    const auto* described = dynamic_cast<const game::screen::XMLScreen*>(&screen);
+    return described != nullptr ? described->getXMLFileName() : std::nullopt;
+}
+
+// Why the start screen that start-up has just built shows nothing, when its content was to
+// come from its own description file `file` (ownDescriptionFile when it was made): the file
+// was not found (missing, or it could not be opened), or reading it put nothing on the screen
+// (an empty, cut or foreign file). Nothing when the screen shows something, has closed itself
+// or opened another screen over it, or read another file in its place: those go on as any
+// screen does.
+std::optional<std::string> unshownStartScreen(const kq::screen::Screen& screen, const std::string& type,
+                                              const std::string& file, const kq::engine::ScreenManager& manager) {
+    if (ownDescriptionFile(screen) != file || screen.closed() || manager.top().get() != &screen) {
+        return std::nullopt;
+    }
+    const auto& found = screen.getLoadedFiles();
+    const std::string what = "the start screen " + type + " cannot be shown: its description file " + file;
+    if (std::find(found.begin(), found.end(), file) == found.end()) {
+        return what + " is missing or unreadable in the data folder " + dataFolderText() +
+               " (the working folder); the program needs the install's screen files there";
+    }
+    if (!screen.getVOList() || screen.getVOList()->size() == 0) {
+        return what + " in the data folder " + dataFolderText() +
+               " gives nothing to show (empty, cut short or not a screen description); "
+               "the program needs the install's own file there";
+    }
+    return std::nullopt;
+}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -168,6 +216,7 @@ int Application::main(const std::vector<std::string>& arguments, Platform platfo
     } catch (const StartUpFault& e) {
         Log::out("Application", Log::ERROR, e.what());
         status = 1;
+        app->startFaulted_ = true;
     } catch (const std::exception& e) {
         if (app->folderBusy_) {
             app->tellAlreadyRunning();
@@ -419,8 +468,21 @@ void Application::startScreen_() {
             Log::warning(this, "no splash screen type; starting without it");
         }
     }
+    const std::optional<std::string> ownFile = ownDescriptionFile(*start);
     std::lock_guard lock(screens->lock());
     screens->switchTo(first, false, true);
+    // A start screen without its own description file, or with one that gives it nothing,
+    // would leave the window empty until closed: a broken install, which ends the start. Other
+    // screens keep the reader's rule and stay empty, and so does a file the start screen picks
+    // while it is built (a level named by the profile: the screen leaves it itself). A reading
+    // cut short because the end was asked for says nothing of the file. With a splash the
+    // start screen is built later, when the splash ends.
+    endIfRequested();
+    if (first == start && ownFile) {
+        if (auto fault = unshownStartScreen(*start, *name, *ownFile, *screens)) {
+            throw StartUpFault(*fault);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -663,7 +725,9 @@ void Application::shutdown() {
     if (audioUp_) {
         state.clearAudio = services_.clearAudio;
     }
-    state.storageUp = storageUp_;
+    // A start that ended on a broken install changed nothing the player did: nothing is
+    // saved, so the user's files stay as they were.
+    state.storageUp = storageUp_ && !startFaulted_;
     state.cursorsOn = wndCursorOn.load();
     if (fullscreenRead_) {
         state.fullscreen = fullscreen.load();

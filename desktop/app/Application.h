@@ -252,6 +252,8 @@ private:
     std::unique_ptr<LoaderThread> loader_;
     std::atomic<bool> loaderRunning_{false};
     bool storageUp_ = false;
+    // Start-up ended on a broken install (a StartUpFault): the shutdown saves nothing.
+    bool startFaulted_ = false;
     bool audioUp_ = false;
     // The stderr line and the message box of a start that found another copy running.
     void tellAlreadyRunning();

@@ -14,7 +14,9 @@
 #include "desktop/engine/Storage.h"
 #include "engine/core/Exception.h"
 #include "shell/screen/Loading.h"
+#include "shell/screen/XMLScreen.h"
 #include "engine/engine/Application.h"
+#include "engine/engine/DataManager.h"
 #include "engine/engine/ScreenManager.h"
 #include "engine/event/Events.h"
 #include "engine/event/KeyEvent.h"
@@ -23,6 +25,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
@@ -340,6 +343,95 @@ TEST_F(ApplicationTest, AStartWithoutPackagedSettingsOrStartScreenEndsWithOneLin
         EXPECT_EQ(device->fullScreen, nullptr);
         EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "written in a user folder";
         ScreenTypes::remove("test.quitter");
+    }
+}
+
+// A screen that picks its description file only while it is built (as the play screen takes
+// its level from the profile), and deals with a missing one itself.
+class FilePickingScreen : public game::screen::XMLScreen {
+public:
+    using XMLScreen::init;
+    void init() override {
+        xmlFileName = "screen/start.xml";
+        XMLScreen::init();
+    }
+};
+
+// A start screen whose own description file is missing, or gives it nothing to show, is a
+// broken install too: the start ends with one error line naming the file, status 1 and no
+// frame run, and the shutdown saves nothing, so the user's settings stay as they were. A file
+// with something to show runs on, and so does a screen that picks its file while it is built;
+// a reading cut short because the end was asked for ends as that end does, with the saves.
+TEST_F(ApplicationTest, AStartScreenWithoutItsDescriptionFileEndsTheStartAndSavesNothing) {
+    struct Case {
+        const char* name;
+        const char* file;  // screen/start.xml in the data; nullptr: none there
+        bool picks;        // the screen is a FilePickingScreen
+        bool endAsked;     // the end is asked for while the screen is made
+        int status;
+        const char* says;  // in the one error line; nullptr: no error line
+    };
+    const std::vector<Case> cases = {
+        {"no description file", nullptr, false, false, 1,
+         "the start screen test.described cannot be shown: its description file screen/start.xml is missing"},
+        {"an empty file", "", false, false, 1, "screen/start.xml in the data folder "},
+        {"a file of no elements", "<screen></screen>", false, false, 1, "gives nothing to show"},
+        {"a file of elements nothing knows", "<nothing/><none/>", false, false, 1, "gives nothing to show"},
+        {"a file with something to show", "<list id=\"panel\"/>", false, false, 128 + SIGTERM, nullptr},
+        {"a missing file picked while built", nullptr, true, false, 128 + SIGTERM, nullptr},
+        {"a reading cut short by the end", "<list id=\"panel\"/>", false, true, 128 + SIGINT, nullptr},
+    };
+    const std::string userConfig = "keep=1\nfullscreen=false\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::filesystem::create_directories(folder / "Club");
+        test::TempFolder::writeFile(userFile("config.ini"), userConfig);
+        auto s = services();
+        s.installResources = [&c] {
+            const auto data = test::MemoryDataManager::install();
+            if (c.file != nullptr) {
+                data->addFile("screen/start.xml", c.file);
+            }
+        };
+        ScreenTypes::add("test.described", [&c] {
+            if (c.endAsked) {
+                ShutdownSignals::request(SIGINT);
+            }
+            if (c.picks) {
+                return std::shared_ptr<screen::Screen>(std::make_shared<FilePickingScreen>());
+            }
+            return std::shared_ptr<screen::Screen>(std::make_shared<game::screen::XMLScreen>("screen/start.xml"));
+        });
+        test::ProbeScreen::Journal journal;
+        Application::Platform p = quitterPlatform(journal);
+        // A run that goes on is ended after some frames, as by SIGTERM.
+        EndingClock ending;
+        p.clock = &ending;
+        log.clear();
+        const int status = Application::main({"screen=test.described"}, p, s);
+        kq::engine::DataManager::Reset();
+        ScreenTypes::remove("test.described");
+        ScreenTypes::remove("test.quitter");
+        EXPECT_EQ(status, c.status) << log.text();
+        const auto errors = log.lines('E');
+        const std::string cfg = test::TempFolder::readFile(userFile("config.ini"));
+        if (c.says == nullptr) {
+            // (A cut reading logs its own error line.)
+            EXPECT_TRUE(c.endAsked || errors.empty()) << log.text();
+            EXPECT_FALSE(contains(errors, "cannot be shown")) << log.text();
+            EXPECT_NE(cfg, userConfig) << "the shutdown saved nothing";
+            EXPECT_EQ(contains(log.lines('N'), "Application : START"), !c.endAsked);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << log.text();
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(std::filesystem::current_path().string()), std::string::npos) << errors[0];
+        EXPECT_EQ(log.text().find("\tat "), std::string::npos) << "a stack trace for a broken install";
+        EXPECT_FALSE(contains(log.lines('N'), "Application : START")) << "the frame loop ran";
+        EXPECT_TRUE(ending.sleeps.empty());
+        EXPECT_EQ(cfg, userConfig) << "the user's settings were saved over";
     }
 }
 
