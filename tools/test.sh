@@ -46,6 +46,8 @@ begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j $(( jobs < 2 ? 1 : 2 )) -L realtime) || status=1
 # Each library compiles against only the layers it may use.
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
+# No two sources of one library define the same file-local name, whichever unit they share.
+(cd "$top" && /usr/bin/python3 -m tools.check_unity_names) || status=1
 end
 
 # Assertions stay on here. -O1 would run faster, but GCC's uninitialized-use analysis then
