@@ -106,7 +106,11 @@ begin "generators and the tools' tests"
 (cd "$top" && /usr/bin/python3 -m tools.club.make_map --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
-bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
+(cd "$top" && /usr/bin/python3 -m tools.audio.render_music --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.make_test_sounds --check | tail -1) || status=1
+# The floor and pace tables, checked without their searches and nights (minutes to hours).
+(cd "$top" && /usr/bin/python3 -m tools.levels.layout --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.levels.calibrate --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_resource_images --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_fuzz_seeds --check) || status=1
 # The tools' own rules that a check of their output cannot show (the floors' rules, the map's
