@@ -48,6 +48,8 @@ begin "tests (plain)"
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
 # No two sources of one library define the same file-local name, whichever unit they share.
 (cd "$top" && /usr/bin/python3 -m tools.check_unity_names) || status=1
+# Every path and Type::member the pages name exists.
+(cd "$top" && /usr/bin/python3 -m tools.check_pages) || status=1
 end
 
 # Assertions stay on here. -O1 would run faster, but GCC's uninitialized-use analysis then
