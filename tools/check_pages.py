@@ -8,7 +8,8 @@ a word that starts with one of the tree's folders (engine/, tools/, data/, ...) 
 top files; a `*` in it matches as in a shell, and a word holding a placeholder (N, <...>, $X)
 is left out. `Type::member` must name a type the sources define (a class, struct, enum or
 namespace) whose header or source holds the member's name. ARCHITECTURE.md keeps every
-paragraph and list item to 150 words.
+paragraph and list item to 150 words, and docs/testing.md names every pytest file and every
+script of the real-window runs.
 """
 
 import fnmatch
@@ -26,6 +27,10 @@ SOURCE_FOLDERS = ("engine", "shell", "game", "desktop", "headless", "tests", "to
 MAX_PAGE_BYTES = 1 << 20
 # The pages read as a map of the code keep their paragraphs short (a list item is one).
 SHORT_PARAGRAPHS = {"ARCHITECTURE.md": 150}
+# The files a page lists, all of them: a pattern, and whether the page names each by its path
+# or its file name.
+LISTS = {"docs/testing.md": [("tests/tools/**/test_*.py", "path"), ("tests/desktop/run/*.sh", "name"),
+                             ("tests/desktop/run/*.py", "name")]}
 
 _QUOTED = re.compile(r"`([^`\n]+)`")
 _WORD = re.compile(r"[^\s`'\"(),;\[\]{}|=<>]+")
@@ -153,6 +158,13 @@ def check(root):
             text = f.read()
         for number, words in long_paragraphs(text, SHORT_PARAGRAPHS.get(page, 1 << 30)):
             found.append("%s:%d: a paragraph of %d words, more than %d" % (page, number, words, SHORT_PARAGRAPHS[page]))
+        for pattern, how in LISTS.get(page, ()):
+            for path in sorted(glob.glob(os.path.join(root, pattern), recursive=True)):
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                name = rel if how == "path" else os.path.basename(rel)
+                before = "`" if how == "path" else "[`/]"
+                if not re.search(r"%s%s[`\s]" % (before, re.escape(name)), text):
+                    found.append("%s: does not name %s" % (page, rel))
         for number, span in spans(text):
             for word in path_words(span):
                 if not path_exists(root, word):
@@ -169,7 +181,7 @@ def main(argv):
     for line in found:
         print("check_pages: " + line, file=sys.stderr)
     if found:
-        print("check_pages: %d name(s) on the pages do not exist" % len(found), file=sys.stderr)
+        print("check_pages: %d fault(s) on the pages" % len(found), file=sys.stderr)
         return 1
     print("check_pages: every path and Type::member the pages name exists")
     return 0

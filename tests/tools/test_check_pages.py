@@ -67,3 +67,17 @@ def test_the_pages_name_only_what_exists():
 ])
 def test_architectures_paragraphs_keep_to_150_words(text, found):
     assert check.long_paragraphs(text, 150) == found
+
+
+def test_the_testing_page_names_every_pytest_file_and_run_script(tmp_path):
+    root = tree(tmp_path, "")
+    (tmp_path / "tests/tools").mkdir(parents=True)
+    (tmp_path / "tests/tools/test_new.py").write_text("")
+    (tmp_path / "docs").mkdir()
+    page = tmp_path / "docs/testing.md"
+    page.write_text("Runs `tests/desktop/run/look_around.sh` by hand.\n")
+    assert check.check(root) == ["docs/testing.md: does not name tests/tools/test_new.py"]
+    page.write_text("Runs `look_around.sh`; `tests/tools/test_new.py` tests the tools.\n")
+    assert check.check(root) == []
+    page.write_text("Runs `tests/tools/test_new.py`.\n")
+    assert check.check(root) == ["docs/testing.md: does not name tests/desktop/run/look_around.sh"]
