@@ -10,6 +10,8 @@ Refused are:
 - a platform library's header (SDL2, cairo, png, freetype, fontconfig, Ogg Vorbis, fluidsynth,
   libxml2, X11) outside desktop/; the engine's XML reader alone includes libxml2's, behind its
   own interface;
+- from the headless platform (headless/, which the build lets see the whole tree), a quoted
+  include of anything but the engine, the shell, the game and itself;
 - an include named by a macro outside desktop/ (freetype's `#include FT_FREETYPE_H` style),
   which this check cannot read.
 tools/check_layer_includes.sh runs this check beside its compile of each pair of layers.
@@ -21,7 +23,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-LAYERS = ["engine", "shell", "game", "desktop"]
+LAYERS = ["engine", "shell", "game", "desktop", "headless"]
 # The one layer that names platform libraries.
 PLATFORM_LAYER = "desktop"
 # Platform headers: the first path component (or the file name) of each library's headers.
@@ -32,6 +34,9 @@ PLATFORM = {
     "fluidsynth.h": "fluidsynth", "fluidsynth": "fluidsynth", "libxml": "libxml2",
     "libxml2": "libxml2", "X11": "X11",
 }
+# The layers whose library sees the whole tree (no view in the build folder): the folders of
+# the tree their quoted includes may name. The headless platform is a peer of desktop/.
+SEES = {"headless": ("engine/", "shell/", "game/", "headless/")}
 # Sources outside the platform layer allowed one platform library.
 OWN_READERS = {"engine/xml/SAXParser.cpp": "libxml2"}
 
@@ -66,6 +71,9 @@ def refusals(root, rel, text):
         shown = "<%s>" % path if angled is not None else '"%s"' % path
         if path.startswith("/") or ".." in path.split("/"):
             found.append((number, "includes %s, a path around the layer's include folder" % shown))
+            continue
+        if quoted is not None and layer in SEES and "/" in path and not path.startswith(SEES[layer]):
+            found.append((number, "includes %s, a layer %s/ may not use" % (shown, layer)))
             continue
         library = platform_library(path)
         if library and layer != PLATFORM_LAYER and OWN_READERS.get(rel) != library:

@@ -28,8 +28,7 @@ LIBRARIES = [
     ("kq_shell", ["shell"], []),
     ("kq_game", ["game"], []),
     ("kq_desktop", ["desktop"], ["desktop/app/Main.cpp", "desktop/app/XProtocolErrors.cpp"]),
-    ("kq_headless", ["headless", "tools/datacheck", "tests/support", "tests/game/support"],
-     ["tools/datacheck/Main.cpp"]),
+    ("kq_headless", ["headless", "tools/datacheck"], ["tools/datacheck/Main.cpp"]),
 ]
 
 _TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\S")
@@ -207,31 +206,19 @@ def local_names(text):
     return names
 
 
-def _fixture(root, rel):
-    """A support source that is a test fixture (it or its header includes the test framework):
-    the build compiles those into the fixtures' library instead."""
-    for path in (rel, rel[:-4] + ".h"):
-        full = os.path.join(root, path)
-        if os.path.isfile(full):
-            with open(full, encoding="utf-8") as f:
-                if re.search(r"#include <g(test|mock)/", f.read()):
-                    return True
-    return False
-
-
 def sources(root, folders, excluded):
     found = []
     for folder in folders:
         top = os.path.join(root, folder)
         if not os.path.isdir(top):
             continue
-        recursive = not folder.startswith("tests/") and folder != "tools/datacheck"
+        recursive = folder != "tools/datacheck"
         for here, dirs, files in os.walk(top):
             dirs.sort()
             for name in sorted(files):
                 if name.endswith(".cpp"):
                     rel = os.path.relpath(os.path.join(here, name), root)
-                    if rel not in excluded and not name.endswith("Test.cpp") and not _fixture(root, rel):
+                    if rel not in excluded and not name.endswith("Test.cpp"):
                         found.append(rel)
             if not recursive:
                 break

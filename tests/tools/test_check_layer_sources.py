@@ -36,7 +36,11 @@ REFUSED = [
     ("game/screen/Play.cpp", '#include "../../desktop/core/PixelShape.h"', "around the layer"),
     ("shell/stats/Value.h", '#include "../game/MusicStyles.h"', "around the layer"),
     ("engine/util/Ascii.h", '#include "/usr/include/SDL2/SDL.h"', "around the layer"),
-    ("desktop/app/Window.cpp", '#include "../../tests/support/FakeFont.h"', "around the layer"),
+    ("desktop/app/Window.cpp", '#include "../../tests/support/TempFolder.h"', "around the layer"),
+    ("headless/QuickPlayer.cpp", '#include "../tests/support/TempFolder.h"', "around the layer"),
+    ("headless/RecordingRender.h", "#include <cairo.h>", "cairo"),
+    ("headless/QuickPlayer.h", '#include "desktop/core/PixelShape.h"', "may not use"),
+    ("headless/FakeFont.cpp", '#include "tests/support/TempFolder.h"', "may not use"),
     ("game/screen/Play.cpp", "#include <SDL2/SDL.h>", "SDL2"),
     ("game/screen/Play.cpp", "#include <SDL_mixer.h>", "SDL2"),
     ("game/vo/Hud.h", "#include <cairo/cairo.h>", "cairo"),
@@ -63,6 +67,7 @@ ALLOWED = [
     ("engine/xml/SAXParser.cpp", "#include <libxml/parser.h>"),
     ("game/screen/Play.cpp", '#include "engine/util/Ascii.h"'),
     ("game/screen/Play.cpp", "#include <unordered_map>"),
+    ("headless/QuickPlayer.cpp", '#include "game/vo/Scene.h"'),
     ("game/screen/Play.cpp", "// #include <SDL2/SDL.h> was here once"),
 ]
 

@@ -46,8 +46,10 @@ KSECTION = "namespace {\nconstexpr int kSection = 1;\n}\n"
 
 def test_a_name_two_sources_of_one_library_define_fails_the_check(tmp_path, capsys):
     root = tree(tmp_path, {"engine/a/One.cpp": KSECTION, "engine/b/Two.cpp": KSECTION,
-                           "shell/Three.cpp": "namespace {\nint other = 0;\n}\n"})
-    assert check.clashes(root) == [("kq_engine", "kSection", ["engine/a/One.cpp", "engine/b/Two.cpp"])]
+                           "shell/Three.cpp": "namespace {\nint other = 0;\n}\n",
+                           "headless/Fake.cpp": KSECTION, "tools/datacheck/Rule.cpp": KSECTION})
+    assert check.clashes(root) == [("kq_engine", "kSection", ["engine/a/One.cpp", "engine/b/Two.cpp"]),
+                                   ("kq_headless", "kSection", ["headless/Fake.cpp", "tools/datacheck/Rule.cpp"])]
     assert check.main([root]) == 1
     err = capsys.readouterr().err
     assert "kq_engine: 'kSection' is file-local in engine/a/One.cpp, engine/b/Two.cpp" in err
@@ -59,9 +61,8 @@ def test_a_name_two_sources_of_one_library_define_fails_the_check(tmp_path, caps
     # Sources the library compiles alone or not at all, and test files.
     {"desktop/app/Main.cpp": KSECTION, "desktop/app/Window.cpp": KSECTION},
     {"engine/One.cpp": KSECTION, "engine/OneTest.cpp": KSECTION},
-    # A support source that is a test fixture belongs to the fixtures' library.
-    {"tests/support/Fake.cpp": KSECTION,
-     "tests/support/Fixture.cpp": "#include <gtest/gtest.h>\n" + KSECTION},
+    # The tests' own helpers are no batched library.
+    {"tests/support/Fake.cpp": KSECTION, "tests/support/Other.cpp": KSECTION},
 ])
 def test_names_that_never_share_a_unit_pass(tmp_path, files):
     root = tree(tmp_path, files)

@@ -22,7 +22,7 @@
 #include "game/Install.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDisplayDevice.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"

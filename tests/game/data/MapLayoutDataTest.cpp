@@ -13,7 +13,7 @@
 #include "game/screen/Map.h"
 #include "game/stats/StatsManager.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::vn::screen {

@@ -25,8 +25,8 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/game/support/QuickPlayer.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/QuickPlayer.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::vo {
 namespace {
