@@ -40,6 +40,9 @@ SEES = {"headless": ("engine/", "shell/", "game/", "headless/")}
 # Sources outside the platform layer allowed one platform library.
 OWN_READERS = {"engine/xml/SAXParser.cpp": "libxml2"}
 
+# No source of the tree comes near this; a larger file is refused before it is read.
+MAX_SOURCE_BYTES = 4 << 20
+
 _INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*(?:<([^>]*)>|"([^"]*)"|(.*))')
 
 
@@ -92,6 +95,9 @@ def check(root, layers=None):
                     continue
                 full = os.path.join(here, name)
                 rel = os.path.relpath(full, root).replace(os.sep, "/")
+                if os.path.getsize(full) > MAX_SOURCE_BYTES:
+                    found.append("%s: larger than %d bytes, not read" % (rel, MAX_SOURCE_BYTES))
+                    continue
                 with open(full, encoding="utf-8", errors="replace") as f:
                     for number, reason in refusals(root, rel, f.read()):
                         found.append("%s:%d: %s" % (rel, number, reason))

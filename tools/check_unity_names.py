@@ -31,6 +31,9 @@ LIBRARIES = [
     ("kq_headless", ["headless", "tools/datacheck"], ["tools/datacheck/Main.cpp"]),
 ]
 
+# No source of the tree comes near this; a larger file is refused before it is read.
+MAX_SOURCE_BYTES = 4 << 20
+
 _TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\S")
 
 
@@ -231,7 +234,10 @@ def clashes(root, libraries=None):
     for library, folders, excluded in libraries or LIBRARIES:
         by_name = {}
         for rel in sources(root, folders, excluded):
-            with open(os.path.join(root, rel), encoding="utf-8") as f:
+            path = os.path.join(root, rel)
+            if os.path.getsize(path) > MAX_SOURCE_BYTES:
+                raise SystemExit("check_unity_names: %s is larger than %d bytes, not read" % (rel, MAX_SOURCE_BYTES))
+            with open(path, encoding="utf-8") as f:
                 for name in local_names(f.read()):
                     by_name.setdefault(name, []).append(rel)
         for name in sorted(by_name):
