@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "bench/NotingRender.h"
-#include "tests/game/support/QuickPlayer.h"
+#include "headless/QuickPlayer.h"
 #include "tools/datacheck/DataCheck.h"
 
 #include "desktop/app/Application.h"

@@ -3,7 +3,9 @@
 # folder (BUILD/layer-views/<layer>) holding only the layers it may use, so that an include of
 # another layer does not compile. For every pair of layers a one-line source including a header
 # of the other layer is compiled against the layer's view alone: the allowed pairs must compile,
-# the forbidden ones must fail for want of the header.
+# the forbidden ones must fail for want of the header. Then libxml2's headers must be on no
+# include path but the engine's, and tools/check_layer_sources.py reads every include of the
+# layers' sources for what a view cannot stop.
 #
 #   tools/check_layer_includes.sh [BUILD]      (default build/test; exit 1 on a broken rule)
 set -u
@@ -42,5 +44,20 @@ for layer in engine shell game desktop; do
     fi
   done
 done
+# libxml2's headers are on the engine's include path alone (its XML reader's, linked PRIVATE).
+if [ -f "$build/compile_commands.json" ]; then
+  others=$(/usr/bin/python3 -c '
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    own = "/kq_engine.dir/" in entry["file"] or entry["file"].startswith(sys.argv[2] + "/engine/")
+    if "libxml2" in entry.get("command", "") and not own:
+        print(entry["file"])' "$build/compile_commands.json" "$top")
+  if [ -n "$others" ]; then
+    echo "check_layer_includes: libxml2's headers are on the include path of $(echo "$others" | head -1) and more" >&2
+    status=1
+  fi
+fi
 [ $status -eq 0 ] && echo "check_layer_includes: every layer sees only the layers it may use"
+# The includes a view cannot stop: paths that climb around it, platform headers outside desktop/.
+/usr/bin/python3 "$top/tools/check_layer_sources.py" "$top" || status=1
 exit $status

@@ -46,6 +46,10 @@ begin "tests (plain)"
 (cd "$top/build/test" && ctest --output-on-failure -j $(( jobs < 2 ? 1 : 2 )) -L realtime) || status=1
 # Each library compiles against only the layers it may use.
 bash "$top/tools/check_layer_includes.sh" "$top/build/test" || status=1
+# No two sources of one library define the same file-local name, whichever unit they share.
+(cd "$top" && /usr/bin/python3 -m tools.check_unity_names) || status=1
+# Every path and Type::member the pages name exists.
+(cd "$top" && /usr/bin/python3 -m tools.check_pages) || status=1
 end
 
 # Assertions stay on here. -O1 would run faster, but GCC's uninitialized-use analysis then
@@ -106,7 +110,11 @@ begin "generators and the tools' tests"
 (cd "$top" && /usr/bin/python3 -m tools.club.make_map --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_sounds --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.audio.make_music --check | tail -1) || status=1
-bash "$top/tools/audio/render_music.sh" --check | tail -1 || status=1
+(cd "$top" && /usr/bin/python3 -m tools.audio.render_music --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.make_test_sounds --check | tail -1) || status=1
+# The floor and pace tables, checked without their searches and nights (minutes to hours).
+(cd "$top" && /usr/bin/python3 -m tools.levels.layout --check | tail -1) || status=1
+(cd "$top" && /usr/bin/python3 -m tools.levels.calibrate --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_resource_images --check | tail -1) || status=1
 (cd "$top" && /usr/bin/python3 -m tools.make_fuzz_seeds --check) || status=1
 # The tools' own rules that a check of their output cannot show (the floors' rules, the map's

@@ -26,7 +26,7 @@ namespace {
 
 const std::string kDashes(65, '-');
 
-bool endsWith(const std::string& text, const std::string& tail) {
+bool nameEndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -151,9 +151,9 @@ std::shared_ptr<kq::engine::AudioPlayer> AudioPlayer::getPlayer(const kq::engine
 
 kq::media::SoundPtr AudioPlayer::getSound(const std::string& name) {
     kq::media::SoundPtr sound;
-    if (endsWith(name, ".mid") || endsWith(name, ".midi")) {
+    if (nameEndsWith(name, ".mid") || nameEndsWith(name, ".midi")) {
         sound = makeMidi(name);
-    } else if (endsWith(util::Ascii::toLower(name), ".ogg")) {
+    } else if (nameEndsWith(util::Ascii::toLower(name), ".ogg")) {
         sound = makeVorbis(name);
     } else {
         sound = makeSampled(name);

@@ -14,7 +14,7 @@ namespace {
 
 using util::Utf16;
 
-std::u32string codePoints(std::u16string_view chars, int count) {
+std::u32string chunkCodePoints(std::u16string_view chars, int count) {
     const std::size_t n =
         std::min<std::size_t>(chars.size(), static_cast<std::size_t>(std::max(count, 0)));
     return Utf16::toCodePoints(Utf16::toUtf8(chars.substr(0, n)));
@@ -87,7 +87,7 @@ std::optional<std::string> BitmapChunk::cantDraw(const std::string& text) const 
 }
 
 std::optional<std::string> BitmapChunk::cantDraw(std::u16string_view text, int count) const {
-    const std::u32string cps = codePoints(text, count);
+    const std::u32string cps = chunkCodePoints(text, count);
     std::string utf8;
     for (const char32_t ch : cps) {
         Utf16::appendUtf8(utf8, ch);

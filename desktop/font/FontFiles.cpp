@@ -15,7 +15,7 @@ namespace {
 // Far above any font file the program ships.
 constexpr int64_t MAX_FONT_BYTES = 64 * 1024 * 1024;
 
-std::vector<uint8_t> readAll(std::istream& in, int64_t size) {
+std::vector<uint8_t> readFontFile(std::istream& in, int64_t size) {
     const auto tooLarge = [] {
         return kq::core::Exception("font file larger than " + std::to_string(MAX_FONT_BYTES) + " bytes");
     };
@@ -79,7 +79,7 @@ kq::engine::ResourcePtr FontFiles::find(const std::string& file, const kq::engin
 
 NativeFont FontFiles::read(kq::engine::DataManager::Resource& resource, const kq::core::Log::Source& who) {
     try {
-        return NativeFont::fromData(readAll(*resource.getStream(), resource.getSize()));
+        return NativeFont::fromData(readFontFile(*resource.getStream(), resource.getSize()));
     } catch (const kq::core::Exception& e) {
         kq::core::Log::error(who, e);
         return {};

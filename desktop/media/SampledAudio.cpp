@@ -16,7 +16,7 @@ namespace kq::desktop::media {
 
 namespace {
 
-std::vector<uint8_t> readAll(std::istream& in) {
+std::vector<uint8_t> readSoundFile(std::istream& in) {
     std::vector<uint8_t> out;
     char buffer[16384];
     while (in) {
@@ -120,7 +120,7 @@ std::optional<SampledAudio> readAu(const std::vector<uint8_t>& file) {
 }  // namespace
 
 SampledAudio SampledAudio::read(std::istream& in) {
-    const auto file = readAll(in);
+    const auto file = readSoundFile(in);
     if (auto wave = readWave(file)) return std::move(*wave);
     if (auto au = readAu(file)) return std::move(*au);
     throw kq::core::Exception("could not get audio input stream from input stream");

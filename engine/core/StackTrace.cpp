@@ -36,7 +36,7 @@ std::string baseName(std::string_view path) {
 }
 
 // glibc writes "module(symbol+0xoff) [0xaddr]", "module(+0xoff) [0xaddr]" or "[0xaddr]".
-Frame parse(std::string_view raw) {
+Frame parseFrame(std::string_view raw) {
     const auto open = raw.find('(');
     const auto close = open == std::string_view::npos ? open : raw.find(')', open);
     if (close == std::string_view::npos) {
@@ -92,7 +92,7 @@ std::vector<std::string> StackTrace::render(std::string_view skipPrefix, FrameFi
     frames.reserve(addresses_.size());
     for (int i = 0; i < n; ++i) {
         if (symbols) {
-            frames.push_back(parse(symbols.get()[i]));
+            frames.push_back(parseFrame(symbols.get()[i]));
         } else {
             char buf[32];
             std::snprintf(buf, sizeof buf, "[%p]", addresses_[static_cast<std::size_t>(i)]);

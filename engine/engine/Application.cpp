@@ -6,23 +6,23 @@ namespace kq::engine {
 
 namespace {
 
-ServiceInstance<core::Application>& slot() {
+ServiceInstance<core::Application>& applicationSlot() {
     static ServiceInstance<core::Application> instance;
     return instance;
 }
 
 }  // namespace
 
-void Application::Init(std::shared_ptr<core::Application> host) { slot().set(std::move(host)); }
+void Application::Init(std::shared_ptr<core::Application> host) { applicationSlot().set(std::move(host)); }
 
-void Application::Reset() { slot().reset(); }
+void Application::Reset() { applicationSlot().reset(); }
 
-std::shared_ptr<core::Application> Application::getInstance() { return slot().get(); }
+std::shared_ptr<core::Application> Application::getInstance() { return applicationSlot().get(); }
 
-bool Application::Initialized() { return slot().get() != nullptr; }
+bool Application::Initialized() { return applicationSlot().get() != nullptr; }
 
 void Application::GC() {
-    if (const auto host = slot().get()) {
+    if (const auto host = applicationSlot().get()) {
         host->gc();
     }
 }

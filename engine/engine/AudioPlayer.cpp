@@ -50,9 +50,9 @@ std::recursive_mutex& classLock() {
     return m;
 }
 
-constexpr const char* kSection = "Media";
+constexpr const char* kAudioSection = "Media";
 
-std::optional<float> clamp01(float v) {
+std::optional<float> clampVolume(float v) {
     if (std::isnan(v)) {
         core::Log::warning("AudioPlayer", "volume is not a number, ignored");
         return std::nullopt;
@@ -448,7 +448,7 @@ void AudioPlayer::applyLevels(media::Sound& sound) {
 
 void AudioPlayer::setVolume(float v) {
     const auto guard = lock();
-    const auto value = clamp01(v);
+    const auto value = clampVolume(v);
     if (!value) return;
     settings().volume = *value;
     updateVolume();
@@ -456,7 +456,7 @@ void AudioPlayer::setVolume(float v) {
 
 void AudioPlayer::setVolume(float v, int32_t tag) {
     const auto guard = lock();
-    const auto value = clamp01(v);
+    const auto value = clampVolume(v);
     if (!value) return;
     if (tag == Sound::TAG_SOUND) settings().volumeSounds = *value;
     if (tag == Sound::TAG_TRACK) settings().volumeTracks = *value;
@@ -546,22 +546,22 @@ int32_t AudioPlayer::size() { return allSounds().size(); }
 void AudioPlayer::loadPrefs() {
     if (!Storage::initialized()) return;
     const auto guard = lock();
-    setVolume(Storage::get(kSection, "volume", 1.0f));
-    setVolume(Storage::get(kSection, "volume.sounds", 1.0f), Sound::TAG_SOUND);
-    setVolume(Storage::get(kSection, "volume.tracks", 1.0f), Sound::TAG_TRACK);
-    muteSounds(Storage::get(kSection, "sounds.mute", false));
-    muteTracks(Storage::get(kSection, "tracks.mute", false));
+    setVolume(Storage::get(kAudioSection, "volume", 1.0f));
+    setVolume(Storage::get(kAudioSection, "volume.sounds", 1.0f), Sound::TAG_SOUND);
+    setVolume(Storage::get(kAudioSection, "volume.tracks", 1.0f), Sound::TAG_TRACK);
+    muteSounds(Storage::get(kAudioSection, "sounds.mute", false));
+    muteTracks(Storage::get(kAudioSection, "tracks.mute", false));
 }
 
 void AudioPlayer::savePrefs() {
     if (!Storage::initialized()) return;
     const auto guard = lock();
     const Settings& s = settings();
-    Storage::set(kSection, "volume", s.volume.load());
-    Storage::set(kSection, "volume.sounds", s.volumeSounds.load());
-    Storage::set(kSection, "volume.tracks", s.volumeTracks.load());
-    Storage::set(kSection, "sounds.mute", s.muteSounds.load());
-    Storage::set(kSection, "tracks.mute", s.muteTracks.load());
+    Storage::set(kAudioSection, "volume", s.volume.load());
+    Storage::set(kAudioSection, "volume.sounds", s.volumeSounds.load());
+    Storage::set(kAudioSection, "volume.tracks", s.volumeTracks.load());
+    Storage::set(kAudioSection, "sounds.mute", s.muteSounds.load());
+    Storage::set(kAudioSection, "tracks.mute", s.muteTracks.load());
 }
 
 void AudioPlayer::Deactivate() {

@@ -23,7 +23,7 @@ struct Cursors {
     std::optional<std::string> last;
 };
 
-Cursors& state() {
+Cursors& cursorState() {
     static Cursors cursors;
     return cursors;
 }
@@ -39,17 +39,17 @@ std::string imageName(const std::string& name) {
 }  // namespace
 
 void CursorManager::Init(std::shared_ptr<CursorManager> manager) {
-    state().instance.set(std::move(manager));
+    cursorState().instance.set(std::move(manager));
 }
 
 void CursorManager::Init(DataResPtr scope) {
-    auto& s = state();
+    auto& s = cursorState();
     std::lock_guard lock(s.mutex);
     s.res = scope ? std::move(scope) : std::make_shared<DataRes>();
 }
 
 void CursorManager::Reset() {
-    auto& s = state();
+    auto& s = cursorState();
     s.instance.reset();
     std::lock_guard lock(s.mutex);
     s.res = std::make_shared<DataRes>();
@@ -58,17 +58,17 @@ void CursorManager::Reset() {
     s.last.reset();
 }
 
-std::shared_ptr<CursorManager> CursorManager::getInstance() { return state().instance.get(); }
+std::shared_ptr<CursorManager> CursorManager::getInstance() { return cursorState().instance.get(); }
 
 DataResPtr CursorManager::getDataRes() {
-    auto& s = state();
+    auto& s = cursorState();
     std::lock_guard lock(s.mutex);
     return s.res;
 }
 
 CursorManager::VObjectPtr CursorManager::CreateCursor(const std::string& name,
                                                       const DataResPtr& scope) {
-    auto& s = state();
+    auto& s = cursorState();
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.map.find(name);
@@ -109,7 +109,7 @@ CursorManager::VObjectPtr CursorManager::CreateCursor(const std::string& name,
 void CursorManager::SetCursor(const std::string& name) { SetCursor(name, getDataRes()); }
 
 void CursorManager::SetCursor(const std::string& name, const DataResPtr& scope) {
-    auto& s = state();
+    auto& s = cursorState();
     {
         std::lock_guard lock(s.mutex);
         if (s.last == name) {
@@ -136,13 +136,13 @@ void CursorManager::SetCursors(bool on) {
 }
 
 void CursorManager::SetDefaultCursor(VObjectPtr cursor) {
-    auto& s = state();
+    auto& s = cursorState();
     std::lock_guard lock(s.mutex);
     s.defaultCursor = std::move(cursor);
 }
 
 CursorManager::VObjectPtr CursorManager::getDefaultCursor() {
-    auto& s = state();
+    auto& s = cursorState();
     std::lock_guard lock(s.mutex);
     return s.defaultCursor;
 }
@@ -150,7 +150,7 @@ CursorManager::VObjectPtr CursorManager::getDefaultCursor() {
 void CursorManager::SetDefaultCursor() {
     VObjectPtr cursor;
     {
-        auto& s = state();
+        auto& s = cursorState();
         std::lock_guard lock(s.mutex);
         cursor = s.defaultCursor;
     }

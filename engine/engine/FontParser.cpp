@@ -14,7 +14,7 @@ FontManager::FontParser::FontParser(DataResPtr scope)
 
 namespace {
 
-xml::InputSource inputOf(DataManager::Resource& resource) {
+xml::InputSource fontInputOf(DataManager::Resource& resource) {
     return xml::InputSource{resource.takeStream(), resource.getSize(),
                             resource.getPath().value_or("")};
 }
@@ -23,7 +23,7 @@ xml::InputSource inputOf(DataManager::Resource& resource) {
 
 std::optional<xml::InputSource> FontManager::FontParser::getResource(const std::string& name) {
     if (const auto resource = scope_->getResource(name)) {
-        return inputOf(*resource);
+        return fontInputOf(*resource);
     }
     return std::nullopt;
 }
@@ -31,7 +31,7 @@ std::optional<xml::InputSource> FontManager::FontParser::getResource(const std::
 FontManager::FontPtr FontManager::FontParser::parse(DataManager::Resource& resource) {
     font_.reset();
     try {
-        auto input = inputOf(resource);
+        auto input = fontInputOf(resource);
         xml::SAXParser parser;
         if (!parser.parse(std::move(input), *this)) {
             return nullptr;

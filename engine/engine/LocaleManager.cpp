@@ -22,13 +22,13 @@ using LocalePtr = LocaleManager::LocalePtr;
 
 namespace {
 
-constexpr const char* kSection = "Locale";
+constexpr const char* kLocaleSection = "Locale";
 constexpr const char* kKey = "id";
-constexpr const char* kSource = "LocaleManager";
+constexpr const char* kLocaleSource = "LocaleManager";
 
 // The registry's process-wide state. The lists lock themselves; the mutex covers the rest
 // and is never held while files are read or hooks run (both may come back here).
-struct Registry {
+struct LocaleRegistry {
     util::Vector<Locale> list;
     util::Vector<LocaleFile> files;
     std::mutex mutex;
@@ -38,13 +38,13 @@ struct Registry {
     LocaleManager::Environment environment;
 };
 
-Registry& state() {
-    static Registry registry;
+LocaleRegistry& localeState() {
+    static LocaleRegistry registry;
     return registry;
 }
 
 LocalePtr currentLocale() {
-    auto& s = state();
+    auto& s = localeState();
     std::lock_guard lock(s.mutex);
     return s.current;
 }
@@ -67,12 +67,12 @@ bool covers(const Locale& a, const Locale& b) {
         if (!b.contains(name)) {
             complete = false;
             const auto string = a.get(name);
-            missing.note(kSource, "!k=" + name + " v=" + (string ? string->getValue() : ""));
+            missing.note(kLocaleSource, "!k=" + name + " v=" + (string ? string->getValue() : ""));
         }
     }
     missing.report();
     if (!complete) {
-        core::Log::warning(kSource, "failed compare a:" + a.toString() + " b:" + b.toString());
+        core::Log::warning(kLocaleSource, "failed compare a:" + a.toString() + " b:" + b.toString());
     }
     return complete;
 }
@@ -81,7 +81,7 @@ std::optional<std::string> savedId() {
     if (!Storage::initialized()) {
         return std::nullopt;
     }
-    return Storage::get(kSection, kKey);
+    return Storage::get(kLocaleSection, kKey);
 }
 
 void installLanguageFolder() {
@@ -94,7 +94,7 @@ void installLanguageFolder() {
 std::optional<std::string> readEnvironment(const std::string& name) {
     LocaleManager::Environment environment;
     {
-        auto& s = state();
+        auto& s = localeState();
         std::lock_guard lock(s.mutex);
         environment = s.environment;
     }
@@ -109,7 +109,7 @@ std::optional<std::string> readEnvironment(const std::string& name) {
 
 void LocaleManager::Init(DataResPtr scope) {
     {
-        auto& s = state();
+        auto& s = localeState();
         std::lock_guard lock(s.mutex);
         s.res = scope ? std::move(scope) : std::make_shared<DataRes>();
     }
@@ -139,7 +139,7 @@ std::optional<std::string> LocaleManager::Init(const std::optional<std::string>&
     core::Log::note("Locale : loading " + list);
     const auto loaded = load(list);
     {
-        auto& s = state();
+        auto& s = localeState();
         std::lock_guard lock(s.mutex);
         s.xmlLocales = list;
     }
@@ -204,12 +204,12 @@ void LocaleManager::setLocale(const LocalePtr& language, bool save) {
         }
     }
     {
-        auto& s = state();
+        auto& s = localeState();
         std::lock_guard lock(s.mutex);
         s.current = language;
     }
     if (save && Storage::initialized()) {
-        Storage::set(kSection, kKey, language->getId());
+        Storage::set(kLocaleSection, kKey, language->getId());
     }
     FontManager::Clear();
     Application::GC();
@@ -218,7 +218,7 @@ void LocaleManager::setLocale(const LocalePtr& language, bool save) {
 void LocaleManager::setLocale(int32_t index, bool save) {
     const auto language = getLocale(index);
     if (!language) {
-        core::Log::warning(kSource, "no locale at index " + std::to_string(index) + " of " +
+        core::Log::warning(kLocaleSource, "no locale at index " + std::to_string(index) + " of " +
                                         std::to_string(size()));
         return;
     }
@@ -269,11 +269,11 @@ LocalePtr LocaleManager::get(const std::string& id) {
 
 void LocaleManager::add(const LocalePtr& language) {
     if (language) {
-        state().list.add(language);
+        localeState().list.add(language);
     }
 }
 
-std::vector<LocalePtr> LocaleManager::getList() { return state().list.toVector(); }
+std::vector<LocalePtr> LocaleManager::getList() { return localeState().list.toVector(); }
 
 LocalePtr LocaleManager::getLocale(int32_t index) {
     const auto list = getList();
@@ -283,12 +283,12 @@ LocalePtr LocaleManager::getLocale(int32_t index) {
     return list[static_cast<std::size_t>(index)];
 }
 
-int32_t LocaleManager::size() { return state().list.size(); }
+int32_t LocaleManager::size() { return localeState().list.size(); }
 
 bool LocaleManager::isSelected() { return savedId().has_value(); }
 
 std::optional<std::string> LocaleManager::getXmlLocales() {
-    auto& s = state();
+    auto& s = localeState();
     std::lock_guard lock(s.mutex);
     return s.xmlLocales;
 }
@@ -308,18 +308,18 @@ ResourcePtr LocaleManager::findResource(const std::string& name) {
 }
 
 DataResPtr LocaleManager::getDataRes() {
-    auto& s = state();
+    auto& s = localeState();
     std::lock_guard lock(s.mutex);
     return s.res;
 }
 
 void LocaleManager::addFile(const std::string& name, const std::string& path) {
-    core::Log::note(kSource, "add file " + name + " " + path);
-    state().files.add(std::make_shared<LocaleFile>(name, path));
+    core::Log::note(kLocaleSource, "add file " + name + " " + path);
+    localeState().files.add(std::make_shared<LocaleFile>(name, path));
 }
 
 std::vector<LocaleManager::LocaleFilePtr> LocaleManager::getFiles() {
-    return state().files.toVector();
+    return localeState().files.toVector();
 }
 
 void LocaleManager::addPath(const std::string& folder) { getDataRes()->addPath(folder); }
@@ -327,7 +327,7 @@ void LocaleManager::addPath(const std::string& folder) { getDataRes()->addPath(f
 void LocaleManager::clearPath() { getDataRes()->reset(); }
 
 void LocaleManager::Clear() {
-    auto& s = state();
+    auto& s = localeState();
     for (const auto& language : getList()) {
         language->clear();
     }
@@ -339,7 +339,7 @@ void LocaleManager::Clear() {
 void LocaleManager::Reset() {
     Clear();
     DataRes::setLanguageFolder(nullptr);
-    auto& s = state();
+    auto& s = localeState();
     s.files.clear();
     std::lock_guard lock(s.mutex);
     s.res = std::make_shared<DataRes>();
@@ -376,7 +376,7 @@ std::string LocaleManager::systemLocales() {
 }
 
 void LocaleManager::setEnvironment(Environment environment) {
-    auto& s = state();
+    auto& s = localeState();
     std::lock_guard lock(s.mutex);
     s.environment = std::move(environment);
 }

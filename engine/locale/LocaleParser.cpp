@@ -16,7 +16,7 @@ using util::Ascii;
 
 namespace {
 
-xml::InputSource inputOf(engine::DataManager::Resource& resource) {
+xml::InputSource localeInputOf(engine::DataManager::Resource& resource) {
     return xml::InputSource{resource.takeStream(), resource.getSize(),
                             resource.getPath().value_or("")};
 }
@@ -57,7 +57,7 @@ bool LocaleParser::read(engine::DataManager::Resource& resource) {
     } done{*this};
     try {
         xml::SAXParser parser;
-        return parser.parse(inputOf(resource), *this);
+        return parser.parse(localeInputOf(resource), *this);
     } catch (const std::exception& e) {
         core::Log::error(this, e);
         return false;
@@ -66,7 +66,7 @@ bool LocaleParser::read(engine::DataManager::Resource& resource) {
 
 std::optional<xml::InputSource> LocaleParser::getResource(const std::string& name) {
     if (const auto resource = LocaleManager::getDataRes()->getResource(name)) {
-        return inputOf(*resource);
+        return localeInputOf(*resource);
     }
     return std::nullopt;
 }

@@ -11,13 +11,13 @@ namespace kq::screen {
 
 namespace {
 
-struct Registry {
+struct TypeRegistry {
     std::mutex mutex;
     std::map<std::string, ScreenTypes::Constructor> types;
 };
 
-Registry& registry() {
-    static Registry r;
+TypeRegistry& registry() {
+    static TypeRegistry r;
     return r;
 }
 

@@ -11,7 +11,7 @@ namespace kq::util {
 
 namespace {
 
-constexpr const char* kSource = "ImageProcessor";
+constexpr const char* kImageSource = "ImageProcessor";
 // The largest result the filters make (8192 x 8192): a scale factor from data must not ask
 // for gigabytes.
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
@@ -23,7 +23,7 @@ std::size_t area(int w, int h) { return static_cast<std::size_t>(w) * static_cas
 
 bool validTarget(int newW, int newH) {
     if (newW < 1 || newH < 1 || int64_t{newW} * newH > kMaxPixels) {
-        core::Log::error(kSource, "ImageProcessor : invalid target size " + std::to_string(newW) +
+        core::Log::error(kImageSource, "ImageProcessor : invalid target size " + std::to_string(newW) +
                                       "x" + std::to_string(newH));
         return false;
     }
@@ -33,7 +33,7 @@ bool validTarget(int newW, int newH) {
 bool validRegion(const core::Image& image, int x, int y, int w, int h) {
     if (x < 0 || y < 0 || w < 1 || h < 1 || int64_t{x} + w > image.getWidth() ||
         int64_t{y} + h > image.getHeight()) {
-        core::Log::error(kSource, "ImageProcessor : region (" + std::to_string(x) + "," +
+        core::Log::error(kImageSource, "ImageProcessor : region (" + std::to_string(x) + "," +
                                       std::to_string(y) + "," + std::to_string(w) + "," +
                                       std::to_string(h) + ") outside image " +
                                       std::to_string(image.getWidth()) + "x" +
@@ -74,7 +74,7 @@ void ImageProcessor::maskOverlay(std::span<uint32_t> pixels, int width, const co
     const int mw = mask.getWidth();
     const int mh = mask.getHeight();
     if (width < 1 || mw < 1 || mh < 1) {
-        core::Log::error(kSource, "ImageProcessor : invalid mask " + std::to_string(mw) + "x" +
+        core::Log::error(kImageSource, "ImageProcessor : invalid mask " + std::to_string(mw) + "x" +
                                       std::to_string(mh) + " for rows of " + std::to_string(width));
         return;
     }

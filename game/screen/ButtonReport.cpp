@@ -71,7 +71,7 @@ bool shown(const std::shared_ptr<kq::vo::VObject>& object) {
     return true;
 }
 
-std::string point(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
+std::string buttonPoint(int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); }
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void ButtonReport::reportScreen(kq::screen::Screen& screen) {
     const int32_t h = std::max(1, kq::engine::ScreenManager::getScreenHeight());
     const int32_t x = std::clamp(r.x + r.width / 2, 0, w - 1);
     const int32_t y = std::clamp(r.y + r.height / 2, 0, h - 1);
-    Log::debug(this, "clickable screen " + screenName + " " + point(x, y));
+    Log::debug(this, "clickable screen " + screenName + " " + buttonPoint(x, y));
 }
 
 void ButtonReport::reportButton(Button& button, int64_t dt) {
@@ -161,7 +161,7 @@ void ButtonReport::reportButton(Button& button, int64_t dt) {
         return (!handler || handler->hitSpot(x, y, ivo)) && uncovered(object.get(), x, y);
     });
     // A button no point of which takes the pointer is not clickable: said as gone.
-    const std::string said = p ? point(p->x, p->y) : "none";
+    const std::string said = p ? buttonPoint(p->x, p->y) : "none";
     if (said != button.said && !(said == "none" && button.said.empty())) {
         Log::debug(this, "clickable button " + screenName + " " + button.name + " " + said);
     }

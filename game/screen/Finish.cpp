@@ -30,14 +30,14 @@ using ::game::vn::stats::StatsManager;
 
 namespace {
 
-constexpr const char* STATS = "stats";
+constexpr const char* FINISH_STATS = "stats";
 // What a profile without the key has open: the first level, as the map counts it (a level
 // started before the map was ever opened would otherwise open nothing when won).
 constexpr int32_t kFirstOpened = 1;
 // Level 57 won opens "58": every level.
 constexpr int32_t kLastOpened = 58;
 
-void setKey(kq::screen::Screen& screen, const std::string& name, const std::string& key) {
+void setTextKey(kq::screen::Screen& screen, const std::string& name, const std::string& key) {
     if (const auto s = std::dynamic_pointer_cast<kq::vo::VOLocaleString>(screen.getByName(name))) {
         s->setName(key);
     }
@@ -62,7 +62,7 @@ void Finish::init() {
     const bool won = award > 0;
     ScreenSounds::play(this, won ? "sound.GameWon" : "sound.GameLoose");
     ScreenSounds::play(this, won ? "sound.ScoreApplause" : "sound.ScoreLoose");
-    setKey(*this, "finish.sign", won ? "finish.completed" : "finish.failed");
+    setTextKey(*this, "finish.sign", won ? "finish.completed" : "finish.failed");
 
     // 3 - 7. The grade and the next level.
     const int32_t n = Storage::get("play", "level", int32_t{0});
@@ -70,7 +70,7 @@ void Finish::init() {
     const int32_t g = Storage::get("map", "levels.level" + level, int32_t{0}, 0, 3);
     const int32_t O = Storage::get("map", "levels.opened", kFirstOpened, kFirstOpened, kLastOpened);
     if (n >= 55) {
-        setKey(*this, "finish.next", "finish.ok");
+        setTextKey(*this, "finish.next", "finish.ok");
     }
     if (const auto ok = std::dynamic_pointer_cast<kq::ivo::IVObject>(getByName("finish.ok"))) {
         if (won) {
@@ -90,7 +90,7 @@ void Finish::init() {
     }
     if (won && n < 55 && O == n) {
         Storage::set("map", "levels.opened", n + 1);
-        StatsManager::set(STATS, "map_levels_opened", static_cast<float>(n + 1));
+        StatsManager::set(FINISH_STATS, "map_levels_opened", static_cast<float>(n + 1));
     }
     if (award > g) {
         Storage::set("map", "levels.level" + level, award);
@@ -126,7 +126,7 @@ void Finish::init() {
         }
     }
     StatsManager::save();
-    StatsManager::set(STATS, "finish_screen_opened", 1.0f);
+    StatsManager::set(FINISH_STATS, "finish_screen_opened", 1.0f);
 }
 
 void Finish::openLine(const std::string& name, float rate) {
@@ -143,7 +143,7 @@ void Finish::openLine(const std::string& name, float rate) {
 }
 
 void Finish::leaveToMenu(bool openMap) {
-    StatsManager::set(STATS, "finish_screen_opened", 0.0f);
+    StatsManager::set(FINISH_STATS, "finish_screen_opened", 0.0f);
     StatsManager::save();
     closeAll();
     const auto menu = std::make_shared<Menu>();
@@ -186,7 +186,7 @@ bool Finish::process(const std::shared_ptr<kq::event::KQEvent>& event) {
             return true;
         case EVENT_OK:
             ScreenSounds::click(this);
-            StatsManager::set(STATS, "finish_screen_opened", 0.0f);
+            StatsManager::set(FINISH_STATS, "finish_screen_opened", 0.0f);
             StatsManager::save();
             if (n < 46 && n >= O - 1) {
                 nextLevel(n + 1);

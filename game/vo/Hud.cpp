@@ -48,7 +48,7 @@ namespace {
 
 using AnimatedList = std::vector<std::shared_ptr<kq::core::Animated>>;
 
-constexpr const char* STATS = "stats";
+constexpr const char* HUD_STATS = "stats";
 constexpr int32_t SWAP_IN_X = 982;
 constexpr int32_t SWAP_OUT_X = 1187;
 
@@ -133,8 +133,8 @@ void Hud::init(const kq::xml::Attributes& a, const std::shared_ptr<kq::engine::D
     // won in gold or a ship level is being played.
     const std::string played = kq::engine::Storage::get("play", "level", "");
     const bool shipLevel = played == "55" || played == "56" || played == "57";
-    swapHidden = !(StatsManager::getValue(STATS, "bonus.ship-levels") > 0.0f &&
-                   (StatsManager::getValue(STATS, "ship_levels_on_gold") >= 3.0f || shipLevel));
+    swapHidden = !(StatsManager::getValue(HUD_STATS, "bonus.ship-levels") > 0.0f &&
+                   (StatsManager::getValue(HUD_STATS, "ship_levels_on_gold") >= 3.0f || shipLevel));
     if (swapHidden && voSwap) {
         voSwap->setVisible(false);
         if (const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(voSwap)) {
@@ -561,7 +561,7 @@ void Hud::setSwapLevel(int32_t k) {
         if (swapLevel <= 0) {
             setSwapSpring(SWAP_IN_X);
             playSound("sound.SwapSound");
-            StatsManager::inc(STATS, "swap", 1.0f);
+            StatsManager::inc(HUD_STATS, "swap", 1.0f);
         }
         if (voSwapAnimation) {
             voSwapAnimation->setFrame(k > 3 ? 2 : k - 1);
@@ -670,7 +670,7 @@ void Hud::onTutorClock() {
             line->releaseAllClients();
         }
     }
-    StatsManager::inc(STATS, "club_finish", 1.0f);
+    StatsManager::inc(HUD_STATS, "club_finish", 1.0f);
 }
 
 bool Hud::process(const std::shared_ptr<kq::event::KQEvent>& e) {
@@ -704,8 +704,8 @@ bool Hud::process(const std::shared_ptr<kq::event::KQEvent>& e) {
             }
             break;
         case EVENT_TUTOR_CLICKER:
-            StatsManager::inc(STATS, "bonus_meter", 1.0f);
-            StatsManager::inc(STATS, "night.chain", 1.0f);
+            StatsManager::inc(HUD_STATS, "bonus_meter", 1.0f);
+            StatsManager::inc(HUD_STATS, "night.chain", 1.0f);
             break;
         default:
             break;

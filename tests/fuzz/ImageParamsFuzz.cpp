@@ -20,9 +20,9 @@
 #include "engine/image/FramedImage.h"
 #include "engine/util/StringUtil.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/RecordingRender.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
 
 namespace {
 

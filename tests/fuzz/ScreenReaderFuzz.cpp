@@ -15,7 +15,7 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/MemoryDataManager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 namespace game::vn {
 namespace {

@@ -17,10 +17,10 @@
 #include "game/screen/Confirmation.h"
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
+#include "headless/RecordingHost.h"
 
 namespace game::vn::test {
 

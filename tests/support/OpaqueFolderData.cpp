@@ -1,6 +1,6 @@
 #include "tests/support/OpaqueFolderData.h"
 
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace kq::test {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 namespace kq::test {
 

@@ -8,8 +8,8 @@
 
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
-#include "support/FakeImage.h"
-#include "support/MemoryDataManager.h"
+#include "headless/FakeImage.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine/FontManager.h"
-#include "tests/support/FakeFont.h"
+#include "headless/FakeFont.h"
 
 namespace kq::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/engine/FontManager.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FakeFont.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::test {
 

@@ -2,9 +2,9 @@
 """Synthesises the club's sound effects into data/sounds/ (16-bit mono WAVE, 44100 Hz).
 
 Every sound is made from oscillators, filtered noise, plucked strings and a small formant
-voice, all driven by fixed numbers and a seeded generator, so a run writes the same bytes
-every time. Each sound gets a soft attack and a faded end, then all are brought to one
-loudness (the loudest 50 ms window at LOUDNESS_DB) and a limiter keeps every peak at or below
+voice, all driven by fixed numbers and generators seeded by each sound's own name, so a run
+writes the same bytes every time and a sound added or changed changes its own file alone. Each sound gets a soft attack and a faded end, then all are brought to one
+loudness (the loudest 100 ms window at LOUDNESS_DB) and a limiter keeps every peak at or below
 PEAK_DB (loudness: K-weighted, as loudness meters weigh it). The files to make are the "sounds/" rows of tools/audio/sounds.txt; the run fails
 when that table and the generators below disagree.
 
@@ -16,6 +16,7 @@ import os
 import struct
 import sys
 import wave
+import zlib
 
 from tools import gencheck
 from tools.audio import xorshift
@@ -329,9 +330,36 @@ def clap(rng):
     return bandpass(noise(30, rng, 0.5, 6.0, 5.0), rng.uniform(900, 2200), 1.2)
 
 
+class Sounds(dict):
+    """The effects by name. Each sound draws its random numbers from a generator of its own,
+    seeded by its name alone (fx.rng(name)), so that adding, removing or changing one sound
+    leaves the bytes of every other as they were. A sound stored with numbers drawn from another
+    sound's generator is refused."""
+
+    def __init__(self):
+        super().__init__()
+        self.drawn = set()
+
+    def rng(self, name):
+        sounds = self
+
+        class Own(Rng):
+            def next(self):
+                sounds.drawn.add(name)
+                return Rng.next(self)
+
+        return Own(zlib.crc32(name.encode("utf-8")))
+
+    def __setitem__(self, name, samples):
+        if self.drawn - {name}:
+            raise ValueError("make_sounds: %s drew from the generator of %s" % (name, sorted(self.drawn - {name})))
+        self.drawn.clear()
+        super().__setitem__(name, samples)
+
+
 def make_effects():
-    rng = Rng(7)
-    fx = {}
+    fx = Sounds()
+    rng = fx.rng("btn_click")
     fx["btn_click"] = mix(70, (0, partials(1800, 60, WOOD, 3.0, 15.0), 1.0),
                           (0, highpass(noise(15, rng, 3.0, 3.0, 8.0), 3000.0), 0.2))
     fx["btn_hover"] = tone(1320, 60, "sine", 4.0, 20.0, 20.0)
@@ -339,10 +367,12 @@ def make_effects():
     fx["balloon_click"] = tone(420, 130, "sine", 6.0, 45.0, 30.0, to_freq=950, curve=0.5)
     fx["balloon_hover"] = tone(880, 70, "tri", 5.0, 30.0, 20.0, to_freq=990)
 
+    rng = fx.rng("payment")
     fx["payment"] = mix(400, (0, highpass(noise(25, rng, 3.0, 6.0, 10.0), 1500.0), 0.5),
                         (20, partials(1046.5, 60, WOOD, 3.0, 20.0), 0.5),
                         (70, partials(note("C7"), 330, BELL, 3.0, 60.0), 0.7),
                         (70, partials(note("E7"), 330, BELL, 3.0, 60.0), 0.5))
+    rng = fx.rng("money")
     coins = [(i * 42 + rng.uniform(0, 15), partials(rng.uniform(3200, 5600), 120, METAL, 3.0, 40.0), 1.0)
              for i in range(6)]
     fx["money"] = mix(340, *coins)
@@ -362,13 +392,16 @@ def make_effects():
                                 (0, partials(note("G6"), 250, MARIMBA, 3.0, 50.0), 0.8),
                                 (60, partials(note("C7"), 190, GLOCK, 3.0, 40.0), 0.35))
     fx["clicker_fail"] = lowpass(tone(330, 260, "square", 8.0, 120.0, 60.0, to_freq=200), 900.0)
+    rng = fx.rng("swap")
     sweep = glide(500, 3200, n_of(300), 0.8)
     fx["swap"] = apply(bandpass([rng.noise() for _ in sweep], sweep, 3.0), envelope(len(sweep), 60.0, None, 90.0))
+    rng = fx.rng("swap2")
     swirl = glide(1800, 500, n_of(350), 1.0)
     fx["swap2"] = mix(350, (0, apply(bandpass([rng.noise() for _ in swirl], swirl, 3.0),
                                      envelope(len(swirl), 40.0, None, 100.0)), 0.8),
                       (0, tone(600, 350, "sine", 30.0, None, 100.0, to_freq=1200), 0.3),
                       (0, tone(1200, 350, "sine", 30.0, None, 100.0, to_freq=600), 0.3))
+    rng = fx.rng("clock")
     fx["clock"] = mix(330, (0, partials(2600, 50, WOOD, 3.0, 15.0), 1.0),
                       (0, highpass(noise(10, rng, 3.0, 2.0, 5.0), 4000.0), 0.3),
                       (190, partials(1700, 60, WOOD, 3.0, 15.0), 1.0),
@@ -382,6 +415,7 @@ def make_effects():
                           (110, tone(1000, 260, "sine", 10.0, None, 80.0, to_freq=500, curve=0.7), 0.7),
                           (250, tone(110, 140, "sine", 4.0, 40.0, 40.0, to_freq=70), 0.8))
 
+    rng = fx.rng("right_item")
     fx["right_item"] = mix(240, (0, pluck(note("A5"), 120, rng, 0.995, 0.7), 1.0),
                            (90, pluck(note("E6"), 150, rng, 0.995, 0.7), 1.0))
     fx["wrong_item"] = lowpass(mix(270, (0, tone(note("E4"), 120, "square", 5.0, 60.0, 30.0), 1.0),
@@ -392,10 +426,12 @@ def make_effects():
     wob = [semis(300, -12.0 * i / n_of(300)) * (1.0 + 0.25 * math.sin(TWO_PI * 18.0 * i / RATE)) for i in range(n_of(300))]
     fx["wrong_cocktail"] = apply(osc(wob, "sine"), envelope(len(wob), 12.0, 150.0, 50.0))
     shake = lambda: highpass(lowpass(noise(170, rng, 25.0, None, 90.0), 9000.0), 2500.0)  # noqa: E731
+    rng = fx.rng("shaker")
     fx["shaker"] = mix(400, (10, shake(), 1.0), (210, shake(), 1.0))
     fx["cocktail_ready"] = partials(2093.0, 400, BELL, 4.0, 80.0)
 
     fx["line_click"] = partials(1700, 130, METAL, 3.0, 30.0)
+    rng = fx.rng("cashdesk_click")
     fx["cashdesk_click"] = mix(160, (0, highpass(noise(20, rng, 3.0, 5.0, 8.0), 1200.0), 0.6),
                                (5, partials(700, 60, WOOD, 3.0, 20.0), 0.7),
                                (40, partials(note("A6"), 120, BELL, 3.0, 40.0), 0.35))
@@ -404,15 +440,19 @@ def make_effects():
                            (70, tone(90, 110, "sine", 4.0, 40.0, 40.0), 0.7))
     fx["bar_click"] = mix(160, (0, partials(3100, 150, GLASS, 4.0, 40.0), 1.0),
                           (70, partials(3300, 90, GLASS, 4.0, 40.0), 0.5))
+    rng = fx.rng("mgolf_click")
     fx["mgolf_click"] = mix(260, (0, partials(1500, 50, WOOD, 3.0, 15.0), 1.0),
                             (40, lowpass(noise(210, rng, 30.0, None, 80.0), 600.0), 1.5))
+    rng = fx.rng("ahockey_click")
     fx["ahockey_click"] = mix(190, (0, partials(2200, 60, [(1.0, 1.0, 12), (1.51, 0.6, 8), (2.44, 0.4, 6)], 3.0, 15.0), 1.0),
                               (30, bandpass(noise(150, rng, 10.0, None, 70.0), 3000.0, 1.0), 0.5))
+    rng = fx.rng("darts_click")
     fx["darts_click"] = mix(220, (0, bandpass(noise(70, rng, 25.0, None, 20.0), glide(1500, 4000, n_of(70)), 2.0), 0.4),
                             (70, tone(180, 140, "sine", 3.0, 35.0, 40.0, to_freq=120), 1.0),
                             (70, partials(900, 40, WOOD, 3.0, 12.0), 0.4))
     fx["cafe_click"] = mix(210, (0, partials(2200, 120, CERAMIC, 3.0, 30.0), 1.0),
                            (60, partials(2450, 140, CERAMIC, 3.0, 40.0), 0.5))
+    rng = fx.rng("concert_click")
     strum = [(i * 18, pluck(note(n), 330 - i * 18, rng, 0.997, 0.5), 1.0)
              for i, n in enumerate(["E3", "B3", "E4", "G#4", "B4"])]
     fx["concert_click"] = mix(350, *strum)
@@ -420,27 +460,32 @@ def make_effects():
     fx["game_won"] = mix(400, *[(i * 70, partials(note(n), 400 - i * 70, MARIMBA + [(2.0, 0.2, 60)], 3.0, 50.0), 1.0)
                                for i, n in enumerate(["C5", "E5", "G5", "C6"])],
                          (210, partials(note("E6"), 190, GLOCK, 3.0, 40.0), 0.4))
+    rng = fx.rng("score_applause")
     claps = [(rng.uniform(0, 360), clap(rng), rng.uniform(0.5, 1.0)) for _ in range(28)]
     fx["score_applause"] = apply(mix(400, *claps), envelope(n_of(400), 40.0, None, 120.0))
     fx["game_loose"] = lowpass(mix(400, (0, brass_note(note("G3"), 130), 1.0), (130, brass_note(note("F#3"), 130), 1.0),
                                    (260, brass_note(note("F3"), 140, vibrato=True), 1.0)), 1400.0)
+    rng = fx.rng("score_loose")
     fx["score_loose"] = crowd(rng, 340, 6, True)
     fx["style_relax"] = mix(400, *[(i * 12, partials(note(n), 388 - i * 12, EPIANO, 6.0, 90.0), 1.0)
                                    for i, n in enumerate(["F3", "A3", "C4", "E4"])])
     power = mix(400, *[(0, osc([note(n) * 1.003] * n_of(400), "saw"), 1.0) for n in ["E2", "B2", "E3"]],
                 *[(0, osc([note(n) * 0.997] * n_of(400), "saw"), 1.0) for n in ["E2", "B2", "E3"]])
     fx["style_rock"] = apply(lowpass(distort(power, 3.0), 3000.0), envelope(n_of(400), 6.0, 300.0, 80.0))
+    rng = fx.rng("style_country")
     roll = [(i * 55, pluck(note(n), 400 - i * 55, rng, 0.993, 0.9), 1.0)
             for i, n in enumerate(["G4", "B4", "D5", "G5", "D5", "B4"])]
     fx["style_country"] = mix(400, *roll)
     fx["trophy_unlock"] = mix(400, *[(i * 50, partials(note(n), 400 - i * 50, BELL, 3.0, 50.0), 0.8)
                                      for i, n in enumerate(["G5", "C6", "E6", "G6", "C7"])],
                               (0, tone(note("C5"), 400, "sine", 60.0, None, 120.0), 0.3))
+    rng = fx.rng("ambient_club")
     fx["ambient_club"] = ambient(rng)
 
     for who in ("M", "W"):
         for kind in ("ok1", "ok2", "ok3", "Fail1", "Fail2", "No", "TimeOut"):
-            fx[who.lower() + "_" + kind.lower()] = voice_sound(who, kind, rng)
+            name = who.lower() + "_" + kind.lower()
+            fx[name] = voice_sound(who, kind, fx.rng(name))
     return fx
 
 

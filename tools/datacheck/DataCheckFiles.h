@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/engine/DataManager.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace datacheck {

@@ -15,7 +15,7 @@
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 #include "shell/screen/XMLScreen.h"
-#include "tests/game/support/QuickPlayer.h"
+#include "headless/QuickPlayer.h"
 #include "tools/datacheck/PacedPlay.h"
 #include "tools/datacheck/RecordLookup.h"
 #include "tools/datacheck/TipsPaid.h"

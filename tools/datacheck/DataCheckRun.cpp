@@ -10,7 +10,7 @@
 #include "engine/xml/VOFactory.h"
 #include "game/srv/Rent.h"
 #include "game/vo/Service.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tools/datacheck/DataCheckFiles.h"
 #include "tools/datacheck/RecordLookup.h"
 #include "tools/datacheck/ValueScan.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tests/game/support/QuickPlayer.h"
+#include "headless/QuickPlayer.h"
 
 namespace kq::engine {
 class ScreenManager;

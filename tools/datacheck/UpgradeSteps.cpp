@@ -34,7 +34,7 @@ const std::vector<Claim>& claims() {
     return table;
 }
 
-int32_t points(const kq::xml::Attributes& def) {
+int32_t placesOf(const kq::xml::Attributes& def) {
     int32_t n = 0;
     for (int32_t row = 0;; ++row) {
         const auto mask = def.getValue("mask." + std::to_string(row));
@@ -123,7 +123,7 @@ std::optional<UpgradeSteps::Values> UpgradeSteps::values(const Definitions& defs
     for (const char* name : {"service.time", "service.joy", "service.cost", "cashier.move.t"}) {
         if (const auto text = def->getValue(name)) v[name] = def->get(name, 0.0f);
     }
-    if (const int32_t p = points(*def); p > 0) v["places"] = static_cast<float>(p);
+    if (const int32_t p = placesOf(*def); p > 0) v["places"] = static_cast<float>(p);
     if (kind == "cashdesk") {
         if (const auto pane = defs("present-pane-" + n)) v["presents"] = static_cast<float>(countIds(*pane, "present-"));
     }

@@ -4,6 +4,7 @@
     taskset -c 2-7 /usr/bin/python3 -m tools.levels.calibrate DATACHECK [-j JOBS] [--rounds R]
     python3 -m tools.levels.calibrate DATACHECK [-j JOBS] --table
     python3 -m tools.levels.calibrate DATACHECK [-j JOBS] --levels N,N,... [--nights K]
+    python3 -m tools.levels.calibrate --check
 
 DATACHECK is the built data check (build/<yours>/tests/datacheck). A paced player makes one
 click every so many ms of game time, in the order a person clicks (datacheck --pace MS), and
@@ -40,8 +41,11 @@ the committed goals against the same nights. Levels run in parallel processes, J
 --table plays the committed data with its goals as they are and writes only the pace table
 (the data check's PacedLevelData test plays sample levels again and holds their rows to it);
 --levels plays only the levels named, on K nights (default NIGHTS), and prints their rows,
-writing nothing: a quick look while tuning the data."""
+writing nothing: a quick look while tuning the data. --check plays nothing: it fails unless
+every row of the committed pace table was played from today's files and holds the level
+table's goals."""
 
+import argparse
 import collections
 import math
 import os
@@ -283,32 +287,83 @@ def off_aims(results):
     return misses
 
 
+def check(paces_table=PACES_TABLE):
+    """--check: the pace table as the calibration leaves it, without playing a night: a row for
+    every level, each played from today's files (its digest, pace_inputs.py) and holding the
+    level table's goals. Answers the exit status, naming each stale row."""
+    _, goals = read_table()
+    rows = {}
+    with open(paces_table, encoding="utf-8") as f:
+        header = None
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cells = line.rstrip("\n").split("\t")
+            if header is None:
+                header = cells
+                continue
+            rows[int(cells[0])] = dict(zip(header, cells))
+    found = []
+    if header != HEADER:
+        found.append("its columns are not the calibration's")
+    for n in LEVELS:
+        row = rows.get(n)
+        if row is None:
+            found.append("level %d has no row" % n)
+            continue
+        if row.get("inputs") != pace_inputs.digest(n):
+            found.append("level %d's row was not played from today's files" % n)
+        if [row.get(k) for k in ("goal", "expert", "master")] != [str(v) for v in goals.get(n, ())]:
+            found.append("level %d's goals differ from the level table's" % n)
+    found += ["level %d is not in the level table" % n for n in sorted(set(rows) - set(LEVELS))]
+    for line in found:
+        print("calibrate --check: %s: %s" % (paces_table, line), file=sys.stderr)
+    if found:
+        print("calibrate --check: run the calibration (--table to keep the goals)", file=sys.stderr)
+        return 1
+    print("calibrate --check: every row of the pace table was played from today's files")
+    return 0
+
+
+def arguments(argv):
+    ap = argparse.ArgumentParser(prog="calibrate", description=__doc__.split("\n")[0])
+    ap.add_argument("datacheck", nargs="?", help="the built data check (build/<yours>/tests/datacheck)")
+    ap.add_argument("-j", dest="jobs", type=lambda v: max(1, int(v)), default=len(os.sched_getaffinity(0)))
+    ap.add_argument("--rounds", type=lambda v: max(1, int(v)), default=ROUNDS)
+    ap.add_argument("--table", action="store_true", help="write only the pace table, the goals kept")
+    ap.add_argument("--levels", type=lambda v: [int(x) for x in v.split(",")],
+                    help="play only these levels (N,N,...) and print their rows")
+    ap.add_argument("--nights", type=lambda v: max(1, int(v)), help="nights a level with --levels")
+    ap.add_argument("--check", "--verify", dest="check", action="store_true",
+                    help="check the committed pace table against today's files, playing nothing")
+    args = ap.parse_args(argv)
+    if not args.check and not args.datacheck:
+        ap.error("DATACHECK is needed")
+    return args
+
+
 def main():
-    args = sys.argv[1:]
-    if not args or args[0] in ("-h", "--help"):
-        sys.exit(__doc__)
-    datacheck = os.path.abspath(args[0])
-    jobs = len(os.sched_getaffinity(0))
-    if "-j" in args:
-        jobs = max(1, int(args[args.index("-j") + 1]))
-    rounds = ROUNDS
-    if "--rounds" in args:
-        rounds = max(1, int(args[args.index("--rounds") + 1]))
+    args = arguments(sys.argv[1:])
+    if args.check:
+        sys.exit(check())
+    datacheck = os.path.abspath(args.datacheck)
+    jobs = args.jobs
+    rounds = args.rounds
     if not os.access(datacheck, os.X_OK):
         sys.exit("not a program: " + datacheck)
     lines, goals = read_table()
-    if "--levels" in args:
+    if args.levels:
         # A sample while tuning: the levels named, played with the table's goals, only printed.
         global NIGHTS
-        if "--nights" in args:
-            NIGHTS = max(1, int(args[args.index("--nights") + 1]))
-        sample = [int(v) for v in args[args.index("--levels") + 1].split(",")]
+        if args.nights:
+            NIGHTS = args.nights
+        sample = args.levels
         results = play(datacheck, jobs, levels=sample)
         print("\t".join(HEADER))
         for n in sample:
             print("\t".join(str(v) for v in row_of(results, n, goals[n])))
         return
-    if "--table" in args:
+    if args.table:
         # The pace table of the committed data, its goals kept.
         results = play(datacheck, jobs)
         print(write_paces(results, goals), end="")

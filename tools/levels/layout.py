@@ -1,6 +1,7 @@
 """Where each level's pieces stand once its floor is settled.
 
     /usr/bin/python3 -m tools.levels.layout [--steps N] [--tries T] [--out FILE] [LEVEL...]
+    /usr/bin/python3 -m tools.levels.layout --check [--out FILE]
 
 The crowded floors take a long search (floor_layout.anneal), so its results are kept in
 tools/levels/floors.tsv, one line a level: the level, the floor's pieces with their levels (the
@@ -9,8 +10,10 @@ them; this command runs the search again for the given levels (default: all) and
 table, keeping a level's old cells when the new search finds no fewer faults, so a run never
 makes a floor worse. A kept floor that breaks a rule (after a rule or a picture changed) is
 also mended from its own cells, and of the floors with the fewest faults the one that moves
-the fewest pieces stands."""
+the fewest pieces stands. --check searches nothing: it fails unless the table is what this
+command writes, and names the levels whose floors the level tool settles itself."""
 
+import argparse
 import functools
 import os
 import sys
@@ -91,20 +94,55 @@ def layout_of(row):
     return place
 
 
-def main():
-    args = sys.argv[1:]
-    steps, tries, out = fl.SEARCH_STEPS, 1, FLOORS
-    levels = []
-    while args:
-        a = args.pop(0)
-        if a == "--steps":
-            steps = int(args.pop(0))
-        elif a == "--tries":
-            tries = int(args.pop(0))
-        elif a == "--out":
-            out = args.pop(0)
-        else:
-            levels.append(int(a))
+def table_text(table):
+    """floors.tsv's text for a table of level -> (key, name -> cell)."""
+    lines = ["# level\tpieces:level\tpiece=column,row (written by python3 -m tools.levels.layout)\n"]
+    for n in sorted(table):
+        key, at = table[n]
+        lines.append("%d\t%s\t%s\n" % (n, key, " ".join("%s=%d,%d" % (m, c[0], c[1]) for m, c in sorted(at.items()))))
+    return "".join(lines)
+
+
+def check(path=FLOORS):
+    """--check, with no search: the table is the text this command writes for its floors, each
+    a floor of a level of the level table. A level whose pieces changed since its floor was
+    searched is named, not failed: the level tool settles such a floor itself (layout_of).
+    Answers the exit status."""
+    table = dict(stored())
+    levels = {row["n"]: row for row in read_table()}
+    found = ["level %d is not in the level table" % n for n in sorted(set(table) - set(levels))]
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != table_text(table):
+        found.append("the table is not the text this command writes")
+    for line in found:
+        print("layout --check: %s: %s" % (path, line), file=sys.stderr)
+    if found:
+        print("layout --check: run python3 -m tools.levels.layout", file=sys.stderr)
+        return 1
+    settled = [n for n, row in sorted(levels.items())
+               if table.get(n, ("",))[0] != key_of(pieces_at_usual(row))]
+    if settled:
+        print("layout --check: the floors of levels %s are settled by the level tool, their pieces "
+              "having changed since the search" % ",".join(map(str, settled)))
+    print("layout --check: the floor table is what this command writes")
+    return 0
+
+
+def arguments(argv):
+    ap = argparse.ArgumentParser(prog="layout", description="Settles the levels' floors again (floors.tsv).")
+    ap.add_argument("levels", nargs="*", type=int, metavar="LEVEL", help="levels to settle (default: all)")
+    ap.add_argument("--steps", type=int, default=fl.SEARCH_STEPS, help="search steps (default: %(default)s)")
+    ap.add_argument("--tries", type=int, default=1, help="searches a floor (default: %(default)s)")
+    ap.add_argument("--out", default=FLOORS, help="the table written (default: floors.tsv)")
+    ap.add_argument("--check", "--verify", dest="check", action="store_true",
+                    help="check the table against the level table, searching nothing")
+    return ap.parse_args(argv)
+
+
+def main(argv=None):
+    args = arguments(sys.argv[1:] if argv is None else argv)
+    if args.check:
+        return check(args.out)
+    steps, tries, out, levels = args.steps, args.tries, args.out, args.levels
     table = dict(stored())
     for row in read_table():
         n = row["n"]
@@ -125,11 +163,9 @@ def main():
         table[n] = (key_of(pieces), at)
         print("level %d: fault weight %d" % (n, cost(pieces, at)), flush=True)
     with open(out, "w", encoding="utf-8") as f:
-        f.write("# level\tpieces:level\tpiece=column,row (written by python3 -m tools.levels.layout)\n")
-        for n in sorted(table):
-            key, at = table[n]
-            f.write("%d\t%s\t%s\n" % (n, key, " ".join("%s=%d,%d" % (m, c[0], c[1]) for m, c in sorted(at.items()))))
+        f.write(table_text(table))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

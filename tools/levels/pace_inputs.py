@@ -18,7 +18,7 @@ DATA = os.path.join(ROOT, "data")
 # club the shop sells it.
 PLAYER = ("tools/datacheck/PacedPlay.h", "tools/datacheck/PacedPlay.cpp",
           "tools/datacheck/ShopClub.h", "tools/datacheck/ShopClub.cpp",
-          "tests/game/support/QuickPlayer.h", "tests/game/support/QuickPlayer.cpp")
+          "headless/QuickPlayer.h", "headless/QuickPlayer.cpp")
 # A level file and its includes are read by the game up to this size; a larger one is refused
 # here too, before it is read whole.
 MAX_FILE_BYTES = 2 * 1024 * 1024

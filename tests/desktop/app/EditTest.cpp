@@ -19,9 +19,9 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryStorage.h"
+#include "headless/RecordingHost.h"
 #include "tests/support/TestFonts.h"
 
 namespace kq::desktop::app {

@@ -21,7 +21,7 @@
 #include "engine/xml/VOFactory.h"
 #include "tests/desktop/support/VirtualDisplay.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFonts.h"
 

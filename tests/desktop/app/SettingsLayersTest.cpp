@@ -9,7 +9,7 @@
 #include "desktop/app/SettingCheck.h"
 #include "desktop/engine/Storage.h"
 #include "engine/screen/ScreenTypes.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 

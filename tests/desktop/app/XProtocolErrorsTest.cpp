@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/desktop/support/VirtualDisplay.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace kq::desktop::app {

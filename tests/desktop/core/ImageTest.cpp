@@ -14,8 +14,8 @@
 #include "desktop/core/RenderImage.h"
 #include "desktop/core/Surface.h"
 #include "tests/desktop/core/TestColours.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::core {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "tests/desktop/support/PngBytes.h"
 #include "tests/support/Bounded.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::core {
 namespace {

@@ -22,8 +22,8 @@
 #include "engine/geom/Polygon.h"
 #include "engine/geom/Rectangle.h"
 #include "tests/desktop/core/TestColours.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::core {
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "tests/desktop/support/TestAudio.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
 #include "tests/support/RecordingEventProxy.h"
 
 namespace kq::desktop::engine {

@@ -12,7 +12,7 @@
 #include "engine/engine/DataRes.h"
 #include "engine/vo/VImage.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace kq::desktop::engine {

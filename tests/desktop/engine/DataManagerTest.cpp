@@ -10,7 +10,7 @@
 
 #include "desktop/engine/ResourceArchive.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingDir.h"
 

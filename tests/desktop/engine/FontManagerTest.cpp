@@ -9,7 +9,7 @@
 #include "desktop/font/SystemFontBmpWrapper.h"
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace kq::desktop::engine {

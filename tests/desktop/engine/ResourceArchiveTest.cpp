@@ -15,8 +15,8 @@
 #include "engine/xml/Attributes.h"
 #include "engine/xml/SAXHandler.h"
 #include "engine/xml/SAXParser.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FakeFont.h"
+#include "headless/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace kq::desktop::engine {

@@ -17,8 +17,8 @@
 #include "engine/core/Application.h"
 #include "engine/engine/Application.h"
 #include "engine/engine/ProfileRules.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingHost.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "desktop/font/SystemFont.h"
 #include "desktop/font/SystemFontBmpWrapper.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::desktop::font {
 namespace {

@@ -24,9 +24,9 @@
 #include "engine/vo/VOLocaleString.h"
 #include "engine/vo/VOString.h"
 #include "tests/desktop/support/TextFit.h"
-#include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FolderDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::desktop::font {
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/engine/DataRes.h"
 #include "engine/xml/Attributes.h"
 #include "support/PixelNear.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace kq::desktop::font {

@@ -19,7 +19,7 @@
 #include "engine/core/Exception.h"
 #include "tests/desktop/support/TestAudio.h"
 #include "tests/support/Bounded.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::media {
 namespace {

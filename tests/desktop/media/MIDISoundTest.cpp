@@ -9,7 +9,7 @@
 #include "desktop/media/Synthesizer.h"
 #include "engine/core/Exception.h"
 #include "tests/desktop/support/TestAudio.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::media {
 namespace {

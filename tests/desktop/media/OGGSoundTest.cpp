@@ -7,8 +7,8 @@
 #include "engine/engine/DataManager.h"
 #include "engine/event/Events.h"
 #include "tests/desktop/support/TestAudio.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::desktop::media {
 namespace {

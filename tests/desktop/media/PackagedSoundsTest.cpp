@@ -27,8 +27,8 @@
 #include "engine/event/Events.h"
 #include "game/ClubSounds.h"
 #include "tests/desktop/support/TestAudio.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::desktop::engine {
 namespace {

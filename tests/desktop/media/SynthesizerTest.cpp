@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::desktop::media {
 namespace {

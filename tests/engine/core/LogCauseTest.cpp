@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 using kq::core::Log;
 using testing::ElementsAre;

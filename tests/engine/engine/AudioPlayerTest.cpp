@@ -16,12 +16,12 @@
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/FakeSound.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/FakeSound.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryStorage.h"
 #include "tests/support/ProbeScreen.h"
-#include "tests/support/SilentAudioPlayer.h"
+#include "headless/SilentAudioPlayer.h"
 
 namespace kq::engine {
 namespace {

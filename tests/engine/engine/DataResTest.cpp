@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FakeFont.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::engine {
 namespace {

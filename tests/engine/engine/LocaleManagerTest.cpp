@@ -13,11 +13,11 @@
 #include "engine/engine/FontManager.h"
 #include "engine/engine/Storage.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/FakeFont.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
+#include "headless/RecordingHost.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace kq::engine {

@@ -17,12 +17,12 @@
 #include "engine/event/MouseEvent.h"
 #include "engine/ivo/Interactive.h"
 #include "engine/screen/InvalidateHandler.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/RecordingEventProxy.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingRender.h"
-#include "tests/support/SilentAudioPlayer.h"
+#include "headless/RecordingHost.h"
+#include "headless/RecordingRender.h"
+#include "headless/SilentAudioPlayer.h"
 #include "tests/support/RegistryScope.h"
 
 namespace kq::engine {

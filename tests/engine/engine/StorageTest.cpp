@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryStorage.h"
 
 namespace kq::engine {
 namespace {

@@ -11,12 +11,12 @@
 #include "engine/engine/DataRes.h"
 #include "engine/font/ImageFont.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeFont.h"
+#include "headless/FakeFont.h"
 #include "tests/support/Bounded.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::font {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/TestNodes.h"
 
 namespace kq::ivo {

@@ -9,7 +9,7 @@
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
 #include "support/PictureScope.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::ivo {
 namespace {

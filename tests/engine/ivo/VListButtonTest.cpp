@@ -13,7 +13,7 @@
 #include "engine/util/Utf16.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/FakeImage.h"
+#include "headless/FakeImage.h"
 #include "support/PictureScope.h"
 #include "support/RecordingEventProxy.h"
 #include "support/TestNodes.h"

@@ -18,11 +18,11 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryStorage.h"
+#include "headless/RecordingHost.h"
+#include "headless/RecordingRender.h"
 #include "tests/support/TestFonts.h"
 
 namespace kq::ivo {

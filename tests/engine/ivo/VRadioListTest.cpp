@@ -10,7 +10,7 @@
 #include "engine/vo/VCheckBox.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
 #include "support/RecordingEventProxy.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::ivo {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine/LocaleManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 
 namespace kq::locale {
 namespace {

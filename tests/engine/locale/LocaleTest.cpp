@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/locale/LocaleFile.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::locale {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/FakeSound.h"
+#include "headless/FakeSound.h"
 
 namespace kq::media {
 namespace {

@@ -27,13 +27,13 @@
 #include "engine/ivo/IVObject.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VObject.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/RecordingAnimated.h"
 #include "tests/support/RecordingEventProxy.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/SilentAudioPlayer.h"
+#include "headless/RecordingHost.h"
+#include "headless/SilentAudioPlayer.h"
 #include "tests/support/RegistryScope.h"
 
 namespace kq::screen {

@@ -1,10 +1,10 @@
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
 #include "engine/geom/Polygon.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace kq::test {
 namespace {

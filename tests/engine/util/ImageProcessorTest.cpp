@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/util/ImageProcessor.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
 
 namespace kq::util {
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/image/FramedImage.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/FakeImage.h"
-#include "support/LogCapture.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
 #include "support/RecordingEventProxy.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::vo {
 namespace {

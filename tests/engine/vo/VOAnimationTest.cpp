@@ -10,10 +10,10 @@
 #include "engine/vo/VOAnimationList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
 #include "support/RecordingAnimated.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::vo {
 namespace {

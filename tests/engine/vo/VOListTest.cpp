@@ -17,9 +17,9 @@
 #include "engine/vo/ScreenSize.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/RecordingAnimated.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo {

@@ -11,10 +11,10 @@
 #include "engine/vo/VOLocaleText.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeFont.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingRender.h"
 #include "tests/support/TestFonts.h"
 
 namespace kq::vo {

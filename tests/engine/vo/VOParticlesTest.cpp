@@ -15,10 +15,10 @@
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/FakeImage.h"
-#include "support/LogCapture.h"
-#include "support/MemoryDataManager.h"
-#include "support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo {

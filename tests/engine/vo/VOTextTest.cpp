@@ -9,8 +9,8 @@
 #include "engine/vo/ScreenSize.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingRender.h"
 #include "tests/support/TestFonts.h"
 
 namespace kq::vo {

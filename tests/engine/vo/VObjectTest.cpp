@@ -10,7 +10,7 @@
 #include "engine/vo/ScreenSize.h"
 #include "engine/vo/VOList.h"
 #include "engine/xml/Attributes.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo {

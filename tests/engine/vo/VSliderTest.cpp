@@ -12,10 +12,10 @@
 #include "engine/vo/VFramedSlider.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
 #include "support/RecordingEventProxy.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::vo {
 namespace {

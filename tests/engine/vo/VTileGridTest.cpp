@@ -9,9 +9,9 @@
 #include "engine/util/Utf16.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/VOFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/PictureScope.h"
-#include "support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo {

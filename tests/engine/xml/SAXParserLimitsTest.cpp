@@ -13,7 +13,7 @@
 #include "engine/xml/SAXHandler.h"
 #include "engine/xml/SAXParser.h"
 #include "support/Bounded.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "game/vo/Client.h"
 #include "game/vo/Service.h"
 #include "tests/game/support/PackagedFloor.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::screen {
 namespace {

@@ -32,7 +32,7 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/Service.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 namespace game::vn::screen {
 namespace {

@@ -26,8 +26,8 @@
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "tests/game/support/PackagedFloor.h"
-#include "tests/game/support/QuickPlayer.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/QuickPlayer.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::screen {
 namespace {

@@ -1,5 +1,5 @@
 // The folder-backed resource service the data tests read the packaged files through.
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 #include <gtest/gtest.h>
 

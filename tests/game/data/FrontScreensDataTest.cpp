@@ -35,7 +35,7 @@
 #include "game/screen/Play.h"
 #include "game/screen/Profile.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 namespace game::vn::screen {
 namespace {

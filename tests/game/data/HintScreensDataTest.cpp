@@ -27,7 +27,7 @@
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/Trigger.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 // Last: its namespace game::vn::game would shadow ::game in the headers above.
 #include "game/game/TutorialHint.h"
 

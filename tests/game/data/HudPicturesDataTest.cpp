@@ -22,8 +22,8 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/Hud.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FolderDataManager.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::screen {
 namespace {

@@ -27,7 +27,7 @@
 #include "game/vo/Scene.h"
 #include "shell/stats/Trigger.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/game/support/QuickPlayer.h"
+#include "headless/QuickPlayer.h"
 #include "tools/datacheck/DataCheck.h"
 // Last: its namespace game::vn::game would shadow ::game in the headers above.
 #include "game/game/TutorialHint.h"

@@ -14,7 +14,7 @@
 #include "game/stats/StatsManager.h"
 #include "shell/stats/Trigger.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tests/support/TempFolder.h"
 // Last: its namespace game::vn::game would shadow ::game in the headers above.
 #include "game/game/TutorialHint.h"

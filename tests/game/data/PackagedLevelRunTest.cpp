@@ -21,11 +21,11 @@
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "tests/game/support/PackagedFloor.h"
-#include "tests/game/support/QuickPlayer.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingCursors.h"
+#include "headless/QuickPlayer.h"
+#include "headless/FakeFont.h"
+#include "headless/FolderDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingCursors.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::screen {

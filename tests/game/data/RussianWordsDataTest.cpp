@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 namespace game::vn::screen {
 namespace {

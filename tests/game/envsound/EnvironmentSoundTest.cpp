@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/FakeSound.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/FakeSound.h"
 
 namespace game::vn::envsound {
 namespace {

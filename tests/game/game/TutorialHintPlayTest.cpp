@@ -8,7 +8,7 @@
 #include "game/screen/Play.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 // Last: its namespace game::vn::game would shadow ::game in the headers above.
 #include "game/game/TutorialHint.h"
 

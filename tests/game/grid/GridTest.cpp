@@ -8,7 +8,7 @@
 #include "game/grid/CellPath.h"
 #include "game/grid/Grid.h"
 #include "game/grid/QueuePath.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::grid {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/screen/Menu.h"
 #include "game/screen/Profile.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {

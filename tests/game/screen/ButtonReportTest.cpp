@@ -19,7 +19,7 @@
 #include "game/screen/Confirmation.h"
 #include "game/screen/Menu.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 #include "tests/support/OpaqueFolderData.h"
 
 namespace game::vn::screen {

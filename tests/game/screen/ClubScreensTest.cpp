@@ -28,7 +28,7 @@
 #include "game/screen/XMLLevelPreParse.h"
 #include "game/stats/StatsManager.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {

@@ -18,7 +18,7 @@
 #include "game/screen/Map.h"
 #include "game/screen/Menu.h"
 #include "tests/game/support/PackagedWorld.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 #include "tests/support/OpaqueFolderData.h"
 
 namespace game::vn::screen {

@@ -8,7 +8,7 @@
 
 #include "engine/vo/VOAnimation.h"
 #include "tests/game/screen/ScreenFixture.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace game::vn::screen {
 namespace {

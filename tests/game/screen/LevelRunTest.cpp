@@ -17,8 +17,8 @@
 #include "game/vo/Scene.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/game/support/QuickPlayer.h"
-#include "tests/support/LogCapture.h"
+#include "headless/QuickPlayer.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/vo/VObject.h"
 #include "game/screen/Menu.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {

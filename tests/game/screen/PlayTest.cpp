@@ -22,7 +22,7 @@
 #include "game/vo/Service.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::screen {
 namespace {

@@ -26,7 +26,7 @@
 #include "game/screen/Upgrade.h"
 #include "tests/game/GameEnvironment.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::test {
 

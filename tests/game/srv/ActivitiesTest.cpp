@@ -18,7 +18,7 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/ServicePoint.h"
 #include "tests/game/srv/ClubFixture.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace game::vn::srv {
 namespace {

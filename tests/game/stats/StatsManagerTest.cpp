@@ -12,7 +12,7 @@
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/Trigger.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::stats {
 namespace {

@@ -35,10 +35,10 @@
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
 #include "shell/screen/XMLScreen.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
 
 namespace game::vn::test {
 

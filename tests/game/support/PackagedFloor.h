@@ -13,10 +13,10 @@
 #include "engine/event/MouseEvent.h"
 #include "game/screen/Play.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/FakeFont.h"
-#include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RecordingCursors.h"
+#include "headless/FakeFont.h"
+#include "headless/FolderDataManager.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingCursors.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {

@@ -13,8 +13,8 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/Client.h"
 #include "shell/screen/XMLScreen.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingCursors.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::test {
 

@@ -15,8 +15,8 @@
 
 #include "engine/screen/Screen.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/FolderDataManager.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FolderDataManager.h"
+#include "headless/LogCapture.h"
 #include "tests/support/RecordingFonts.h"
 
 namespace game::vn::test {

@@ -20,7 +20,7 @@
 #include "game/vo/Service.h"
 #include "engine/util/Utf16.h"
 #include "game/vo/ClubFloor.h"
-#include "support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace game::vn::vo {
 namespace {

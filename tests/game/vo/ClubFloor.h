@@ -22,10 +22,10 @@
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
-#include "support/FakeAudioPlayer.h"
-#include "support/LogCapture.h"
-#include "support/MemoryDataManager.h"
-#include "support/MemoryStorage.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
 #include "support/ProbeScreen.h"
 
 namespace game::vn::test {

@@ -20,8 +20,8 @@
 #include "game/stats/StatsManager.h"
 #include "game/vo/Spring2.h"
 #include "tests/game/GameEnvironment.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
 
 namespace game::vn::vo {
 namespace {

@@ -26,7 +26,7 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace game::vn::vo {
 namespace {

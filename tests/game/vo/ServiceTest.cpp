@@ -15,8 +15,8 @@
 #include "game/vo/Client.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
-#include "support/LogCapture.h"
-#include "support/RecordingRender.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 #include "game/vo/ClubFloor.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Exception.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryStorage.h"
 
 namespace game::screen {
 namespace {

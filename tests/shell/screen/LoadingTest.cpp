@@ -19,11 +19,11 @@
 #include "engine/vo/VProgressBar.h"
 #include "engine/vo/VRect.h"
 #include "engine/xml/VOFactory.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/RecordingCursors.h"
+#include "headless/RecordingRender.h"
 #include "tests/support/TestNodes.h"
 
 namespace game::screen {

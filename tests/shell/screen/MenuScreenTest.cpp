@@ -14,7 +14,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/event/KeyEvent.h"
 #include "shell/screen/EnableSounds.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/RegistryScope.h"
 
 namespace game::screen {

@@ -25,12 +25,12 @@
 #include "engine/vo/VSlider.h"
 #include "engine/vo/VTiledButton.h"
 #include "shell/screen/LanguageSelect.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
-#include "tests/support/RecordingCursors.h"
-#include "tests/support/RecordingHost.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
+#include "headless/RecordingCursors.h"
+#include "headless/RecordingHost.h"
 #include "tests/support/RegistryScope.h"
 
 namespace game::screen {

@@ -17,9 +17,9 @@
 #include "engine/event/KeyEvent.h"
 #include "engine/event/MouseEvent.h"
 #include "engine/ivo/IVObject.h"
-#include "tests/support/FakeAudioPlayer.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FakeAudioPlayer.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/RegistryScope.h"
 
 namespace game::screen {

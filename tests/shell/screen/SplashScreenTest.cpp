@@ -16,9 +16,9 @@
 #include "engine/screen/ScreenXMLParser.h"
 #include "engine/vo/VImage.h"
 #include "engine/vo/VOList.h"
-#include "tests/support/FakeImage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
+#include "headless/FakeImage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
 #include "tests/support/ProbeScreen.h"
 #include "tests/support/RegistryScope.h"
 

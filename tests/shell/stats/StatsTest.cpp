@@ -13,9 +13,9 @@
 #include "shell/stats/StatsEvent.h"
 #include "shell/stats/StatsHandler.h"
 #include "shell/stats/Trigger.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/MemoryDataManager.h"
-#include "tests/support/MemoryStorage.h"
+#include "headless/LogCapture.h"
+#include "headless/MemoryDataManager.h"
+#include "headless/MemoryStorage.h"
 
 namespace kq::game::stats {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/engine/LocaleManager.h"
 #include "engine/locale/Locale.h"
 #include "game/screen/LevelLimits.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {

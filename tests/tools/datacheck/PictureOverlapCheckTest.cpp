@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/datacheck/PictureOverlapCheck.h"
 

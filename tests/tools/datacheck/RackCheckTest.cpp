@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/engine/Storage.h"
 #include "game/stats/StatsManager.h"
 #include "tests/game/screen/ScreenFixture.h"
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
 namespace game::vn::test {

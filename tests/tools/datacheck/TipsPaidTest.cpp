@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/datacheck/TipsPaid.h"
 

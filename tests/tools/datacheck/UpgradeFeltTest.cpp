@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/datacheck/UpgradeFelt.h"
 #include "tools/datacheck/UpgradeSteps.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/vo/VOList.h"
-#include "support/LogCapture.h"
-#include "support/RecordingRender.h"
+#include "headless/LogCapture.h"
+#include "headless/RecordingRender.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo::effect {

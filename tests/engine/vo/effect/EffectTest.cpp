@@ -25,7 +25,7 @@
 #include "engine/vo/effect/SubAnimator.h"
 #include "engine/xml/Attributes.h"
 #include "engine/xml/TaskFactory.h"
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/TestNodes.h"
 
 namespace kq::vo::effect {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "support/LogCapture.h"
+#include "headless/LogCapture.h"
 #include "support/RecordingAnimated.h"
 
 namespace kq::vo::effect {

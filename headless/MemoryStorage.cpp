@@ -1,4 +1,4 @@
-#include "tests/support/MemoryStorage.h"
+#include "headless/MemoryStorage.h"
 
 namespace kq::test {
 

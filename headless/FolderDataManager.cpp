@@ -1,10 +1,10 @@
-#include "tests/support/FolderDataManager.h"
+#include "headless/FolderDataManager.h"
 
 #include <array>
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace kq::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/SilentAudioPlayer.h"
+#include "headless/SilentAudioPlayer.h"
 
 namespace kq::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/FakeFont.h"
+#include "headless/FakeFont.h"
 
 #include <algorithm>
 

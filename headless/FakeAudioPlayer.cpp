@@ -1,4 +1,4 @@
-#include "tests/support/FakeAudioPlayer.h"
+#include "headless/FakeAudioPlayer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tests/support/MemoryDataManager.h"
+#include "headless/MemoryDataManager.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/geom/Rectangle2D.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Utf16.h"
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 namespace kq::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/FakeSound.h"
+#include "headless/FakeSound.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tests/game/support/QuickPlayer.h"
+#include "headless/QuickPlayer.h"
 
 #include <algorithm>
 #include <functional>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine/AudioPlayer.h"
-#include "tests/support/FakeSound.h"
+#include "headless/FakeSound.h"
 
 namespace kq::test {
 

@@ -1,11 +1,11 @@
-#include "tests/support/FakeImage.h"
+#include "headless/FakeImage.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Exception.h"
 #include "engine/util/Numbers.h"
-#include "tests/support/RecordingRender.h"
+#include "headless/RecordingRender.h"
 
 namespace kq::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/LogCapture.h"
+#include "headless/LogCapture.h"
 
 namespace kq::test {
 
