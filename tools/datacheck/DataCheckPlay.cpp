@@ -212,7 +212,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
                                clicked("present") + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
-                               clicked("slip") + " slips, " + clicked("missed bill") + " bills missed");
+                               clicked("miss") + " misses, " + clicked("missed bill") + " bills missed");
     }
 }
 
