@@ -77,13 +77,13 @@ for index in 0 1 2 3 4 6; do skipped+=("BusyNights/FloorBalloons.*/$index"); don
 skipped+=("BusyNightsReseeded/FloorBalloons.*")
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
-night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
+night_plays="UpgradeFelt/FeltStepNights.*"
 night_plays+=":GoalAims.ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer"
 night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
-night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
+night_plays+=":PacedLevelData/GoalPaceNights.*"
 night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"
-night_plays+=":PacedLevelData.SampleRowsOfThePaceTableAreWhatTheToolGives"  # 48 nights replayed
+night_plays+=":PacedLevelData/PaceTableRows.*"  # 48 nights replayed
 # Thousands of services checked twice each, timed as a ratio: the plain stage's timing counts.
 night_plays+=":ManyServicesData.EightThousandServicesCostAFewTimesWhatAThousandCost"
 skipped+=("$night_plays")
