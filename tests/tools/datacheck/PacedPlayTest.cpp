@@ -11,7 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/FolderDataManager.h"
@@ -208,8 +207,7 @@ TEST_P(GoalPaceNights, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
     EXPECT_LE(missed, 1) << "the goal pace misses the goal on" << misses << " run tools/levels/calibrate.py";
 }
 
-INSTANTIATE_TEST_SUITE_P(PacedLevelData, GoalPaceNights, ::testing::Values(5, 24, 46, 53, 57),
-                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(PacedLevelData, GoalPaceNights, ::testing::Values(5, 24, 46, 53, 57));
 
 // The pace table is what the calibration gives for today's data: sample levels (an early beach
 // night and a mountain one; the whole table is too long a run for a test) are played again on the table's nights (seeds 1 to
@@ -217,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(PacedLevelData, GoalPaceNights, ::testing::Values(5, 24
 // and shares alike, must equal the committed rows.
 // One level and pace a case (six nights each), so that each ends well within its time limit
 // on a busy machine: the eight in one case took over two minutes there.
-class PaceTableRows : public ::testing::TestWithParam<std::pair<int, int>> {};
+// The case's number is the level and the pace: 41300 is level 4 at 1300 ms.
+class PaceTableRows : public ::testing::TestWithParam<int> {};
 
 TEST_P(PaceTableRows, SampleRowsOfThePaceTableAreWhatTheToolGives) {
     const auto paces = readTable(levelsFolder() / "paces.tsv", {});
@@ -226,7 +225,7 @@ TEST_P(PaceTableRows, SampleRowsOfThePaceTableAreWhatTheToolGives) {
         std::sort(v.begin(), v.end());
         return v[(v.size() - 1) / 2] + v[v.size() / 2];
     };
-    const auto [n, pace] = GetParam();
+    const int n = GetParam() / 10000, pace = GetParam() % 10000;
     ASSERT_TRUE(paces.count(n));
     const Row& row = paces.at(n);
     std::vector<int> scores, grades, served, tips;
@@ -251,18 +250,8 @@ TEST_P(PaceTableRows, SampleRowsOfThePaceTableAreWhatTheToolGives) {
     }
 }
 
-std::vector<std::pair<int, int>> sampleRows() {
-    std::vector<std::pair<int, int>> rows;
-    for (const int n : {4, 52}) {
-        for (const int pace : {1300, 2000, 3000, 6000}) rows.emplace_back(n, pace);
-    }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(PacedLevelData, PaceTableRows, ::testing::ValuesIn(sampleRows()),
-                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
-                             return "level" + std::to_string(info.param.first) + "At" + std::to_string(info.param.second) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(PacedLevelData, PaceTableRows,
+                         ::testing::Values(41300, 42000, 43000, 46000, 521300, 522000, 523000, 526000));
 
 }  // namespace
 }  // namespace game::vn::test

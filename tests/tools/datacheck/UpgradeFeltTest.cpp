@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,12 +98,14 @@ struct FeltStep {
 };
 const FeltStep kFeltSteps[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
 
-// One step a case: sixteen paced nights each, so that each case ends well within its time
-// limit on a busy machine (the three in one case took two minutes there).
-class FeltStepNights : public ::testing::TestWithParam<FeltStep> {};
+// One step a case (by its place in the list, which names the case): sixteen paced nights
+// each, so that each case ends well within its time limit on a busy machine (the three in one
+// case took two minutes there).
+class FeltStepNights : public ::testing::TestWithParam<int> {};
 
 TEST_P(FeltStepNights, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
-    const FeltStep& c = GetParam();
+    const FeltStep& c = kFeltSteps[GetParam()];
+    SCOPED_TRACE(std::string(c.kind) + " on level " + std::to_string(c.level));
     // Eight nights a side: over four, the nights' own spread was as large as a table's gain.
     constexpr uint64_t kFeltNights = 8;
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
@@ -121,11 +124,7 @@ TEST_P(FeltStepNights, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
     EXPECT_GT(with, without * (1.0 + c.gain)) << with / kFeltNights << " against " << without / kFeltNights;
 }
 
-INSTANTIATE_TEST_SUITE_P(UpgradeFelt, FeltStepNights, ::testing::ValuesIn(kFeltSteps),
-                         [](const ::testing::TestParamInfo<FeltStep>& info) {
-                             return std::string(info.param.kind) + std::to_string(info.param.lower + 1) + "OnLevel" +
-                                    std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(UpgradeFelt, FeltStepNights, ::testing::Range(0, static_cast<int>(std::size(kFeltSteps))));
 
 // The look list: "kind:level", a tab and what the step gives; comments and blank lines skipped,
 // a line of another shape named with its number, a missing list empty; the packaged list names
