@@ -78,7 +78,7 @@ skipped+=("BusyNightsReseeded/FloorBalloons.*")
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt/FeltStepNights.*"
-night_plays+=":GoalAims.ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer"
+night_plays+=":GoalAims/SeededNights.*"
 night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
 night_plays+=":PacedLevelData/GoalPaceNights.*"

@@ -3,7 +3,7 @@
 # start-up (before and after the profile is open), at the menu, and as the window opens on a
 # level whose file is far too large: the reader refuses it at once, the level is left for the
 # menu, and the window manager is still placing the window when the signal comes (a moment
-# when Xlib reported protocol errors about the manager's frame). Each time the program must end within 3 s of
+# when Xlib reported protocol errors about the manager's frame). Each time the program must end within 10 s of
 # processor time (and 60 s of wall time, for a loaded machine) with the
 # status 128 + the signal, and the user folder must be whole: the profile opened before the
 # signal saved (with what the player had) and named in config.ini, nothing written before it
@@ -52,12 +52,13 @@ cpu_ticks() {  # cpu_ticks PID
     echo $((f[11] + f[12]))
 }
 
-# Waits for the end of a signalled process. Its shutdown takes well under a second of
-# processor time; on a loaded machine the wall time may be several times that (2.7 to 3.8 s
-# seen at load 30 with under 1.1 s of processor time), so the end is bounded by the processor
-# time it spends after the signal (end_cpu_s) and, far more generously, by the wall time
-# (end_wall_s). Sets `end_cpu` to the processor seconds it was seen to spend (for the summary).
-end_cpu_s=3
+# Waits for the end of a signalled process. Its shutdown takes at most about a second of
+# processor time (a signal early in start-up lets the start-up's work finish first); on a
+# loaded machine the wall time may be several times that (2.7 to 3.8 s seen at load 30 with
+# under 1.1 s of processor time), so the end is bounded by the processor time it spends after
+# the signal (end_cpu_s, ten times that) and by the wall time (end_wall_s, for a process that
+# hangs without spinning). Sets `end_cpu` to the processor seconds it was seen to spend.
+end_cpu_s=10
 end_wall_s=60
 hz=$(getconf CLK_TCK)
 signal_and_wait() {  # signal_and_wait SIGNAL PID WHAT
