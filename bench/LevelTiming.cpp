@@ -1,14 +1,16 @@
 // Times the club game without a window, through the program's own start-up and drawing back
 // end, on the packaged data:
-//  - start: from the entry of main to the first drawn frame of the start screen (the packaged
-//    setting `screen`), start-up as the program makes it (settings, game install, storage,
+//  - start: from the entry of main (after the count of the nights below) to the first drawn
+//    frame of the start screen (the packaged setting `screen`), start-up as the program makes
+//    it (settings, game install, storage,
 //    resources, fonts, audio, loading screen, start screen), then the first update and redraw
 //    of the 1024x768 back buffer;
 //  - level 1: from the switch to its play screen (as the level map makes it) to its first
 //    drawn frame, and the same less the time the host slept holding its loading screen's
 //    full bar (the load itself);
-//  - the busiest level (the most wishable services, then the most clients at the start, then
-//    the quickest spawning), in the club the levels before it have built, played to its
+//  - the busiest night (each packaged level played on the bench's seed by the data check's
+//    quick player, before the program starts: the most guests over the night, then the most at
+//    once, then the higher level), in the club the levels before it have built, played to its
 //    results on a fake clock of 30 ms frames by a
 //    scripted player (the level runs' quick player, every 90 ms: each waiting client sent where
 //    it wishes to go, each paying one clicked, each bill picked up), with its particle effects running: the median
@@ -27,6 +29,7 @@
 #include <cairo.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,53 +139,72 @@ double percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+// The night the bench plays: the bench's seed on the busiest level, each packaged level's
+// night counted by playing it. The data check's quick player
+// plays every level on this seed in the club the levels before it built; the most guests
+// over the night wins, then the most in the club at once, then the higher level, so no two
+// levels tie. Once spawn intervals of two levels became equal a rule on the files' figures
+// chose the lighter of them.
+constexpr uint64_t kNightSeed = 53;
 
-// The value of the first `name="..."` in a level file ("" when absent).
-std::string attribute(const std::string& text, const std::string& name) {
-    const std::string key = " " + name + "=\"";
-    const auto at = text.find(key);
-    if (at == std::string::npos) {
-        return "";
-    }
-    const auto from = at + key.size();
-    const auto to = text.find('"', from);
-    return to == std::string::npos ? "" : text.substr(from, to - from);
-}
-
-struct LevelLoad {
+struct NightLoad {
     int n = 0;
-    int services = 0;
-    int clients = 0;
-    int spawnMin = 0;
+    int guests = 0;
+    int atOnce = 0;
+    int levels = 0;  // levels played to their end
 };
 
-// The busiest packaged level: the most wishable services, then the most clients at the
-// start, then the shortest spawn interval.
-LevelLoad busiestLevel() {
-    LevelLoad best;
-    for (int n = 1; n < 1000; ++n) {
-        const fs::path file = "screen/game/level." + std::to_string(n) + ".xml";
-        if (!fs::exists(file)) {
-            break;
+bool busier(const NightLoad& a, const NightLoad& b) {
+    if (a.guests != b.guests) return a.guests > b.guests;
+    if (a.atOnce != b.atOnce) return a.atOnce > b.atOnce;
+    return a.n > b.n;
+}
+
+// In a child process made before the program starts: the check installs fakes of the engine's
+// services (storage, files, audio) for itself, which must not meet the program's.
+NightLoad busiestNight(const fs::path& data) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        return {};
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        return {};
+    }
+    if (child == 0) {
+        close(fds[0]);
+        datacheck::DataCheck check(data);
+        check.setSeed(kNightSeed);
+        for (int n = 1; n < 1000; ++n) {
+            const std::string name = "screen/game/level." + std::to_string(n) + ".xml";
+            if (!fs::exists(data / name)) break;
+            check.check(name);
+            const auto& night = check.night();
+            if (night.level != n) continue;  // not played to its end: not counted
+            const std::string line = std::to_string(n) + " " + std::to_string(night.guests) + " " +
+                                     std::to_string(night.mostAtOnce) + "\n";
+            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
         }
-        const std::string text = fileText(file);
-        LevelLoad l{n, 0, std::atoi(attribute(text, "clientsAtStart").c_str()),
-                    std::atoi(attribute(text, "spawn.min").c_str())};
-        std::istringstream words(attribute(text, "services"));
-        for (std::string w; words >> w;) {
-            ++l.services;
-        }
-        const bool busier = l.services != best.services ? l.services > best.services
-                            : l.clients != best.clients ? l.clients > best.clients
-                                                        : l.spawnMin < best.spawnMin;
-        if (best.n == 0 || busier) {
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = read(fds[0], block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    NightLoad best;
+    std::istringstream lines(text);
+    for (NightLoad l; lines >> l.n >> l.guests >> l.atOnce;) {
+        ++best.levels;
+        if (best.n == 0 || busier(l, best)) {
+            const int levels = best.levels;
             best = l;
+            best.levels = levels;
         }
     }
     return best;
@@ -232,7 +254,7 @@ void appFrame(kq::desktop::app::Application& app, kq::engine::ScreenManager& man
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = Clock::now();
+    auto start = Clock::now();
     const std::string data = argc > 1 ? argv[1] : KQ_DATA_DIR;
     const int wanted = argc > 2 ? std::atoi(argv[2]) : 0;
     // A cut for profiling runs: at most this many frames of the busiest level.
@@ -250,6 +272,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path user = tmpl;
+    // Before the program starts: the night to play, unless one was asked for.
+    const NightLoad busy = wanted > 0 ? NightLoad{} : busiestNight(fs::current_path());
+    if (wanted <= 0 && busy.n == 0) {
+        std::fprintf(stderr, "no packaged level was played to its end\n");
+        return 1;
+    }
+    // The start-up is timed from here: the count of the nights is not the program's.
+    if (wanted <= 0) start = Clock::now();
     setenv("APPDATA", user.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -303,7 +333,6 @@ int main(int argc, char** argv) {
         const double levelMB = residentMB();
 
         // 3. The busiest level, played to its results.
-        const LevelLoad busy = busiestLevel();
         const int n = wanted > 0 ? wanted : busy.n;
         storage->write("play", "level", std::to_string(n));
         // The club as a player owns it after winning the levels before: the services the
@@ -324,8 +353,8 @@ int main(int argc, char** argv) {
         const double busyMB = residentMB();
         const auto scene = play->getScene();
         const auto hud = play->getHud();
-        scene->random().setSeed(53);
-        // A player of level 53 has seen every tutorial: no hint pauses the level.
+        scene->random().setSeed(kNightSeed);
+        // A player of the late levels has seen every tutorial: no hint pauses the level.
         vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
 
         auto buffer = Surface::create(1024, 768);
@@ -397,12 +426,18 @@ int main(int argc, char** argv) {
                     "slept showing the loading screen's full bar)%s\n",
                     msBetween(levelStart, levelDrawn) - levelSlept, msBetween(levelStart, levelDrawn), levelSlept,
                     levelOk ? "" : " (the level did not open)");
-        std::printf("level %d (%d wishable services, %d clients at the start, spawn every %d ms or more): "
+        if (wanted > 0) {
+            std::printf("level %d, as asked (seed %llu)\n", n, static_cast<unsigned long long>(kNightSeed));
+        } else {
+            std::printf("the busiest night: level %d on seed %llu, of %d packaged levels played by the data check's quick "
+                        "player: %d guests over the night, up to %d at once\n",
+                        n, static_cast<unsigned long long>(kNightSeed), busy.levels, busy.guests, busy.atOnce);
+        }
+        std::printf("level %d played here: "
                     "%zu frames of 30 ms to its results%s (score %d, grade %d); up to %d clients and %d particles at once; "
                     "%d clients came, %d left unserved; %d services assigned, %d payments, %d bills picked up "
                     "(%d cash, %d tips), %d cash and %d tips lost\n",
-                    n, n == busy.n ? busy.services : 0, n == busy.n ? busy.clients : 0,
-                    n == busy.n ? busy.spawnMin : 0, frames.size(), results ? "" : " (did not end)",
+                    n, frames.size(), results ? "" : " (did not end)",
                     results ? results->getLevelStats()[7] : 0, results ? results->getAward() : 0, maxClients,
                     particles, scene->statsClientsSpawned, scene->statsClientsLost, player.services,
                     player.clicks["pay"], player.clicks["cash bill"] + player.clicks["tips bill"],

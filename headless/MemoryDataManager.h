@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,9 @@ public:
     void addFile(const std::string& name, const std::string& content);
     void addImage(const std::string& name, std::shared_ptr<core::Image> image);
     void remove(const std::string& name);
+    // Bytes the streams of `name` handed out so far (in blocks of 4 KB: what the readers took
+    // in, rounded up to a block), over every opening of it.
+    int64_t bytesRead(const std::string& name) const;
 
     // Every name asked for through getResource/getImage, in order.
     std::vector<std::string> requests() const;
@@ -37,7 +42,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::string> files_;
+    std::map<std::string, std::shared_ptr<const std::string>> files_;
+    std::map<std::string, std::shared_ptr<std::atomic<int64_t>>> read_;
     std::map<std::string, std::shared_ptr<core::Image>> images_;
     std::map<std::string, int> loads_;
     std::vector<std::string> requests_;

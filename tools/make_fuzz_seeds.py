@@ -146,6 +146,9 @@ def image_seeds(put):
     glyphs = marker + [0xF8 if (x + y) % 2 else 0x00 for y in range(7) for x in range(12)]
     put("image", "font.txt", strip(12, 8, glyphs) + b"chars=abc\nlines=1\nscale=2.0\ncols=3\nrows=1\ntw=50\nth=30\n")
     put("image", "sheet-clip.txt", strip(9, 9, [0xFF] * 81) + b"cols=3\nrows=3\ntw=100000\nth=4000\nclip=10,10,200,100\n")
+    # The same nine-part tiling without a clip: 3-pixel frames over 100000 x 4000 pixels would
+    # be 44 million pieces; the tile budget cuts each call at its limit.
+    put("image", "sheet-3x3.txt", strip(9, 9, [0xFF] * 81) + b"cols=3\nrows=3\ntw=100000\nth=4000\n")
     put("image", "huge-scale.txt", strip(12, 8, glyphs) + b"chars=abc\nscale=1000\ncoloroverlay=0x80FF0000\nmask=mask\n")
     put("image", "negative.txt", strip(4, 4, [0xF0] * 16) + b"scale=-2\ncols=-1\nrows=100000\ntw=2147483647\nth=-5\n")
     # One 1 x 1 frame: the nine-part tiling's other eight frames and the stack's middle and

@@ -83,13 +83,13 @@ skipped+=("BusyNightsReseeded/FloorBalloons.*")
 for index in 0 1 2 4; do skipped+=("BusyNights/StillBalloons.*/$index"); done
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
-night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
-night_plays+=":GoalAims.ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer"
+night_plays="UpgradeFelt/FeltStepNights.*"
+night_plays+=":GoalAims/SeededNights.*"
 night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
-night_plays+=":PacedLevelData.TheGoalPaceStillReachesTheGoalOnSampleLevels"
+night_plays+=":PacedLevelData/GoalPaceNights.*"
 night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"
-night_plays+=":PacedLevelData.SampleRowsOfThePaceTableAreWhatTheToolGives"  # 48 nights replayed
+night_plays+=":PacedLevelData/PaceTableRows.*"  # 48 nights replayed
 # Thousands of services checked twice each, timed as a ratio: the plain stage's timing counts.
 night_plays+=":ManyServicesData.EightThousandServicesCostAFewTimesWhatAThousandCost"
 skipped+=("$night_plays")

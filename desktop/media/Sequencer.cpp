@@ -5,10 +5,25 @@
 
 #include "desktop/media/LineUnavailableException.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCause.h"
 #include "desktop/media/Synthesizer.h"
 #include "engine/engine/AudioPlayer.h"
 
 namespace kq::desktop::media {
+
+namespace {
+
+// Never destroyed: sequencers on the mixer's threads may set sequences until the process ends.
+// A file past the length is met again each time the music starts over (many times a second
+// when it ends at once), so each text is written once and then counted.
+kq::core::Log::Cause& overruns() {
+    static auto* const cause = new kq::core::Log::Cause("MIDI sequences past the length limit", 16);
+    return *cause;
+}
+
+}  // namespace
+
+void Sequencer::reportOverruns() { overruns().report(); }
 
 std::shared_ptr<Sequencer> Sequencer::create() { return std::shared_ptr<Sequencer>(new Sequencer()); }
 
@@ -71,9 +86,11 @@ void Sequencer::setSequence(const SequencePtr& sequence) {
         for (const auto& item : all) {
             const double next = time + static_cast<double>(item.tick - lastTick) * perTick;
             if (!(next <= static_cast<double>(MAX_LENGTH))) {
-                kq::core::Log::error("Sequencer", "sequence longer than " + std::to_string(MAX_LENGTH / 1'000'000) +
-                                                  " s: it ends at tick " + std::to_string(lastTick) + ", " +
-                                                  std::to_string(all.size() - timeline.size()) + " events dropped");
+                // A fault of the file, not of the program: a warning without the call stack.
+                const std::string text = "sequence longer than " + std::to_string(MAX_LENGTH / 1'000'000) +
+                                         " s: it ends at tick " + std::to_string(lastTick) + ", " +
+                                         std::to_string(all.size() - timeline.size()) + " events dropped";
+                overruns().warning("Sequencer", text, text);
                 break;
             }
             time = next;

@@ -23,6 +23,9 @@ public:
     // The longest a sequence plays, in microseconds (4 hours): events after it are dropped
     // with an error line, so that no timing of a file can overflow and the end always comes.
     static constexpr int64_t MAX_LENGTH = int64_t{4} * 3600 * 1'000'000;
+    // The warning of a sequence past MAX_LENGTH is written once for each text (file) and then
+    // counted; this writes the counts held back (also done when the synthesizer closes).
+    static void reportOverruns();
 
     class MetaListener {
     public:

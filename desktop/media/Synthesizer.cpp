@@ -67,6 +67,7 @@ void Synthesizer::libraryWarning(std::string_view message) {
 void Synthesizer::reportLibraryLines() {
     libraryErrors().report();
     libraryWarnings().report();
+    Sequencer::reportOverruns();
 }
 
 std::shared_ptr<Synthesizer> Synthesizer::getDefault() {

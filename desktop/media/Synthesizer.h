@@ -40,7 +40,8 @@ public:
     // some for every event of a flood (a full event queue, one line per note of a file of 65,535
     // tracks), so each kind of text (the same but for its numbers) is logged once and then
     // counted, for at most MAX_LIBRARY_ERRORS kinds of each; the counts are written when the
-    // synthesizer closes, or by reportLibraryLines.
+    // synthesizer closes, or by reportLibraryLines (which writes the sequencers' held-back
+    // lines too).
     static constexpr std::size_t MAX_LIBRARY_ERRORS = 64;
     static void libraryError(std::string_view message);
     static void libraryWarning(std::string_view message);

@@ -339,10 +339,31 @@ std::string ScreenXMLParser::takeIn(xml::InputSource& source) {
                                std::to_string(MAX_FILE_BYTES) + "; not read");
     };
     if (source.size > MAX_FILE_BYTES) throw tooLarge(std::to_string(source.size));
-    // Whatever the size claims, no more than one byte past the limit is taken in.
-    std::string text(static_cast<std::size_t>(MAX_FILE_BYTES + 1), '\0');
-    source.stream->read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(source.stream->gcount(), 0)));
+    // The buffer follows the file: its own size and one byte more, to see a stream that holds
+    // more than it claims, or blocks of 64 KB when the size is unknown. A buffer of the limit
+    // for every file made each small include cost 2 MB of zeroed memory. Whatever the size
+    // claims, no more than one byte past the limit is taken in.
+    constexpr int64_t unknownStep = 64 * 1024;
+    const int64_t limit = MAX_FILE_BYTES + 1;
+    std::string text;
+    int64_t want = source.size > 0 ? source.size + 1 : std::min(unknownStep, limit);
+    for (;;) {
+        const std::size_t at = text.size();
+        if (static_cast<int64_t>(text.capacity()) < want) {
+            // A new block of exactly `want` bytes (growing in place may double it past the limit).
+            std::string bigger;
+            bigger.reserve(static_cast<std::size_t>(want));
+            bigger.append(text);
+            text.swap(bigger);
+        }
+        text.resize(static_cast<std::size_t>(want));
+        source.stream->read(text.data() + at, static_cast<std::streamsize>(want - static_cast<int64_t>(at)));
+        const std::streamsize got = std::max<std::streamsize>(source.stream->gcount(), 0);
+        text.resize(at + static_cast<std::size_t>(got));
+        if (static_cast<int64_t>(text.size()) < want || want >= limit) break;
+        // The stream held what was asked and maybe more: grow the buffer by half, up to the limit.
+        want = std::min(limit, want + std::max(unknownStep, want / 2));
+    }
     if (static_cast<int64_t>(text.size()) > MAX_FILE_BYTES) throw tooLarge("more than " + std::to_string(MAX_FILE_BYTES));
     return text;
 }

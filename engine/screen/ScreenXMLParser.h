@@ -110,6 +110,11 @@ public:
     // the other readers of level files (their includes alike); nothing, with an error line
     // naming the file and MAX_FILE_BYTES, when it holds more.
     static std::optional<xml::InputSource> OpenBounded(const DataResPtr& scope, const std::string& name);
+    // The bytes of `source` when it holds at most MAX_FILE_BYTES; throws (naming the file and
+    // the limit) before more than one byte past it is taken in. The answer's block is of the
+    // file's size and one byte more (of what was read, in steps, when the size is unknown or
+    // short), never of the limit for a small file.
+    static std::string takeIn(xml::InputSource& source);
 
     // Merges the definitions named by the tag's parts into `attrs` (see above) and answers
     // the first part (or the whole tag when it has no "." after its first character);
@@ -132,9 +137,6 @@ private:
     // The pictures the outer file names itself (every `src="..."`) go to the scope's prefetch
     // before its reading begins, so that they decode while the files it includes are read.
     xml::InputSource admit(xml::InputSource source, bool outer);
-    // The bytes of `source` when it holds at most MAX_FILE_BYTES; throws (naming the file and
-    // the limit) before more than one byte past it is taken in.
-    static std::string takeIn(xml::InputSource& source);
     void prefetchNamed(const std::string& text) const;
     bool begin(const DataResPtr& res, const xml::AttributesPtr& params, const ContainerPtr& root,
                const std::string& file);

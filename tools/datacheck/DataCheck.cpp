@@ -157,12 +157,37 @@ std::map<std::string, int32_t> DataCheck::ownedBefore(const std::filesystem::pat
     return ShopClub::before(dataRoot, n).owned;
 }
 
+namespace {
+
+// A file of the data folder taken in as the game takes in a screen or level file: within its
+// size limit, refused (the game's error text, thrown) before more than one byte past it is
+// read. Every step of the check reads through this, so a huge file costs no more than a small one.
+kq::xml::InputSource boundedSource(kq::engine::DataManager::Resource& r, const std::string& file) {
+    kq::xml::InputSource source{r.takeStream(), r.getSize(), file};
+    if (!source.stream) return source;
+    std::string text = kq::screen::ScreenXMLParser::takeIn(source);
+    source.size = static_cast<int64_t>(text.size());
+    source.stream = std::make_unique<std::istringstream>(std::move(text));
+    return source;
+}
+
+}  // namespace
+
 std::vector<std::string> DataCheck::check(const std::string& name) {
     notes_.clear();
     night_ = WholeGame::Night{};
     Run run(*this, name);
-    if (!files_->getResource(name)) {
+    const auto first = files_->getResource(name);
+    if (!first) {
         run.problem("file not found in the data folder");
+        return run.problems;
+    }
+    // A file past the game's size limit is one problem: the game refuses it before reading it,
+    // and no step of the check reads it either.
+    try {
+        (void)boundedSource(*first, name);
+    } catch (const std::exception& e) {
+        run.problem(e.what());
         return run.problems;
     }
     // The statistics definitions are read by the statistics tree, never as a screen: read as
@@ -203,7 +228,12 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
     run.values = std::make_shared<ValueScan>(name, [this](const std::string& file) -> std::optional<kq::xml::InputSource> {
         const auto r = files_->getResource(file);
         if (!r) return std::nullopt;
-        return kq::xml::InputSource{r->takeStream(), r->getSize(), file};
+        // An included file past the limit is the game's error line, reported with the level's log.
+        try {
+            return boundedSource(*r, file);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     });
     for (const auto& p : run.values->beyondRange()) run.problem(ValueScan::describe(p, "a number beyond every range"));
     {
@@ -245,7 +275,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
             SceneAttributes sa;
             if (auto r = run.res->getResource(name)) {
                 kq::xml::SAXParser parser;
-                parser.parse(kq::xml::InputSource{r->takeStream(), r->getSize(), name}, sa);
+                parser.parse(boundedSource(*r, name), sa);
             }
             run.sceneAttributes.putAll(sa.values);
             run.guarded("the level's check", [&run] { run.checkLevel(); });
@@ -272,7 +302,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
         run.guarded("the definitions' check", [&run] { run.checkDefinitions(); });
         if (auto r = files_->getResource(name)) run.guarded("the pictures' layers check", [&] {
             std::ostringstream text;
-            text << r->takeStream()->rdbuf();
+            if (auto source = boundedSource(*r, name); source.stream) text << source.stream->rdbuf();
             const PictureLayers layers([this](const std::string& src) -> std::optional<std::pair<int32_t, int32_t>> {
                 const auto image = files_->getImage(src);
                 if (!image) return std::nullopt;

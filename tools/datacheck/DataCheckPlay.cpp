@@ -111,12 +111,14 @@ void DataCheck::Run::play() {
     // The end also waits for the score counter, which counts about a point a millisecond: the
     // run goes on while it counts (and a few seconds after), up to three times the limit.
     int64_t countingAt = 0;
+    int32_t mostAtOnce = 0;
     for (playedMs = 0; playedMs < std::min(std::max(limit, countingAt + 5000), 3 * limit) && !scene->isLevelEnded();
          playedMs += 200) {
         if (hud && !hud->isScoreIncremented()) countingAt = playedMs;
         if (game::vn::stats::StatsManager::get("stats", "hint_opened")) {
             game::vn::stats::StatsManager::set("stats", "hint_opened", 1.0f);
         }
+        mostAtOnce = std::max(mostAtOnce, scene->getClientCount());
         playOnce();
         for (int32_t f = 0; f < 5; ++f) {
             manager->update(40);
@@ -140,6 +142,8 @@ void DataCheck::Run::play() {
         night.grade = hud->isLevelDone();
         night.served = scene->statsClientsSpawned - scene->statsClientsLost;
         night.lost = scene->statsClientsLost;
+        night.guests = scene->statsClientsSpawned;
+        night.mostAtOnce = mostAtOnce;
         night.mood = meanMood(*scene);
         night.tips = scene->statsTipsReceived;
         night.score = hud->getEndScore();

@@ -21,6 +21,8 @@ public:
         int32_t grade = 0;  // 0 lost, 1 goal, 2 expert, 3 master
         int32_t served = 0;
         int32_t lost = 0;   // guests who left without paying
+        int32_t guests = 0;     // guests who came over the night
+        int32_t mostAtOnce = 0; // the most guests in the club at one look of the player
         double mood = 0;    // the mean mood (1 grumpiest .. 5 happiest) the results' bars show
         int32_t tips = 0;
         int32_t score = 0;

@@ -170,6 +170,7 @@ TEST(FormatLimitsTest, MidiTimesBeyondTheLimitEndTheSequence) {
     std::string events = std::string("\x00\xFF\x51\x03\xFF\xFF\xFF", 7) + std::string("\x01\x90\x3C\x40", 4);
     for (int i = 0; i < 8; ++i) events += std::string("\xFF\xFF\xFF\x7F\x90\x3C\x40", 7);
     events += std::string("\x00\xFF\x2F\x00", 4);
+    Sequencer::reportOverruns();  // counts held back by other cases
     test::LogCapture log;
     std::istringstream in(midiFile(1, events));
     const auto sequence = Sequence::read(in);
@@ -177,7 +178,14 @@ TEST(FormatLimitsTest, MidiTimesBeyondTheLimitEndTheSequence) {
     sequencer->setSequence(sequence);
     // The tempo and the first note stay.
     EXPECT_EQ(sequencer->getMicrosecondLength(), 16777215);
-    EXPECT_THAT(log.text(), HasSubstr("sequence longer than 14400 s: it ends at tick 1, 9 events dropped"));
+    // The music starts the file over each time it ends (at once, for a sequence cut at its
+    // start): one warning, without a stack, then a count; a line each came 33 times a second.
+    for (int i = 0; i < 99; ++i) Sequencer::create()->setSequence(sequence);
+    Sequencer::reportOverruns();
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.text();
+    EXPECT_THAT(lines[0], HasSubstr("[W] : Sequencer : sequence longer than 14400 s: it ends at tick 1, 9 events dropped"));
+    EXPECT_THAT(lines[1], HasSubstr("99 more: MIDI sequences past the length limit"));
     sequencer->setMicrosecondPosition(INT64_MAX);
     EXPECT_EQ(sequencer->getMicrosecondPosition(), 16777215);
     sequencer->setMicrosecondPosition(0);

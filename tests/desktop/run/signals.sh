@@ -3,7 +3,8 @@
 # start-up (before and after the profile is open), at the menu, and as the window opens on a
 # level whose file is far too large: the reader refuses it at once, the level is left for the
 # menu, and the window manager is still placing the window when the signal comes (a moment
-# when Xlib reported protocol errors about the manager's frame). Each time the program must end within 2 s with the
+# when Xlib reported protocol errors about the manager's frame). Each time the program must end within 10 s of
+# processor time (and 60 s of wall time, for a loaded machine) with the
 # status 128 + the signal, and the user folder must be whole: the profile opened before the
 # signal saved (with what the player had) and named in config.ini, nothing written before it
 # was open, no temporary, no damaged copy. The program is started with the signals' default
@@ -40,6 +41,48 @@ start_default() {  # start_default DATA ARGS...
     app=$!
     kq_pids+=("$app")
 }
+
+# The processor time (clock ticks, all threads) the process has used; empty once it is gone.
+cpu_ticks() {  # cpu_ticks PID
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }  # past the name, which may hold spaces
+    read -r -a f <<<"$stat"
+    # Fields 14 and 15 of the line (utime, stime): 12 and 13 past the name and state.
+    echo $((f[11] + f[12]))
+}
+
+# Waits for the end of a signalled process. Its shutdown takes at most about a second of
+# processor time (a signal early in start-up lets the start-up's work finish first); on a
+# loaded machine the wall time may be several times that (2.7 to 3.8 s seen at load 30 with
+# under 1.1 s of processor time), so the end is bounded by the processor time it spends after
+# the signal (end_cpu_s, ten times that) and by the wall time (end_wall_s, for a process that
+# hangs without spinning). Sets `end_cpu` to the processor seconds it was seen to spend.
+end_cpu_s=10
+end_wall_s=60
+hz=$(getconf CLK_TCK)
+signal_and_wait() {  # signal_and_wait SIGNAL PID WHAT
+    local sig=$1 pid=$2 what=$3 before now last i
+    before=$(cpu_ticks "$pid")
+    before=${before:-0}
+    last=$before
+    kill -s "$sig" "$pid" 2>/dev/null || true
+    for ((i = 0; i < end_wall_s * 20; i++)); do
+        now=$(cpu_ticks "$pid")
+        [[ -n "$now" ]] && last=$now
+        if [[ -z "$now" ]] || ! kill -0 "$pid" 2>/dev/null || [[ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" == Z ]]; then
+            # The last look before it was gone: at least what it spent.
+            end_cpu=$(awk -v t="$((last - before))" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }')
+            return 0
+        fi
+        if ((now - before > end_cpu_s * hz)); then
+            fail "$what: still running after $end_cpu_s s of processor time since the signal"
+        fi
+        sleep 0.05
+    done
+    fail "$what: still running $end_wall_s s after the signal"
+}
+cpu_spent=()
 
 wait_log() {  # wait_log TEXT SECONDS
     local i
@@ -105,8 +148,8 @@ run_case() {  # run_case SIGNAL MOMENT
         sleep "$moment"
         ;;
     esac
-    kill -s "$sig" "$app" 2>/dev/null || true
-    kq_wait_exit "$app" 2 || fail "$what: still running 2 s after the signal"
+    signal_and_wait "$sig" "$app" "$what"
+    cpu_spent+=("$what $end_cpu")
     wait "$app" || status=$?
     ((status == 128 + number)) || fail "$what: ended with status $status, not $((128 + number))"
     if [[ -f "$log" ]] && grep -qF "load profile : Tester" "$log"; then
@@ -137,8 +180,8 @@ for ((i = 0; i < 100; i++)); do
     grep -qF "START" "$out" && break
     sleep 0.1
 done
-kill -TERM "$app"
-kq_wait_exit "$app" 2 || fail "limit: still running 2 s after SIGTERM"
+signal_and_wait TERM "$app" limit
+cpu_spent+=("limit $end_cpu")
 status=0
 wait "$app" || status=$?
 ((status == 143)) || fail "limit: ended with status $status, not 143 (the file-size signal kills it?)"
@@ -149,4 +192,5 @@ grep -q "PROFILE : save: .*config.ini : cannot write .*File too large" "$out" ||
 [[ "$(md5sum <"$user/config.ini")" == "$config_before" ]] || fail "limit: config.ini changed"
 runs=$((runs + 1))
 
+echo "signals: processor seconds from the signal to the end: ${cpu_spent[*]}"
 echo "signals: $runs passed, 0 failed"

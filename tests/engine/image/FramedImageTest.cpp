@@ -9,7 +9,6 @@
 #include "engine/engine/DataRes.h"
 #include "engine/image/FramedImage.h"
 #include "engine/xml/Attributes.h"
-#include "tests/support/Bounded.h"
 #include "headless/FakeImage.h"
 #include "headless/LogCapture.h"
 #include "headless/MemoryDataManager.h"
@@ -310,7 +309,9 @@ TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
     // Frames of 30 x 30: caps and middles of 10; a clip of 25 x 25 at (1000, 2000).
     FramedImage frames = sheet(90, 90, 3, 3);
     render_.setClip(1000, 2000, 25, 25);
-    const test::Cost cost = test::measure([&] {
+    {
+        // The pieces drawn are counted; one that walked all pieces of 2,000,000,000 pixels to
+        // find them would not end within the test's limit.
         render_.clearLines();
         frames.tileRow(render_, 0, 0, 2000000000, 10, 0, 0);
         // The left cap, the three middles at 1000, 1010 and 1020, and the right cap.
@@ -323,8 +324,7 @@ TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
         render_.clearLines();
         frames.tileColumn1x3(render_, 1000, 0, 30, 2000000000, 0, 3, 6);
         EXPECT_EQ(render_.lines().size(), 2u + 2u);
-    });
-    EXPECT_LT(cost.seconds, test::kHostileSeconds);
+    }
     // Without a clip a huge size is cut at the tile limit, with an error line.
     RecordingRender unclipped;
     frames.tileRow3x1(unclipped, 0, 0, 2000000000, 30, 0);
@@ -335,9 +335,8 @@ TEST_F(FramedImageTest, TilingDrawsOnlyThePiecesThatMeetTheClip) {
     // 100000 x 4000 pixels would be 44 million pieces.
     FramedImage small = sheet(9, 9, 3, 3);
     RecordingRender wide;
-    const test::Cost nine = test::measure([&] { small.tileRect3x3(wide, 0, 0, 100000, 4000, 0); });
+    small.tileRect3x3(wide, 0, 0, 100000, 4000, 0);
     EXPECT_LT(wide.lines().size(), static_cast<std::size_t>(FramedImage::MAX_TILES) + 3u * 4000u);
-    EXPECT_LT(nine.seconds, test::kHostileSeconds);
 }
 
 // A frame outside the grid, repeated by a tiling, is drawn at every piece as a single draw

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine/LocaleManager.h"
 #include "engine/locale/Locale.h"
+#include "engine/screen/ScreenXMLParser.h"
 #include "game/screen/LevelLimits.h"
+#include "tests/support/Bounded.h"
 #include "headless/FolderDataManager.h"
 #include "tools/datacheck/DataCheck.h"
 
@@ -213,6 +216,43 @@ TEST(LevelData, AStatisticsFileThatDoesNotReadIsAProblem) {
     datacheck::DataCheck check(packaged);
     check.override("screen/game/client.xml", "<client><init storage=\"client\"/><values wish_bar=\"0\"");
     EXPECT_FALSE(check.check("screen/game/client.xml").empty());
+}
+
+// A level file past the game's size limit is one problem line, as the game refuses it with
+// one error line: no step of the check reads it (its picture layers were read whole through
+// the XML reader: minutes and 700 MB for 50 MB). Elements and comments alike.
+TEST(LevelData, ALevelFilePastTheSizeLimitIsOneProblem) {
+    const auto packaged = kq::test::FolderDataManager::packagedData();
+    const std::string name = "screen/game/level.1.xml";
+    const std::string level = kq::test::FolderDataManager::packagedText(name);
+    const std::string limit = std::to_string(kq::screen::ScreenXMLParser::MAX_FILE_BYTES);
+    const std::size_t bytes = 50u << 20;
+    std::string elements;
+    elements.reserve(bytes);
+    while (elements.size() < bytes) elements += "<service id=\"xobject\" name=\"xobject\" ax=\"2\" ay=\"10\"/>\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"elements", level.substr(0, level.find("</scene>")) + elements + level.substr(level.find("</scene>"))},
+        {"a comment", level + "<!--" + std::string(bytes, 'x') + "-->"},
+    };
+    datacheck::DataCheck check(packaged);
+    for (const auto& [what, text] : cases) {
+        check.override(name, text);
+        std::vector<std::string> problems;
+        const kq::test::Cost cost = kq::test::measure([&] { problems = check.check(name); });
+        ASSERT_EQ(problems.size(), 1u) << what << ":\n" << listed(problems).substr(0, 2000);
+        EXPECT_NE(problems[0].find(name + ": " + name + ": a screen file of " + std::to_string(text.size()) +
+                                   " bytes, more than " + limit),
+                  std::string::npos)
+            << what << ": " << problems[0];
+        // Far below the minutes of a whole reading: the quiet figure is a few hundredths of a
+        // second (one copy of the text into the check's in-memory file), the bound ten times a
+        // loaded machine's second.
+        EXPECT_LT(cost.seconds, kq::test::kHostileSeconds) << what;
+        EXPECT_LT(cost.peakGrowthMB, 3 * 50 + kq::test::kHostileMB) << what;
+    }
+    // The level itself still checks clean.
+    check.override(name, level);
+    EXPECT_TRUE(check.check(name).empty());
 }
 
 }  // namespace

@@ -117,20 +117,23 @@ SeededNight seededNightOf(datacheck::DataCheck& check, int32_t level, int32_t pa
 }
 
 // Tips, cocktails, a concert and a cashier: everything a night draws follows its seed.
-TEST(GoalAims, ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer) {
+// One level a case (six nights each): the two in one case took seven minutes on two busy cores.
+class SeededNights : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(SeededNights, ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer) {
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
-    for (const int32_t level : {5, 20}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const auto first = seededNightOf(check, level, 2000, 3);
-        const auto again = seededNightOf(check, level, 2000, 3);
-        ASSERT_GE(first.score, 0) << "no paced night";
-        EXPECT_EQ(first.note, again.note);
-        std::set<std::string> others;
-        for (uint64_t seed = 4; seed <= 7; ++seed) others.insert(seededNightOf(check, level, 2000, seed).note);
-        others.insert(first.note);
-        EXPECT_GT(others.size(), 2u) << "the seed changes nothing";
-    }
+    const int32_t level = GetParam();
+    const auto first = seededNightOf(check, level, 2000, 3);
+    const auto again = seededNightOf(check, level, 2000, 3);
+    ASSERT_GE(first.score, 0) << "no paced night";
+    EXPECT_EQ(first.note, again.note);
+    std::set<std::string> others;
+    for (uint64_t seed = 4; seed <= 7; ++seed) others.insert(seededNightOf(check, level, 2000, seed).note);
+    others.insert(first.note);
+    EXPECT_GT(others.size(), 2u) << "the seed changes nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(GoalAims, SeededNights, ::testing::Values(5, 20));
 
 // The level whose master the 2 s pace once reached while 3 s got the goal only.
 TEST(GoalAims, LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights) {

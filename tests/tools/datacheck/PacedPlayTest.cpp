@@ -180,72 +180,79 @@ TEST(PacedLevelData, TheGoalsAreWhatThePacedPlayersReached) {
 // table says (a night's luck aside), so a change of tips, prices or floors that moves the curve
 // is seen without the whole calibration. One night alone may be a level's poorest, which the
 // goals allow to miss.
-TEST(PacedLevelData, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
+// One level a case (six nights each), so that each ends well within its time limit on a busy
+// machine: the five in one case took up to two minutes there.
+class GoalPaceNights : public ::testing::TestWithParam<int> {};
+
+TEST_P(GoalPaceNights, TheGoalPaceStillReachesTheGoalOnSampleLevels) {
     const auto paces = readTable(levelsFolder() / "paces.tsv", {});
     constexpr int kNights = 6;
-    for (const int n : {5, 24, 46, 53, 57}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        ASSERT_TRUE(paces.count(n));
-        const int table = paces.at(n).at("score_3000");
-        int missed = 0;
-        std::string misses;
-        for (int seed = 1; seed <= kNights; ++seed) {
-            std::vector<std::string> problems;
-            const Night night = pacedNight(n, 3000, problems, static_cast<uint64_t>(seed));
-            EXPECT_TRUE(problems.empty()) << problems.front();
-            ASSERT_GE(night.score, 0) << "no note of a paced night";
-            if (night.score < night.goal) {
-                ++missed;
-                misses += " night " + std::to_string(seed) + ": " + std::to_string(night.score) + " of " +
-                          std::to_string(night.goal) + ";";
-            }
-            EXPECT_GT(night.score, table / 2) << "night " << seed << ", the table says " << table;
-            EXPECT_LT(night.score, table * 2) << "night " << seed << ", the table says " << table;
+    const int n = GetParam();
+    ASSERT_TRUE(paces.count(n));
+    const int table = paces.at(n).at("score_3000");
+    int missed = 0;
+    std::string misses;
+    for (int seed = 1; seed <= kNights; ++seed) {
+        std::vector<std::string> problems;
+        const Night night = pacedNight(n, 3000, problems, static_cast<uint64_t>(seed));
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ASSERT_GE(night.score, 0) << "no note of a paced night";
+        if (night.score < night.goal) {
+            ++missed;
+            misses += " night " + std::to_string(seed) + ": " + std::to_string(night.score) + " of " +
+                      std::to_string(night.goal) + ";";
         }
-        EXPECT_LE(missed, 1) << "the goal pace misses the goal on" << misses << " run tools/levels/calibrate.py";
+        EXPECT_GT(night.score, table / 2) << "night " << seed << ", the table says " << table;
+        EXPECT_LT(night.score, table * 2) << "night " << seed << ", the table says " << table;
     }
+    EXPECT_LE(missed, 1) << "the goal pace misses the goal on" << misses << " run tools/levels/calibrate.py";
 }
+
+INSTANTIATE_TEST_SUITE_P(PacedLevelData, GoalPaceNights, ::testing::Values(5, 24, 46, 53, 57));
 
 // The pace table is what the calibration gives for today's data: sample levels (an early beach
 // night and a mountain one; the whole table is too long a run for a test) are played again on the table's nights (seeds 1 to
 // 6) at its paces and their rows computed as tools/levels/calibrate.py computes them, medians
 // and shares alike, must equal the committed rows.
-TEST(PacedLevelData, SampleRowsOfThePaceTableAreWhatTheToolGives) {
+// One level and pace a case (six nights each), so that each ends well within its time limit
+// on a busy machine: the eight in one case took over two minutes there.
+// The case's number is the level and the pace: 41300 is level 4 at 1300 ms.
+class PaceTableRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(PaceTableRows, SampleRowsOfThePaceTableAreWhatTheToolGives) {
     const auto paces = readTable(levelsFolder() / "paces.tsv", {});
     constexpr int kNights = 6;
     const auto median2 = [](std::vector<int> v) {  // twice the median, to stay whole
         std::sort(v.begin(), v.end());
         return v[(v.size() - 1) / 2] + v[v.size() / 2];
     };
-    for (const int n : {4, 52}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        ASSERT_TRUE(paces.count(n));
-        const Row& row = paces.at(n);
-        for (const int pace : {1300, 2000, 3000, 6000}) {
-            SCOPED_TRACE("pace " + std::to_string(pace));
-            std::vector<int> scores, grades, served, tips;
-            for (int seed = 1; seed <= kNights; ++seed) {
-                std::vector<std::string> problems;
-                const Night night = pacedNight(n, pace, problems, static_cast<uint64_t>(seed));
-                ASSERT_GE(night.score, 0) << "no note of a paced night";
-                scores.push_back(night.score);
-                grades.push_back(night.grade);
-                served.push_back(night.clients > 0 ? std::max(0, 100 * (night.clients - night.lost) / night.clients) : 100);
-                tips.push_back(night.score > 0 ? 100 * night.tips / night.score : 0);
-            }
-            const std::string p = std::to_string(pace);
-            // The table's medians are written with a decimal (x.0 or x.5): read whole, they are
-            // the floor of half the doubled median.
-            EXPECT_EQ(row.at("score_" + p), median2(scores) / 2) << "run tools/levels/calibrate.py --table";
-            EXPECT_EQ(row.at("served_" + p), median2(served) / 2) << "run tools/levels/calibrate.py --table";
-            std::sort(grades.begin(), grades.end());
-            EXPECT_EQ(row.at("grade_" + p), grades[(grades.size() - 1) / 2]);
-            if (pace == 3000) {
-                EXPECT_EQ(row.at("tips_3000"), median2(tips) / 2);
-            }
-        }
+    const int n = GetParam() / 10000, pace = GetParam() % 10000;
+    ASSERT_TRUE(paces.count(n));
+    const Row& row = paces.at(n);
+    std::vector<int> scores, grades, served, tips;
+    for (int seed = 1; seed <= kNights; ++seed) {
+        std::vector<std::string> problems;
+        const Night night = pacedNight(n, pace, problems, static_cast<uint64_t>(seed));
+        ASSERT_GE(night.score, 0) << "no note of a paced night";
+        scores.push_back(night.score);
+        grades.push_back(night.grade);
+        served.push_back(night.clients > 0 ? std::max(0, 100 * (night.clients - night.lost) / night.clients) : 100);
+        tips.push_back(night.score > 0 ? 100 * night.tips / night.score : 0);
+    }
+    const std::string p = std::to_string(pace);
+    // The table's medians are written with a decimal (x.0 or x.5): read whole, they are
+    // the floor of half the doubled median.
+    EXPECT_EQ(row.at("score_" + p), median2(scores) / 2) << "run tools/levels/calibrate.py --table";
+    EXPECT_EQ(row.at("served_" + p), median2(served) / 2) << "run tools/levels/calibrate.py --table";
+    std::sort(grades.begin(), grades.end());
+    EXPECT_EQ(row.at("grade_" + p), grades[(grades.size() - 1) / 2]);
+    if (pace == 3000) {
+        EXPECT_EQ(row.at("tips_3000"), median2(tips) / 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PacedLevelData, PaceTableRows,
+                         ::testing::Values(41300, 42000, 43000, 46000, 521300, 522000, 523000, 526000));
 
 }  // namespace
 }  // namespace game::vn::test

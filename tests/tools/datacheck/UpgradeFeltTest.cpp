@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,35 +89,42 @@ TEST(UpgradeFelt, AStepIsFeltByMoneyServedOrLostGuests) {
     }
 }
 
-TEST(UpgradeFelt, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
-    struct Case {
-        const char* kind;
-        int32_t lower;  // the level below the owned one
-        int32_t level;  // the night it is played on
-        double gain;    // the least share earned more, over the nights
-    };
-    // bar:2 (a third seat), cafe:2 (a second table), cafe:3 (a third table on a busier night).
-    const Case cases[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
+// bar:2 (a third seat), cafe:2 (a second table), cafe:3 (a third table on a busier night).
+struct FeltStep {
+    const char* kind;
+    int32_t lower;  // the level below the owned one
+    int32_t level;  // the night it is played on
+    double gain;    // the least share earned more, over the nights
+};
+const FeltStep kFeltSteps[] = {{"bar", 1, 2, 0.2}, {"cafe", 1, 5, 0.05}, {"cafe", 2, 17, 0.05}};
+
+// One step a case (by its place in the list, which names the case): sixteen paced nights
+// each, so that each case ends well within its time limit on a busy machine (the three in one
+// case took two minutes there).
+class FeltStepNights : public ::testing::TestWithParam<int> {};
+
+TEST_P(FeltStepNights, ASecondStoolAndFasterServiceEarnMoreOnTheSameNights) {
+    const FeltStep& c = kFeltSteps[GetParam()];
+    SCOPED_TRACE(std::string(c.kind) + " on level " + std::to_string(c.level));
     // Eight nights a side: over four, the nights' own spread was as large as a table's gain.
     constexpr uint64_t kFeltNights = 8;
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
     check.setPace(1300);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " on level " + std::to_string(c.level));
-        double with = 0, without = 0;
-        for (uint64_t seed = 1; seed <= kFeltNights; ++seed) {
-            check.setSeed(seed);
-            for (const bool lowered : {false, true}) {
-                check.setOwnedInstead(lowered ? std::map<std::string, int32_t>{{c.kind, c.lower}}
-                                              : std::map<std::string, int32_t>{});
-                check.check("screen/game/level." + std::to_string(c.level) + ".xml");
-                ASSERT_EQ(check.night().level, c.level) << "no paced night";
-                (lowered ? without : with) += check.night().score;
-            }
+    double with = 0, without = 0;
+    for (uint64_t seed = 1; seed <= kFeltNights; ++seed) {
+        check.setSeed(seed);
+        for (const bool lowered : {false, true}) {
+            check.setOwnedInstead(lowered ? std::map<std::string, int32_t>{{c.kind, c.lower}}
+                                          : std::map<std::string, int32_t>{});
+            check.check("screen/game/level." + std::to_string(c.level) + ".xml");
+            ASSERT_EQ(check.night().level, c.level) << "no paced night";
+            (lowered ? without : with) += check.night().score;
         }
-        EXPECT_GT(with, without * (1.0 + c.gain)) << with / kFeltNights << " against " << without / kFeltNights;
     }
+    EXPECT_GT(with, without * (1.0 + c.gain)) << with / kFeltNights << " against " << without / kFeltNights;
 }
+
+INSTANTIATE_TEST_SUITE_P(UpgradeFelt, FeltStepNights, ::testing::Range(0, static_cast<int>(std::size(kFeltSteps))));
 
 // The look list: "kind:level", a tab and what the step gives; comments and blank lines skipped,
 // a line of another shape named with its number, a missing list empty; the packaged list names
