@@ -11,6 +11,8 @@
 # percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
 # LEVEL-PACE-results.png, the click file (LEVEL-PACE.clicks.tsv), the log and the profile.
 # A lost night's results may have no OK button: the program is closed there.
+# KQ_PACE_SEED seeds the player's draws (paced.sh): a night of one seed is played with the same
+# reactions, choices and misses again; its files are then named LEVEL-PACE-sSEED...
 # With KQ_PACE_STAMPS=1 the program runs under gdb (stamped.sh) and each night also says how
 # many of the bill and service clicks the game took (a stamp of it within 0.5 s of the press),
 # and at what age of their bills the bill clicks were taken or not.
@@ -70,7 +72,7 @@ taken() {  # taken CLICKS STAMPS KIND STAMP
 }
 
 night() {  # night LEVEL
-    local level=$1 tag="$1-$pace" name=Tester half base_score=0
+    local level=$1 tag="$1-$pace${KQ_PACE_SEED:+-s$KQ_PACE_SEED}" name=Tester half base_score=0
     shots="$outdir/$tag.tmp"
     rm -rf "$shots"
     mkdir -p "$shots"
@@ -135,7 +137,7 @@ night() {  # night LEVEL
         "clicks $(figure "$p" stats.mouse_clicks), on a full service $(figure "$p" client.service_busy), sent where not wished $(figure "$p" client.service_wrong)"
     local c="$outdir/$tag.clicks.tsv"
     echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
-        "wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
+        "missed $misses, wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
     echo "   $(gaps "$c")"
     if [[ -n "${KQ_PACE_STAMPS:-}" ]]; then
         echo "   the game took: $(taken "$c" "$KQ_STAMPS" service sent); $(taken "$c" "$KQ_STAMPS" bill bill-taken)"
