@@ -16,6 +16,7 @@
 #include "game/vo/Service.h"
 #include "shell/screen/XMLScreen.h"
 #include "tests/game/support/QuickPlayer.h"
+#include "tools/datacheck/GoalAims.h"
 #include "tools/datacheck/PacedPlay.h"
 #include "tools/datacheck/RecordLookup.h"
 #include "tools/datacheck/TipsPaid.h"
@@ -187,6 +188,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
         owner.night_.mood = meanMood(*scene);
         owner.night_.cocktails = static_cast<int32_t>(stat("cocktails_served") - cocktails);
         owner.night_.tips = scene->statsTipsReceived;
+        owner.night_.goalPaceMs = params->get("level.goal.pace", GoalAims::kAims[0].paceMs);
     }
     if (scene->isLevelEnded()) {
         if (auto p = TipsPaid::judge(TipsPaid::tipping(*scene), owner.pace_, scene->statsTipsReceived); !p.empty()) {
@@ -212,7 +214,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
                                clicked("present") + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
-                               clicked("slip") + " slips, " + clicked("missed bill") + " bills missed");
+                               clicked("miss") + " misses, " + clicked("missed bill") + " bills missed");
     }
 }
 

@@ -7,10 +7,20 @@
 
 namespace datacheck {
 
-std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& grades) {
+std::array<GoalAims::Aim, 3> GoalAims::aimsFor(int32_t goalPaceMs) {
+    auto aims = kAims;
+    if (goalPaceMs > 0) {
+        aims[0].paceMs = goalPaceMs;
+        aims[0].slowerMs = 2 * goalPaceMs;
+    }
+    return aims;
+}
+
+std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& grades, int32_t goalPaceMs) {
     std::vector<std::string> problems;
-    for (std::size_t k = 0; k < kAims.size(); ++k) {
-        const Aim& aim = kAims[k];
+    const auto aims = aimsFor(goalPaceMs);
+    for (std::size_t k = 0; k < aims.size(); ++k) {
+        const Aim& aim = aims[k];
         const auto reached = [&](int32_t pace, int32_t& of) {
             const auto at = grades.find(pace);
             of = at == grades.end() ? 0 : static_cast<int32_t>(at->second.size());
@@ -42,30 +52,44 @@ std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& 
 
 std::vector<std::string> GoalAims::check(DataCheck& check, const std::string& name, int32_t nights,
                                          std::string& summary) {
-    std::set<int32_t> paces;
-    for (const Aim& aim : kAims) {
-        paces.insert(aim.paceMs);
-        paces.insert(aim.slowerMs);
-    }
     std::vector<std::string> problems;
     Grades grades;
     summary = name + ": grades of " + std::to_string(nights) + " nights";
-    for (const int32_t pace : paces) {
+    bool first = true;
+    const auto playAt = [&](int32_t pace) {
+        if (grades.count(pace)) return;
         check.setPace(pace);
-        summary += (pace == *paces.begin() ? " at " : ", at ") + std::to_string(pace) + " ms";
+        summary += (first ? " at " : ", at ") + std::to_string(pace) + " ms";
+        first = false;
+        auto& at = grades[pace];
         for (int32_t seed = 1; seed <= nights; ++seed) {
             check.setSeed(static_cast<uint64_t>(seed));
             for (const auto& p : check.check(name)) {
                 if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
             }
             const int32_t grade = check.night().level > 0 ? check.night().grade : 0;
-            grades[pace].push_back(grade);
+            at.push_back(grade);
             summary += " " + std::to_string(grade);
         }
+    };
+    // The paces every level shares first; the level's own goal pace is known once one of its
+    // nights is played.
+    std::set<int32_t> paces;
+    for (const Aim& aim : kAims) {
+        paces.insert(aim.paceMs);
+        paces.insert(aim.slowerMs);
     }
+    int32_t goalPace = 0;
+    for (const int32_t pace : paces) {
+        playAt(pace);
+        if (goalPace <= 0 && check.night().level > 0) goalPace = check.night().goalPaceMs;
+    }
+    const auto aims = aimsFor(goalPace);
+    playAt(aims[0].paceMs);
+    playAt(aims[0].slowerMs);
     check.setPace(0);
     check.setSeed(0);
-    for (auto& p : judge(name, grades)) problems.push_back(std::move(p));
+    for (auto& p : judge(name, grades, goalPace)) problems.push_back(std::move(p));
     return problems;
 }
 

@@ -12,14 +12,15 @@
 namespace datacheck {
 
 game::vn::test::QuickPlayer::Person PacedPlay::person(int32_t paceMs, uint64_t seed) {
-    // The slips' draws differ by pace, so two paces of one night do not slip in step.
-    return {std::clamp(paceMs / 2, 300, 1500), kMistakeEvery, seed * 1000003u + static_cast<uint64_t>(paceMs)};
+    // The draws differ by pace, so two paces of one night do not react and miss in step.
+    return {seed * 1000003u + static_cast<uint64_t>(paceMs)};
 }
 
 int64_t PacedPlay::play(const std::shared_ptr<kq::engine::ScreenManager>& manager, const std::shared_ptr<kq::screen::Screen>& screen,
                         const std::shared_ptr<game::vn::vo::Scene>& scene,
                         const std::shared_ptr<game::vn::vo::Hud>& hud, int64_t limitMs) {
-    // Frames of 40 ms, or of 20 ms for a pace that is no whole number of 40 ms.
+    // Frames of 40 ms, or of 20 ms for a pace that is no whole number of 40 ms: a click comes
+    // within a frame of its time.
     const int64_t frame = player_.pace() % 40 == 0 ? 40 : 20;
     int64_t played = 0;
     for (; played < limitMs && !scene->isLevelEnded(); played += frame) {

@@ -30,6 +30,7 @@ public:
         int32_t seconds = 0;
         bool concert = false;
         int32_t offers = 0;  // upgrade steps the night offers when won
+        int32_t goalPaceMs = 0;  // the pace the level's goal is set for (its level.goal.pace)
         // Below master in the quick play, mastered by a replay at the master pace: the quick
         // player serves every guest at once but gives no presents and mixes no cocktail ahead,
         // so a person at the master pace may do better.

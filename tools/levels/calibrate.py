@@ -12,13 +12,13 @@ are random: one pace scores about a fifth more or less from night to night, so e
 played on NIGHTS repeatable nights (datacheck --seed 1, 2, ...) and the thresholds are set from
 the spread of those nights, not from one:
 
-- each threshold is reached at its pace (goal 3 s a click, expert 2 s, master 1.3 s) on all
-  nights but the poorest one, with a margin (REACH below the second-poorest night); the goal
+- each threshold is reached at its pace (goal 3 s a click, or the level table's slower goal
+  pace on the first levels, expert 2 s, master 1.3 s) on all nights but the poorest one, with a margin (REACH below the second-poorest night); the goal
   asks the curve's share of that reach (curve(): 70 % on the first night rising to 90 % on the
   last beach night, 93 % on the mountain, 95 % on the ship), so the goal pace's score over the
   goal falls gently over the levels and sits lowest on the mountain and the ship;
-- where the nights leave room, it lies above what the next slower pace (6 s for the goal, 3 s
-  for expert, 2 s for master) scores on all nights but its best one (MISS above the
+- where the nights leave room, it lies above what the next slower pace (twice the goal pace
+  for the goal, 3 s for expert, 2 s for master) scores on all nights but its best one (MISS above the
   second-best), in the middle between the two in ratio, so that neighbouring paces are one
   grade apart;
 - the goals never fall from one level to the next (neighbours that would are pooled, and a
@@ -58,7 +58,8 @@ PACES_TABLE = os.path.join(ROOT, "tools", "levels", "paces.tsv")
 DATA = os.path.join(ROOT, "data")
 LEVELS = list(range(1, 58))
 # The pace (ms a click) each threshold is set for (goal, expert, master), and the slower pace
-# it should stay out of reach of.
+# it should stay out of reach of; a level's goal may be set for a slower pace of its own (the
+# table's goal pace column, goal_pace()), the next slower then twice that.
 AIMS = (3000, 2000, 1300)
 SLOWER = (6000, 3000, 2000)
 PACES = (1300, 2000, 3000, 6000)
@@ -104,6 +105,35 @@ def curve(n):
     return first + (last - first) * (n - n0) / (n1 - n0)
 
 
+_GOAL_PACES = {}
+
+
+def goal_pace(n):
+    """The pace level n's goal is set for: the level table's goal pace column (3 s without)."""
+    if not _GOAL_PACES:
+        for line in open(TABLE, encoding="utf-8"):
+            if line.startswith("#") or not line.strip():
+                continue
+            c = line.rstrip("\n").split("\t")
+            _GOAL_PACES[int(c[0])] = int(c[23]) if len(c) > 23 and c[23] else AIMS[0]
+    return _GOAL_PACES.get(n, AIMS[0])
+
+
+def aim(n, k):
+    """The pace threshold k of level n is set for."""
+    return goal_pace(n) if k == 0 else AIMS[k]
+
+
+def slower(n, k):
+    """The slower pace threshold k of level n stays out of reach of."""
+    return 2 * goal_pace(n) if k == 0 else SLOWER[k]
+
+
+def paces_of(n):
+    """Every pace level n is played at: the table's paces and its own goal pace's two."""
+    return sorted(set(PACES) | {aim(n, 0), slower(n, 0)})
+
+
 def rounded(x):
     step = 10 if x < 2000 else 50 if x < 20000 else 100
     return max(step, int(x // step) * step)
@@ -114,11 +144,12 @@ def play(datacheck, jobs, levels=LEVELS):
     a share of the levels at one pace and seed."""
     work = []
     chunks = max(1, (2 * jobs) // (len(PACES) * NIGHTS) + 1)
-    size = -(-len(levels) // chunks)
-    for p in PACES:
+    for p in sorted({p for n in levels for p in paces_of(n)}):
+        at = [n for n in levels if p in paces_of(n)]
+        size = -(-len(at) // chunks)
         for seed in range(1, NIGHTS + 1):
-            for i in range(0, len(levels), size):
-                work.append((p, seed, levels[i:i + size]))
+            for i in range(0, len(at), size):
+                work.append((p, seed, at[i:i + size]))
 
     def one(item):
         pace, seed, part = item
@@ -144,13 +175,13 @@ def play(datacheck, jobs, levels=LEVELS):
 
 def reach(results, n, k):
     """The highest threshold k that its pace reaches on all nights of level n but the poorest."""
-    scores = sorted(night.score for night in results[(n, AIMS[k])])
+    scores = sorted(night.score for night in results[(n, aim(n, k))])
     return scores[1 if len(scores) > 2 else 0] * REACH
 
 
 def miss(results, n, k):
     """The lowest threshold k that the next slower pace misses on all nights but its best."""
-    scores = sorted(night.score for night in results[(n, SLOWER[k])])
+    scores = sorted(night.score for night in results[(n, slower(n, k))])
     return scores[-2 if len(scores) > 2 else -1] * MISS
 
 
@@ -238,7 +269,7 @@ def median(scores):
 
 HEADER = (["level"] + ["score_%d" % p for p in PACES] + ["goal", "expert", "master"] +
           ["grade_%d" % p for p in PACES] + ["served_%d" % p for p in PACES] + ["tips_%d" % AIMS[0]] +
-          ["inputs"])
+          ["goal_pace", "score_goal_pace", "grade_goal_pace", "served_goal_pace"] + ["inputs"])
 
 
 def row_of(results, n, goals):
@@ -247,9 +278,12 @@ def row_of(results, n, goals):
     the score at the goal pace, and the digest of the files its nights were played from (taken
     once the nights are played, from the files as they are written)."""
     at = lambda p: results[(n, p)]
+    g = aim(n, 0)
     return ([n] + [median([x.score for x in at(p)]) for p in PACES] + list(goals) +
             [most([x.grade for x in at(p)]) for p in PACES] +
             [median([x.served for x in at(p)]) for p in PACES] + [median([x.tips for x in at(AIMS[0])])] +
+            [g, median([x.score for x in at(g)]), most([x.grade for x in at(g)]),
+             median([x.served for x in at(g)])] +
             [pace_inputs.digest(n)])
 
 
@@ -262,8 +296,10 @@ def write_paces(results, goals, levels=LEVELS):
                 "# (seeds 1..%d): the median score of one click every MS ms (score_MS), the goals set from\n"
                 "# them, the grade most nights reach at each pace (0 failed, 1 goal, 2 expert, 3 master), the\n"
                 "# median share of the guests served (served_MS, percent), the tips' median share of the\n"
-                "# score at the goal pace (tips_%d, percent) and the digest of the files the row's nights\n"
-                "# were played from (inputs, tools/levels/pace_inputs.py).\n" % (NIGHTS, NIGHTS, AIMS[0]))
+                "# score at 3 s (tips_%d, percent), the level's goal pace with its median score, grade and\n"
+                "# served share there (goal_pace, score_goal_pace, grade_goal_pace, served_goal_pace) and\n"
+                "# the digest of the files the row's nights were played from (inputs,\n"
+                "# tools/levels/pace_inputs.py).\n" % (NIGHTS, NIGHTS, AIMS[0]))
         f.write(text)
     return text
 
@@ -271,15 +307,16 @@ def write_paces(results, goals, levels=LEVELS):
 def off_aims(results):
     misses = []
     for n in LEVELS:
-        for k, p in enumerate(AIMS):
+        for k in range(3):
+            p = aim(n, k)
             missed = sum(1 for x in results[(n, p)] if x.grade < k + 1)
             if missed > 1:
                 misses.append("level %d: the %s is missed at %d ms on %d of %d nights"
                               % (n, ("goal", "expert", "master")[k], p, missed, NIGHTS))
-            slow = sum(1 for x in results[(n, SLOWER[k])] if x.grade >= k + 1)
+            slow = sum(1 for x in results[(n, slower(n, k))] if x.grade >= k + 1)
             if 2 * slow > NIGHTS:
                 misses.append("level %d: the %s is reached at %d ms on %d of %d nights"
-                              % (n, ("goal", "expert", "master")[k], SLOWER[k], slow, NIGHTS))
+                              % (n, ("goal", "expert", "master")[k], slower(n, k), slow, NIGHTS))
     return misses
 
 
@@ -336,7 +373,7 @@ def main():
     # again.
     for _ in range(REPAIRS):
         short = [(n, k) for n in LEVELS for k in range(3)
-                 if sum(1 for night in results[(n, AIMS[k])] if night.grade < k + 1) > 1]
+                 if sum(1 for night in results[(n, aim(n, k))] if night.grade < k + 1) > 1]
         if not short:
             break
         before = {n: list(t) for n, t in goals.items()}

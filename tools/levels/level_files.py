@@ -36,7 +36,7 @@ def level_file(row):
     p = {"services": " ".join(wish), "min.client.service.count": row["min"],
          "max.client.service.count": row["max"], "clientsAtStart": row["start"],
          "level.time": row["time"], "level.goal": row["goal"], "level.expert": row["expert"],
-         "level.master": row["master"], "level.name": "map.level.%d" % n,
+         "level.master": row["master"], "level.goal.pace": row["goal.pace"], "level.name": "map.level.%d" % n,
          "progression.clicks.b1": row["b1"], "progression.clicks.q": row["q"],
          "progression.tips.a1": row["a1"], "progression.tips.d": row["d"],
          "progression.length": row["N"], "progression.overtips": "1.0",

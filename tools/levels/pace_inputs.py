@@ -3,7 +3,7 @@
 A level's paced nights depend on its level file, the shared definitions it includes (the
 client templates, the services at every level, the HUD), the club the player owns there (the
 steps the earlier levels offer, as the shop sells them one a night) and the paced player
-itself (its reaction time and slips, the order it clicks in, the shop's club it plays with).
+itself (its person model, the order it clicks in, the shop's club it plays with).
 The calibration writes each row's digest of all of them in the table's "inputs" column, and a
 test recomputes the digests from the committed files: a row whose inputs changed since it was
 played names its level there (tests/tools/levels/test_pace_inputs.py)."""
@@ -14,11 +14,12 @@ import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DATA = os.path.join(ROOT, "data")
-# The paced player's sources: its person (reaction time, slips), the clicks it makes and the
-# club the shop sells it.
+# The paced player's sources: its person (noticing, choice, reactions, misses), the clicks it
+# makes and the club the shop sells it.
 PLAYER = ("tools/datacheck/PacedPlay.h", "tools/datacheck/PacedPlay.cpp",
           "tools/datacheck/ShopClub.h", "tools/datacheck/ShopClub.cpp",
-          "tests/game/support/QuickPlayer.h", "tests/game/support/QuickPlayer.cpp")
+          "tests/game/support/QuickPlayer.h", "tests/game/support/QuickPlayer.cpp",
+          "tests/game/support/PersonModel.h", "tests/game/support/PersonModel.cpp")
 # A level file and its includes are read by the game up to this size; a larger one is refused
 # here too, before it is read whole.
 MAX_FILE_BYTES = 2 * 1024 * 1024

@@ -84,7 +84,7 @@ def check_hints(rows):
 
 def check_curve(rows):
     """The game's curve: one or two new kinds a level, goals that never fall from one level to
-    the next over all the levels, and mountain and ship levels harder than the basic ones
+    the next over all the levels, goal paces that only tighten, and mountain and ship levels harder than the basic ones
     (clients arrive faster; calibrate.py asks a larger share of what a paced player earns)."""
     problems = []
     seen = set()
@@ -97,6 +97,13 @@ def check_curve(rows):
     for n in sorted(by)[1:]:
         if by[n]["goal"] < by[n - 1]["goal"]:
             problems.append("level %d's goal is below level %d's" % (n, n - 1))
+    # The goal's pace forgives the first nights and tightens to one click every 3 s, never
+    # easing again.
+    for n in sorted(by):
+        if not 2000 <= by[n]["goal.pace"] <= 10000:
+            problems.append("level %d's goal pace %d ms is outside 2000 to 10000" % (n, by[n]["goal.pace"]))
+        if n > 1 and by[n]["goal.pace"] > by[n - 1]["goal.pace"]:
+            problems.append("level %d's goal pace is slower than level %d's" % (n, n - 1))
     last_basic = by[max(BASIC)]
     for n in list(MOUNTAIN) + [55, 56, 57]:
         r = by[n]

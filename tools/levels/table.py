@@ -106,7 +106,7 @@ def read_table():
             if line.startswith("#") or not line.strip():
                 continue
             c = line.rstrip("\n").split("\t")
-            c += [""] * (23 - len(c))
+            c += [""] * (24 - len(c))
             services = {}
             for item in filter(None, c[2].split(",")):
                 k, lv = item.split(":")
@@ -118,7 +118,9 @@ def read_table():
                          "start": int(c[10]), "min": int(c[11]), "max": int(c[12]),
                          "upgrades": c[13], "b1": c[14], "q": c[15], "a1": c[16], "d": c[17],
                          "N": c[18], "music": c[19], "hint": c[20],
-                         "name_en": c[21], "name_ru": c[22]})
+                         "name_en": c[21], "name_ru": c[22],
+                         # the pace (ms a click) the goal is set for; 3 s where none is given
+                         "goal.pace": int(c[23]) if c[23] else 3000})
     return rows
 
 

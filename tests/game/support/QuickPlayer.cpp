@@ -1,6 +1,7 @@
 #include "tests/game/support/QuickPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/ivo/VListButton.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/screen/Screen.h"
+#include "engine/vo/VCheckBox.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/srv/Bar.h"
 #include "game/srv/Cashdesk.h"
@@ -52,7 +54,8 @@ QuickPlayer::RentWish QuickPlayer::rentWish(const std::shared_ptr<vo::Client>& c
     if (!pane || !wish) return {};
     const auto items = rent->getMachine()->getItems();
     const auto n = static_cast<int32_t>(items.size());
-    const int32_t pick = n == 2 ? 1 - wish->getFrame() : wish->getFrame();
+    // The item the balloon's picture shows, as a person gives it.
+    const int32_t pick = wish->getFrame();
     if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) return {};
     return {pane, pick};
 }
@@ -127,14 +130,23 @@ std::shared_ptr<kq::ivo::VListButton> presentToGive(const std::shared_ptr<srv::C
     return nullptr;
 }
 
-// The joy a present would add at a service: what its guests lack of full joy.
-float joyWanting(vo::Service& s) {
-    float wanting = 0;
+// The faces of a service's guests: their sum and their count.
+struct Faces {
+    int32_t sum = 0, guests = 0;
+    float wanting = 0;  // the joy they lack, as their faces read
+};
+Faces facesAt(vo::Service& s) {
+    Faces out;
     auto& points = s.getPoints();
     for (int32_t i = 0; i < points.size(); ++i) {
-        if (const auto c = points.get(i)->getClient()) wanting += std::max(0.0f, 1.0f - c->joy());
+        const auto c = points.get(i)->getClient();
+        if (!c) continue;
+        const int32_t face = PersonModel::faceOf(c->joy());
+        out.sum += face;
+        ++out.guests;
+        out.wanting += std::max(0.0f, 1.0f - PersonModel::joyOfFace(face));
     }
-    return wanting;
+    return out;
 }
 
 // A service a guest can be sent to by a click (no desk, guard, queue, rental exit or machine,
@@ -160,24 +172,34 @@ std::vector<std::shared_ptr<kq::ivo::VListButton>> billsShown(const std::shared_
 }
 
 // The service a person gives a present to: one with two or more guests (a present cheers
-// everybody there at once), the one whose guests lack the most joy, and only when they lack at
-// least kPresentWanting between them (a club of few guests at a time has few full services,
-// and its presents would stay in the pane).
+// everybody there at once) whose faces lack at least kPresentWanting of joy between them (a club
+// of few guests at a time has few full services, and its presents would stay in the pane), the
+// one whose faces are the saddest, and of those the one with the most guests.
 constexpr float kPresentWanting = 0.6f;
-std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& scene) {
+std::shared_ptr<vo::Service> saddestService(const std::shared_ptr<vo::Scene>& scene) {
     std::shared_ptr<vo::Service> best;
-    float bestWanting = kPresentWanting;
+    Faces bestFaces;
     for (int32_t i = 0; i < scene->size(); ++i) {
         const auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
         if (!s || !guestService(*s)) continue;
-        const int32_t guests = guestsAt(*s);
-        if (guests < 2) continue;
-        if (const float wanting = joyWanting(*s); wanting >= bestWanting) {
+        const Faces faces = facesAt(*s);
+        if (faces.guests < 2 || faces.wanting < kPresentWanting) continue;
+        // The lower mean face, then the more guests (means compared without division).
+        const int64_t mine = int64_t{faces.sum} * bestFaces.guests;
+        const int64_t theirs = int64_t{bestFaces.sum} * faces.guests;
+        if (!best || mine < theirs || (mine == theirs && faces.guests > bestFaces.guests)) {
             best = s;
-            bestWanting = wanting;
+            bestFaces = faces;
         }
     }
     return best;
+}
+
+// The check box `i` of a pane (depth first, as the pane counts them), or null.
+std::shared_ptr<kq::vo::VCheckBox> boxOf(const std::shared_ptr<kq::ivo::VRadioList>& pane, int32_t i) {
+    std::vector<std::shared_ptr<kq::vo::VCheckBox>> boxes;
+    kq::vo::VOList::lookUp<kq::vo::VCheckBox>(pane, boxes);
+    return i >= 0 && static_cast<std::size_t>(i) < boxes.size() ? boxes[static_cast<std::size_t>(i)] : nullptr;
 }
 
 }  // namespace
@@ -185,21 +207,27 @@ std::shared_ptr<vo::Service> busiestService(const std::shared_ptr<vo::Scene>& sc
 bool QuickPlayer::act(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs) {
     if (!scene || pace_ <= 0) return false;
     // A person's eyes are open between the clicks too.
-    if (person_.reactionMs > 0) watch(scene, nowMs);
-    if (last_ >= 0 && nowMs - last_ < pace_) return false;
+    if (person_) watch(scene, nowMs);
+    if (last_ >= 0 && nowMs < next_) return false;
     if (!clickOnce(scene, hud, nowMs)) return false;
     if (last_ >= 0) shortestGap = shortestGap < 0 ? nowMs - last_ : std::min(shortestGap, nowMs - last_);
     last_ = nowMs;
+    next_ = nowMs + (person_ ? model_.reactionMs(pace_) : pace_);
     ++actions;
     return true;
 }
 
 void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) {
     std::map<const void*, Shown> seen;
-    const auto keep = [&](const std::shared_ptr<const void>& who, std::string state) {
-        const auto at = shown_.find(who.get());
-        const bool same = at != shown_.end() && at->second.who.lock() == who && at->second.state == state;
-        seen[who.get()] = Shown{who, std::move(state), same ? at->second.since : nowMs};
+    const auto keep = [&](const std::shared_ptr<kq::ivo::VListButton>& who, std::string state) {
+        const auto& at = who->getAbsCenter();
+        Shown now{who, std::move(state), nowMs, static_cast<double>(at.x), static_cast<double>(at.y), -1};
+        const auto was = shown_.find(who.get());
+        if (was != shown_.end() && was->second.who.lock() == who) {
+            if (was->second.state == now.state) now.since = was->second.since;
+            now.movedAt = now.x != was->second.x || now.y != was->second.y ? nowMs : was->second.movedAt;
+        }
+        seen[who.get()] = std::move(now);
     };
     for (const auto& c : vo::Client::GetClients()) {
         const auto button = waitingBalloon(c);
@@ -213,17 +241,46 @@ void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) 
     shown_ = std::move(seen);
 }
 
-bool QuickPlayer::noticed(const void* what, int64_t nowMs) const {
-    if (person_.reactionMs <= 0) return true;
+double QuickPlayer::away(double x, double y) const { return std::hypot(x - lastX_, y - lastY_); }
+
+bool QuickPlayer::noticed(const void* what, double x, double y, int64_t nowMs, int64_t& shownMs) const {
+    shownMs = 0;
+    if (!person_) return true;
     const auto at = shown_.find(what);
-    return at != shown_.end() && nowMs - at->second.since >= person_.reactionMs;
+    if (at == shown_.end()) return false;
+    shownMs = nowMs - at->second.since;
+    return shownMs >= PersonModel::noticeMs(away(x, y));
+}
+
+bool QuickPlayer::moved(const void* what, int64_t nowMs) const {
+    const auto at = shown_.find(what);
+    return person_ && at != shown_.end() && at->second.movedAt >= 0 &&
+           nowMs - at->second.movedAt < PersonModel::kMovedWithinMs;
+}
+
+std::size_t QuickPlayer::choose(const std::vector<Candidate>& among) {
+    if (!person_ || among.size() < 2) return 0;
+    std::vector<double> weights;
+    weights.reserve(among.size());
+    for (const auto& c : among) weights.push_back(PersonModel::weight(c.shownMs, c.distance));
+    const int32_t i = model_.choose(weights);
+    return i < 0 ? 0 : static_cast<std::size_t>(i);
+}
+
+void QuickPlayer::press(const Target& target) {
+    lastX_ = target.x;
+    lastY_ = target.y;
+    if (person_ && (target.width < PersonModel::kSmallWidth || target.moving) && model_.misses()) {
+        ++clicks["miss"];
+        return;
+    }
+    target.take();
 }
 
 void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill) {
     const bool cash = bill->getEvent()->getID() == vo::Scene::EVENT_CASH_CHARGED;
-    // A person's click lands where the bill is: in the blink's dark phase, or with a guest
-    // standing over it, the click finds something else and the bill stays.
-    if (person()) {
+    // A person's click lands where the bill is drawn: what is drawn uppermost there takes it.
+    if (person_) {
         if (!clickAt(scene, bill)) {
             ++clicks["missed bill"];
             return;
@@ -252,36 +309,57 @@ bool QuickPlayer::clickAt(const std::shared_ptr<vo::Scene>& scene, const std::sh
     return !bill->enabled();
 }
 
-bool QuickPlayer::slips() {
-    if (person_.mistakeEvery <= 0 || draw(person_.mistakeEvery) != 0) return false;
-    ++clicks["slip"];
-    return true;
+namespace {
+
+// Where an object is drawn, as a click target.
+template <typename T>
+void placeAt(const std::shared_ptr<T>& what, double& x, double& y, int32_t& width) {
+    const auto& at = what->getAbsCenter();
+    x = at.x;
+    y = at.y;
+    width = what->getWidth();
 }
+
+}  // namespace
 
 bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud,
                             int64_t nowMs) {
+    const auto targetAt = [](const auto& what, std::function<void()> take) {
+        Target t;
+        placeAt(what, t.x, t.y, t.width);
+        t.take = std::move(take);
+        return t;
+    };
+    const auto balloonAt = [&](const std::shared_ptr<kq::ivo::VListButton>& button, std::function<void()> take) {
+        Target t = targetAt(button, std::move(take));
+        t.moving = moved(button.get(), nowMs);
+        return t;
+    };
     // The second half of an assignment: the service the focused guest wishes for, while it has
-    // room (whatever it holds, for a guest picked by a slip); otherwise the guest is let go and
-    // another click is chosen. A slip here sends the guest to another service with room.
+    // room; otherwise the guest is let go and another click is chosen.
     if (const auto c = focused_.lock()) {
         focused_.reset();
-        const bool wrongGuest = std::exchange(wrongGuest_, false);
         const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
-        if (waitingBalloon(c) && target && (wrongGuest || target->getFreePoint()) && c->getService() != target) {
-            if (!wrongGuest && slips()) {
-                std::vector<std::shared_ptr<vo::Service>> others;
-                for (int32_t i = 0; i < scene->size(); ++i) {
-                    auto s = std::dynamic_pointer_cast<vo::Service>(scene->get(i));
-                    if (s && s != target && guestService(*s) && s->getFreePoint()) others.push_back(std::move(s));
-                }
-                if (!others.empty()) {
-                    others[static_cast<std::size_t>(draw(static_cast<int32_t>(others.size())))]->activate();
-                    return true;
-                }
-            }
-            target->activate();
-            ++clicks[c->getWill()];
-            ++services;
+        if (waitingBalloon(c) && target && target->getFreePoint() && c->getService() != target) {
+            press(targetAt(target, [this, target, will = c->getWill()] {
+                target->activate();
+                ++clicks[will];
+                ++services;
+            }));
+            return true;
+        }
+    }
+    // The second half of a rental: the balloon of the guest whose item was picked, while the
+    // pane still holds that item.
+    if (const auto c = rentFor_.lock()) {
+        rentFor_.reset();
+        const auto button = waitingBalloon(c);
+        const auto wished = button ? rentWish(c) : RentWish{};
+        if (wished.pane && wished.pane->getValueIndex() == wished.pick) {
+            press(balloonAt(button, [this, button] {
+                button->activate();
+                ++clicks["balloon"];
+            }));
             return true;
         }
     }
@@ -291,117 +369,124 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
         presentFor_.reset();
         const auto desk = std::dynamic_pointer_cast<srv::Cashdesk>(scene->getByName("cashdesk"));
         if (desk && desk->isAvailable() && guestsAt(*target) > 0) {
-            target->activate();
-            ++clicks["present"];
+            press(targetAt(target, [this, target] {
+                target->activate();
+                ++clicks["present"];
+            }));
             return true;
         }
     }
-    // The rest, most pressing first: the money (a bill fades within seconds, then paying guests
-    // and served drinks), then guests' wishes in the order they came, then the swap.
-    std::function<void()> pay, serve, bill, item, mix, assign;
-    // Guests waiting to be sent to a service, whom a slip may pick in place of the one meant.
-    std::vector<std::pair<std::shared_ptr<kq::ivo::VListButton>, std::shared_ptr<vo::Client>>> sendable;
+    // The rest by class, most pressing first: the money (a bill fades within seconds, then
+    // paying guests and served drinks), then a present, then guests' wishes.
+    std::vector<Candidate> bills, pays, serves, wishes;
+    for (const auto& b : billsShown(scene)) {
+        Candidate one;
+        one.target = targetAt(b, [this, scene, b] { takeBill(scene, b); });
+        // A bill is a small target whatever its picture's width.
+        one.target.width = std::min(one.target.width, PersonModel::kSmallWidth - 1);
+        one.distance = away(one.target.x, one.target.y);
+        if (noticed(b.get(), one.target.x, one.target.y, nowMs, one.shownMs)) bills.push_back(std::move(one));
+    }
     for (const auto& c : vo::Client::GetClients()) {
         const auto button = waitingBalloon(c);
-        if (!button || !noticed(button.get(), nowMs)) continue;
+        if (!button) continue;
+        Candidate one;
+        one.target = balloonAt(button, nullptr);
+        one.distance = away(one.target.x, one.target.y);
+        if (!noticed(button.get(), one.target.x, one.target.y, nowMs, one.shownMs)) continue;
         const std::string& balloon = c->getBaloonID();
         if (balloon == "rent-baloon") {
-            if (item) continue;
             const auto wished = rentWish(c);
             if (!wished.pane) continue;
             const auto pane = wished.pane;
             const int32_t pick = wished.pick;
-            if (pane->getValueIndex() != pick) {
-                item = [this, pane, pick] {
-                    pane->setValueIndex(pick);
-                    ++clicks["item"];
-                };
-            } else {
-                item = [this, button] {
+            if (pane->getValueIndex() == pick) {
+                // The item is picked already: the balloon takes it.
+                one.target.take = [this, button] {
                     button->activate();
                     ++clicks["balloon"];
                 };
+            } else {
+                const auto box = boxOf(pane, pick);
+                if (!box) continue;
+                const std::weak_ptr<vo::Client> guest = c;
+                one.target = targetAt(box, [this, pane, pick, guest] {
+                    pane->setValueIndex(pick);
+                    rentFor_ = guest;
+                    ++clicks["item"];
+                });
             }
+            wishes.push_back(std::move(one));
         } else if (endsWith(balloon, "-drink")) {
             const auto drink = drinkWish(c);
             if (!drink.found) continue;
             if (drink.ready) {
-                if (!serve) {
-                    serve = [this, button] {
-                        button->activate();
-                        ++clicks["balloon"];
-                    };
-                }
-            } else if (!mix && drink.mixer) {
+                one.target.take = [this, button] {
+                    button->activate();
+                    ++clicks["balloon"];
+                };
+                serves.push_back(std::move(one));
+            } else if (drink.mixer) {
                 const auto mixer = drink.mixer;
                 const int32_t frame = drink.cocktail;
-                mix = [this, mixer, frame] {
+                const auto box = boxOf(mixer, frame);
+                if (!box) continue;
+                one.target = targetAt(box, [this, mixer, frame] {
                     mixer->setValueIndex(frame);
                     ++clicks["drink"];
-                };
+                });
+                wishes.push_back(std::move(one));
             }
         } else if (c->getWill() == "pay") {
-            if (!pay) {
-                pay = [this, button] {
-                    button->activate();
-                    ++clicks["pay"];
-                };
-            }
-        } else {
-            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
-            if (!target || c->getService() == target) continue;
-            sendable.emplace_back(button, c);
-            if (assign || !target->getFreePoint()) continue;
-            assign = [this, button, c] {
+            one.target.take = [this, button] {
                 button->activate();
-                focused_ = c;
+                ++clicks["pay"];
+            };
+            pays.push_back(std::move(one));
+        } else {
+            // A service is seen full by the guests standing at it.
+            const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
+            if (!target || c->getService() == target || !target->getFreePoint()) continue;
+            const std::weak_ptr<vo::Client> guest = c;
+            one.target.take = [this, button, guest] {
+                button->activate();
+                focused_ = guest;
                 ++clicks["balloon"];
             };
+            wishes.push_back(std::move(one));
         }
     }
-    std::shared_ptr<kq::ivo::VListButton> billShown;
-    for (const auto& b : billsShown(scene)) {
-        if (!noticed(b.get(), nowMs)) continue;
-        billShown = b;
-        bill = [this, scene, b] { takeBill(scene, b); };
-        break;
-    }
-    // A slip on a bill leaves it for later: it is seen again a pace from now.
-    if (bill && slips()) {
-        shown_[billShown.get()].since = nowMs + pace_;
-        bill = nullptr;
-    }
-    // A slip on a guest picks another waiting guest's balloon, whose service is then clicked
-    // whether or not it has room.
-    if (assign && sendable.size() > 1 && slips()) {
-        const auto& [button, c] = sendable[static_cast<std::size_t>(draw(static_cast<int32_t>(sendable.size())))];
-        assign = [this, button = button, c = c] {
-            button->activate();
-            focused_ = c;
-            wrongGuest_ = true;
-            ++clicks["balloon"];
-        };
-    }
-    // A present, when the cashier waits at the desk and a service is busy.
-    std::function<void()> present;
+    // A present, when the cashier waits at the desk and a service's faces are sad.
+    std::vector<Candidate> presents;
     if (const auto gift = presentToGive(std::dynamic_pointer_cast<srv::Cashdesk>(scene->getByName("cashdesk")))) {
-        if (const auto target = busiestService(scene)) {
-            present = [this, gift, target] {
+        if (const auto target = saddestService(scene)) {
+            Candidate one;
+            one.target = targetAt(gift, [this, gift, target] {
                 gift->activate();
                 presentFor_ = target;
                 ++clicks["gift"];
-            };
+            });
+            presents.push_back(std::move(one));
         }
     }
-    for (const auto* next : {&bill, &pay, &serve, &present, &item, &mix, &assign}) {
-        if (*next) {
-            (*next)();
-            return true;
-        }
+    for (const auto* among : {&bills, &pays, &serves, &presents, &wishes}) {
+        if (among->empty()) continue;
+        press((*among)[choose(*among)].target);
+        return true;
     }
     if (hud && hud->getSwapLevel() > 0 && !hud->isSwapHidden()) {
-        hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
-        ++clicks["swap"];
+        Target swap;
+        swap.x = lastX_;
+        swap.y = lastY_;
+        swap.width = PersonModel::kSmallWidth;
+        if (const auto button = std::dynamic_pointer_cast<kq::vo::VObject>(hud->getByName("swap"))) {
+            placeAt(button, swap.x, swap.y, swap.width);
+        }
+        swap.take = [this, hud] {
+            hud->dispatch(std::make_shared<KQEvent>(hud, vo::Hud::EVENT_SWAP_CLICKED));
+            ++clicks["swap"];
+        };
+        press(swap);
         return true;
     }
     return false;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
+
+#include "tests/game/support/PersonModel.h"
 
 namespace kq::ivo {
 class VListButton;
@@ -26,37 +29,40 @@ namespace game::vn::test {
 // is open), sends every waiting client where it wishes to go, clicks every paying one and picks
 // up every bill.
 //
-// Paced (act, with a pace of MS ms): a stand-in for a person, who makes one click at a time and
-// no two clicks closer than MS ms of game time, in the order a person clicks: a waiting guest's
-// balloon, then the service it wishes for; the wished item in the rental's pane, then the
-// guest's balloon; the wished cocktail in the bar's mixer, then the balloon once it is ready; a
-// paying guest; a bill; a present from the cash desk's pane, then a service holding two or more
-// guests whose guests lack the most joy; the swap. The money comes first: a bill fades within seconds, so it is
-// picked up before anything else, then paying guests and served drinks, then wishes in the
-// order the guests came. Every click goes through the game's own handling, so the tips chain
-// fills and pays as it does for a person.
+// Paced (act, with a pace of MS ms): one click at a time, no two closer than MS ms of game time,
+// each through the game's own handling, so the tips chain fills and pays as it does for a
+// person. The money comes first (bills, then paying guests, then served drinks), then a present
+// for a busy service, then wishes: a waiting guest's balloon, then the service it wishes for;
+// the item the rental balloon shows in the rental's pane, then the guest's balloon; the cocktail
+// the balloon shows in the bar's mixer (the balloon is clicked once the drink is ready); the swap
+// when nothing else waits. A present goes to the service of two or more guests whose faces are
+// the saddest (ties: the most guests). Guests' moods are read from their faces (the joy meter's
+// frame), the rental's wish from the balloon's picture.
 //
-// Paced play may also stand for a person's slips (Person): a balloon or a bill is acted on only
-// once it has shown for the reaction time, and about one action in so many is a slip drawn
-// from the player's own seeded draws: the balloon of another waiting guest than the one meant,
-// a service the guest did not wish for, the other item or cocktail, or a bill left for later.
-// A person clicks a bill where it shows, through the screen's own routing of a press and a
-// release: a bill in the dark phase of its blink, or under a guest passing over it, is missed
-// and the click is spent ("missed bill").
+// Paced as a person (Person): it acts on what is drawn and only once it has noticed it. A new
+// thing (a balloon in its present state, a bill, a paying guest, a ready drink) is noticed once it
+// has shown for 300 ms plus 1 ms a game pixel of its distance from the last click's point (at
+// most 1.5 s). Within a class it picks among the noticed ones by a seeded draw weighted by
+// (1 + seconds shown) / (1 + distance / 300): older and nearer likelier, not always the oldest.
+// The time from one click to the next is the pace times a draw in 0.8 to 1.2, twice that for one
+// click in ten. A click on a small target (a bill, a picture under 40 px wide) or on a balloon
+// that moved within the last 300 ms misses one time in twelve: the click is spent and nothing
+// is taken. A bill is clicked where it is drawn, through the screen's own routing of a press and a
+// release: a click that something else drawn over the bill takes is spent too ("missed bill").
+// The second click of a two-click action is an action of its own, with its own reaction. The
+// draws come from the person's seed (PersonModel): the same seed, the same night.
 class QuickPlayer {
 public:
-    // How a person falls short of a perfect picker.
+    // A person's draws (reactions, choices, misses): the same seed, the same night.
     struct Person {
-        int32_t reactionMs = 0;    // what shows is acted on only this long after it showed
-        int32_t mistakeEvery = 0;  // about one action in this many is a slip (0: none)
-        uint64_t seed = 1;         // the slips' draws: the same seed, the same slips
+        uint64_t seed = 1;
     };
 
     QuickPlayer() = default;
     // A paced player; a pace of 0 or below is unpaced (act does nothing).
     explicit QuickPlayer(int32_t paceMs) : pace_(paceMs > 0 ? paceMs : 0) {}
     QuickPlayer(int32_t paceMs, const Person& person)
-        : pace_(paceMs > 0 ? paceMs : 0), person_(person), draws_(person.seed) {}
+        : pace_(paceMs > 0 ? paceMs : 0), person_(true), model_(person.seed) {}
 
     // One look at the floor (`hud` may be null: no swaps).
     void look(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud);
@@ -68,8 +74,8 @@ public:
     int32_t pace() const { return pace_; }
 
     // The rental item a client at a rental wishes: the item pane and the item's index, or a
-    // null pane when the client wishes none that can be picked (the wish picture shows the
-    // item, except at a two-item rental, where it shows the other one).
+    // null pane when the client wishes none that can be picked: the item the balloon's picture
+    // shows.
     struct RentWish {
         std::shared_ptr<kq::ivo::VRadioList> pane;
         int32_t pick = -1;
@@ -88,49 +94,77 @@ public:
 
     // The clicks so far by kind: "swap", "pay", "cash bill", "tips bill", the name of each
     // service a client was sent to, and for paced play also "balloon", "item", "drink", "gift"
-    // (a present picked) and "present" (the cashier sent with it); a person's slips also count
-    // under "slip", and a person's clicks that missed a bill under "missed bill".
+    // (a present picked) and "present" (the cashier sent with it); a person's clicks that missed
+    // their target count under "miss", and those on a bill that something drawn over it took
+    // under "missed bill".
     std::map<std::string, int32_t> clicks;
     // Clients sent to a service, all services together.
     int32_t services = 0;
-    // Paced play: the clicks made and the shortest game time between two of them (-1 before
-    // the second).
+    // Paced play: the clicks made (misses among them) and the shortest game time between two of
+    // them (-1 before the second).
     int32_t actions = 0;
     int64_t shortestGap = -1;
 
 private:
+    // Where a click goes: a point of the game area, the width of what is clicked there, whether
+    // it moved a moment ago, and the click itself.
+    struct Target {
+        double x = 0, y = 0;
+        int32_t width = 0;
+        bool moving = false;
+        std::function<void()> take;
+    };
+    // A thing noticed and waiting for a click: its class's choice weighs how long it has shown
+    // and its distance from the last click.
+    struct Candidate {
+        int64_t shownMs = 0;
+        double distance = 0;
+        Target target;
+    };
+
     // The one click of a paced action, the most pressing first; false when there is none.
     bool clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<vo::Hud>& hud, int64_t nowMs);
-    // A person's eyes: when each waiting balloon (in its present state) and each bill showed.
+    // A person's eyes: when each balloon (in its present state) and each bill showed, and when
+    // each balloon last moved.
     void watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs);
-    // Whether `what` has shown long enough to be acted on (always, for a perfect picker).
-    bool noticed(const void* what, int64_t nowMs) const;
-    // Whether this player stands for a person rather than a perfect picker.
-    bool person() const { return person_.reactionMs > 0 || person_.mistakeEvery > 0; }
+    // Whether `what` at (x, y) has shown long enough to be noticed; its time shown in `shownMs`
+    // (always noticed, for a perfect picker).
+    bool noticed(const void* what, double x, double y, int64_t nowMs, int64_t& shownMs) const;
+    // Whether the balloon `what` moved within the last moments.
+    bool moved(const void* what, int64_t nowMs) const;
+    // The distance of (x, y) from the last click's point.
+    double away(double x, double y) const;
+    // One candidate of a class: the first for a perfect picker, a weighted draw for a person.
+    std::size_t choose(const std::vector<Candidate>& among);
+    // The click on `target`: it lands there, and a person's click on a small or moving target
+    // misses now and then (the click spent, nothing taken).
+    void press(const Target& target);
     // The click on a bill: a person's where it is drawn, a perfect picker's on the bill itself.
     void takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
     // A person's click on `bill` where it is drawn; answers whether the bill took it.
     static bool clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
-    // Whether this action is a slip (a fresh draw each call; never for a perfect picker).
-    bool slips();
-    // A draw from 0 to n - 1 (n > 0), the same on every platform.
-    int32_t draw(int32_t n) { return static_cast<int32_t>(draws_() % static_cast<uint64_t>(n)); }
 
     struct Shown {
         std::weak_ptr<const void> who;
         std::string state;
         int64_t since = 0;
+        double x = 0, y = 0;
+        int64_t movedAt = -1;
     };
 
     int32_t pace_ = 0;
-    Person person_;
-    std::mt19937_64 draws_;
+    bool person_ = false;
+    PersonModel model_;
     std::map<const void*, Shown> shown_;
-    // The focused guest's service is clicked whatever it holds: the guest was a slip.
-    bool wrongGuest_ = false;
     int64_t last_ = -1;
+    // The earliest time of the next click.
+    int64_t next_ = 0;
+    // The last click's point (before the first, the game area's middle).
+    double lastX_ = 512, lastY_ = 384;
     // The guest whose balloon was clicked, waiting for the click on the service it wishes for.
     std::weak_ptr<vo::Client> focused_;
+    // The guest whose rental item was picked, waiting for the click on its balloon.
+    std::weak_ptr<vo::Client> rentFor_;
     // The service a picked present is meant for, waiting for the click on it.
     std::weak_ptr<vo::Service> presentFor_;
 };

@@ -809,15 +809,17 @@ TEST_F(SceneTest, APersonsClickOnABlinkingBillTakesItOnlyWhileItShows) {
         // Bills 20 by 10 pixels, which a click can hit.
         const ScreenOf1000 sized;
         withoutStartingClients();
-        test::QuickPlayer player = person ? test::QuickPlayer(50, {300, 0, 1}) : test::QuickPlayer(50);
+        test::QuickPlayer player = person ? test::QuickPlayer(50, {1}) : test::QuickPlayer(50);
         pay(payingClient(10, 0.5f));
         auto found = bills(Scene::EVENT_CASH_CHARGED);
         ASSERT_EQ(found.size(), 1u);
         const auto bill = found.front();
         int64_t now = 0;
-        // Seen at once, acted on only once it blinks (the reaction time is long past by then).
+        // Seen at once, acted on only once it blinks and has been noticed.
+        const auto& at = bill->getAbsCenter();
+        const int64_t noticed = test::PersonModel::noticeMs(std::hypot(at.x - 512.0, at.y - 384.0));
         const auto until = [&](bool shown) {
-            while (now < 1000 && (bill->visible() != shown || now < 600)) {
+            while (now < 3000 && (bill->visible() != shown || now < std::max<int64_t>(600, noticed))) {
                 if (now == 0 && person) player.act(scene, hud, now);
                 step(10, 10);
                 now += 10;
@@ -837,6 +839,38 @@ TEST_F(SceneTest, APersonsClickOnABlinkingBillTakesItOnlyWhileItShows) {
         EXPECT_EQ(player.clicks["cash bill"], 1);
         step(2200);
         EXPECT_EQ(scene->statsCashReceived, 11);
+    }
+}
+
+// A person notices a new bill only once it has shown for its noticing time, which grows with the
+// bill's distance from the last click's point (before the first click, the game area's middle);
+// a perfect picker takes it at once.
+TEST_F(SceneTest, APersonNoticesANewBillAfterATimeThatGrowsWithItsDistance) {
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a perfect picker");
+        TearDown();
+        SetUp();
+        const ScreenOf1000 sized;
+        withoutStartingClients();
+        test::QuickPlayer player = person ? test::QuickPlayer(50, {1}) : test::QuickPlayer(50);
+        pay(payingClient(10, 0.5f));
+        const auto found = bills(Scene::EVENT_CASH_CHARGED);
+        ASSERT_EQ(found.size(), 1u);
+        const auto& at = found.front()->getAbsCenter();
+        const double distance = std::hypot(at.x - 512.0, at.y - 384.0);
+        const int64_t notice = test::PersonModel::noticeMs(distance);
+        ASSERT_GT(notice, 300) << "the bill lies at the game area's middle: the distance shows nothing";
+        int64_t clicked = -1;
+        for (int64_t now = 0; now <= 2000 && clicked < 0; now += 10) {
+            if (player.act(scene, hud, now)) clicked = now;
+            step(10, 10);
+        }
+        if (person) {
+            EXPECT_GE(clicked, notice) << "acted on a bill before it could be noticed";
+            EXPECT_LE(clicked, notice + 10);
+        } else {
+            EXPECT_EQ(clicked, 0);
+        }
     }
 }
 

@@ -71,6 +71,33 @@ TEST(GoalAims, AThresholdMissedAtItsPaceOrReachedAtTheNextSlowerPaceIsAProblem) 
     }
 }
 
+// A first level's goal set for a slower pace is held at that pace and at twice it, not at 3 and
+// 6 s: reached at 3 s is no problem there, reached at twice its pace is.
+TEST(GoalAims, AGoalSetForASlowerPaceIsHeldAtThatPaceAndTwiceIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> paces;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"reached at 5 s, missed at 10 s, reached at 3 and 6 s", {{6000, {1, 1, 1, 1, 1, 1}}}, {}},
+        {"missed at 5 s", {{5000, {0, 0, 0, 0, 1, 1}}}, {"the goal is out of reach at one click per 5000 ms"}},
+        {"reached at 10 s", {{10000, {1, 1, 1, 1, 0, 0}}}, {"the goal is reached at one click per 10000 ms"}},
+        {"its pace never played", {{5000, {}}}, {"no night played at 5000 ms, the goal's pace"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grades = aimNightGrades(c.paces);
+        if (!grades.count(5000)) grades[5000] = {1, 1, 1, 1, 1, 1};
+        if (!grades.count(10000)) grades[10000] = {0, 0, 0, 0, 0, 0};
+        for (const auto& [pace, g] : c.paces) grades[pace] = g;
+        for (auto it = grades.begin(); it != grades.end();) it = it->second.empty() ? grades.erase(it) : std::next(it);
+        const auto problems = GoalAims::judge("level.x", grades, 5000);
+        EXPECT_EQ(problems.size(), c.expected.size()) << (problems.empty() ? std::string("no problem") : problems.front());
+        for (const auto& e : c.expected) EXPECT_TRUE(aimProblemMentions(problems, e)) << e;
+    }
+}
+
 struct SeededNight {
     int32_t score = -1, grade = -1;
     std::string note;

@@ -46,7 +46,8 @@ Night pacedNight(int n, int paceMs, std::vector<std::string>& problems, uint64_t
 }
 
 // A slow pace clicks less and earns less than a fast one, and no two clicks come closer than
-// the pace: levels with a bar, with cocktails and a rental, and a ship floor.
+// the quickest reaction (four fifths of the pace): levels with a bar, with cocktails and a
+// rental, and a ship floor.
 TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
     struct Case {
         int level, fast, slow;
@@ -62,8 +63,8 @@ TEST(PacedLevelData, ASlowPaceClicksLessAndEarnsLessThanAFastOne) {
         ASSERT_GE(slow.score, 0) << "no note of a paced night";
         EXPECT_GT(fast.clicks, slow.clicks);
         EXPECT_GT(fast.score, slow.score);
-        EXPECT_GE(fast.gap, c.fast) << "clicks closer than the pace";
-        EXPECT_GE(slow.gap, c.slow) << "clicks closer than the pace";
+        EXPECT_GE(fast.gap, c.fast * 4 / 5) << "clicks closer than the quickest reaction";
+        EXPECT_GE(slow.gap, c.slow * 4 / 5) << "clicks closer than the quickest reaction";
         // The fast pace has work through the night, not a few clicks at its start.
         EXPECT_GT(fast.clicks, 30);
     }

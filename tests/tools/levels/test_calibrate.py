@@ -14,7 +14,7 @@ def nights(base, spread=0.1):
 
 def results(score_of):
     """Every level and pace played: score_of(level, pace) gives the nights' middle score."""
-    return {(n, p): nights(score_of(n, p)) for n in cal.LEVELS for p in cal.PACES}
+    return {(n, p): nights(score_of(n, p)) for n in cal.LEVELS for p in cal.paces_of(n)}
 
 
 def by_pace(n, pace):
@@ -27,7 +27,7 @@ def test_each_threshold_is_reached_at_its_pace_on_all_nights_but_the_poorest():
     t = cal.thresholds(r)
     for n in cal.LEVELS:
         for k in range(3):
-            scores = sorted(night.score for night in r[(n, cal.AIMS[k])])
+            scores = sorted(night.score for night in r[(n, cal.aim(n, k))])
             reached = sum(1 for s in scores if s >= t[n][k])
             assert reached >= len(scores) - 1, (n, k, t[n], scores)
 
@@ -37,8 +37,8 @@ def test_a_threshold_lies_above_the_slower_paces_nights_where_there_is_room():
     t = cal.thresholds(r)
     roomy = 0
     for n in cal.LEVELS:
-        slow = sorted(night.score for night in r[(n, cal.SLOWER[0])])
-        fast = sorted(night.score for night in r[(n, cal.AIMS[0])])
+        slow = sorted(night.score for night in r[(n, cal.slower(n, 0))])
+        fast = sorted(night.score for night in r[(n, cal.aim(n, 0))])
         if slow[-2] * cal.MISS < fast[1] * cal.REACH:
             roomy += 1
             assert t[n][0] > slow[-2], (n, t[n], slow)
@@ -67,3 +67,18 @@ def test_thresholds_are_rounded_to_steps_that_grow_with_the_score():
 def test_most_and_median():
     assert cal.most([0, 3, 3, 3, 1, 2]) == 2
     assert cal.median([1, 2, 3, 10]) == 2.5
+
+
+def test_the_first_levels_goals_are_set_for_a_slower_pace_that_tightens_to_3_s():
+    paces = [cal.aim(n, 0) for n in cal.LEVELS]
+    assert paces == sorted(paces, reverse=True)
+    assert cal.aim(1, 0) >= 6000 and all(cal.aim(n, 0) >= 5000 for n in range(1, 6))
+    assert all(cal.aim(n, 0) == 3000 for n in cal.LEVELS if n >= 12)
+    assert cal.slower(1, 0) == 2 * cal.aim(1, 0) and cal.slower(20, 0) == 6000
+    assert cal.aim(1, 1) == 2000 and cal.aim(1, 2) == 1300
+    # the goal is set from the level's own goal pace: a level whose goal pace scores less gets
+    # a lower goal than at 3 s
+    r = results(by_pace)
+    t = cal.thresholds(r)
+    scores = sorted(night.score for night in r[(1, cal.aim(1, 0))])
+    assert t[1][0] <= scores[1]

@@ -38,3 +38,17 @@ def test_every_kind_of_the_table_reaches_its_highest_level_through_the_offers():
         top[k] = max(top.get(k, 0), int(v))
     assert top == table.MAX_LEVEL
     assert sum(v - (1 if k in table.STARTING else 0) for k, v in table.MAX_LEVEL.items()) == table.UPGRADE_STEPS
+
+
+def test_a_goal_pace_that_eases_again_or_leaves_its_range_is_refused():
+    rows = table.read_table()
+    cases = [
+        ("level 13's goal pace is slower than level 12's", 13, 4000),
+        ("level 2's goal pace 12000 ms is outside 2000 to 10000", 2, 12000),
+    ]
+    for expected, n, pace in cases:
+        changed = copy.deepcopy(rows)
+        for r in changed:
+            if r["n"] == n:
+                r["goal.pace"] = pace
+        assert expected in rules.check_table(changed), expected
