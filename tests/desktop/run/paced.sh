@@ -14,7 +14,7 @@
 # wish, a bill, a paying guest, a ready cocktail) is seen once it has shown for 300 ms and 1 ms
 # more a pixel of its distance from the last click, at most 1.5 s. The second click of an
 # action comes next (the service a picked guest wishes, the balloon of a guest whose item was
-# taken at the rental; a bill that would fade before then goes first); else the money first
+# taken at the rental); else the money first
 # (bills, then paying guests, then cocktails ready), then the wishes (a queue guest whose
 # service has room, the item the balloon shows at the rental, the wished cocktail in the bar's
 # mixer), one drawn among the seen of its class with weight (1 + seconds shown) / (1 + d / 300),
@@ -341,7 +341,7 @@ kq_cands_pick() {
 
 # The next click, into act_kind act_serial act_point (act_target for a service); false when
 # there is none. The second click of an action comes first (its guest is picked, or its item
-# taken); else the money (bills, then paying guests, then cocktails ready), then the wishes
+# taken: a person finishes what the hand began); else the money (bills, then paying guests, then cocktails ready), then the wishes
 # (a queue guest whose service has room, an item at the rental, a cocktail at the mixer), each
 # class drawn among the things seen by their age and nearness.
 act_kind="" act_serial="" act_point="" act_target="" follow=""
@@ -357,19 +357,6 @@ kq_paced_choose() {
             unset "bill[$s]" "billseen[$s]"
         fi
     done
-    # The money when it cannot wait: a bill that would fade before the next click is picked
-    # up even between a guest's balloon and its service; the game keeps the guest picked
-    # through a bill's click.
-    if [[ -n "$picked" ]]; then
-        kq_cands_clear
-        for s in "${!bill[@]}"; do
-            # shellcheck disable=SC2086
-            if kq_seen "${billseen[$s]}" ${bill[$s]} && ((kq_t - billseen[$s] + KQ_PACE_MS >= bill_gone)); then
-                kq_cand bill "$s" "${bill[$s]}" ""
-            fi
-        done
-        kq_cands_pick && return 0
-    fi
     # The second half of an assignment: the service the picked guest wishes, while it has room.
     # While a balloon floats over the service's point (a guest there who is done), the pick is
     # held for a pace or two and something else is clicked (the paying guest first).
