@@ -441,24 +441,22 @@ kq_paced_choose() {
 }
 
 # Whether the click chosen misses: a bill (a small target) or a balloon that moved within the
-# last 300 ms, one time in twelve. The press then goes 30 px off the target, a side drawn.
+# last 300 ms, one time in twelve. The press then goes 30 px beyond the target's edge, above or
+# below it (drawn): the pictures' halves are 24 px (a bill) and 33 px (a balloon), so a press
+# 30 px from the centre would still land on them.
 declare -A moved=()
 kq_paced_miss() {  # kq_paced_miss KIND SERIAL
-    local risky=""
+    local half=0
     case "$1" in
-    bill) risky=1 ;;
-    balloon | re-click | pay | serve) ((plan_t - ${moved[$2]:--100000} < 300)) && risky=1 ;;
+    bill) half=26 ;;
+    balloon | re-click | pay | serve) ((plan_t - ${moved[$2]:--100000} < 300)) && half=33 ;;
     esac
-    [[ -n "$risky" ]] || return 1
+    ((half > 0)) || return 1
     kq_draw
     ((kq_r % 12 == 0)) || return 1
     kq_draw
-    case $((kq_r % 4)) in
-    0) miss_dx=30 miss_dy=0 ;;
-    1) miss_dx=-30 miss_dy=0 ;;
-    2) miss_dx=0 miss_dy=30 ;;
-    *) miss_dx=0 miss_dy=-30 ;;
-    esac
+    miss_dx=0 miss_dy=$((half + 30))
+    ((kq_r % 2)) && miss_dy=$((-miss_dy))
     return 0
 }
 
