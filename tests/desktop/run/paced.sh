@@ -23,7 +23,8 @@
 # person sees: a service whose places are all taken gets no guest (the places are the service's
 # picture's, the guests there those it sent and has not seen leave), a guest the game took is
 # not clicked again, a bill that faded is left, a service is not clicked where a done guest's
-# balloon covers its point (that click is the balloon's). It gives no presents (the log says
+# balloon covers its point (that click is the balloon's), a service that did not take a press is
+# pressed at another part of it the next time. It gives no presents (the log says
 # neither the guests' faces nor when the cashier can take one) and uses no swap.
 # Counted as in quick play (balloons services bills items drinks cocktails rentals
 # wrong_picks), and `wasted`, `refused` (a full service clicked), `misses` and `paced_clicks`.
@@ -230,8 +231,11 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
         kq_paced_note wasted "$await_serial" service "refused:$await_target"
         wasted=$((wasted + 1)) refused=$((refused + 1))
         tried[$await_serial]=1
-        # Its places were all taken after all: a person looks again a little later.
+        # Its places were all taken after all, or what stands there now (a guest's balloon or
+        # timer, a game's clock) took the press: a person looks again a little later, and at
+        # another part of the service.
         blocked[$await_target]=$((kq_t + KQ_PACE_MS))
+        svc_try[$await_target]=$((${svc_try[$await_target]:-0} + 1))
         ;;
     *)
         kq_paced_note wasted "$await_serial" "$await_kind" not-taken
@@ -240,6 +244,19 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
     esac
     await_kind="" await_serial=""
     return 0
+}
+
+# The point where service NAME is clicked, into kq_point. The floor says each service's point
+# once, as the night starts, when nobody stands there; later a guest's balloon or timer or a
+# game's clock may stand over it and take the press. After each press there that the service
+# did not take, the next goes to another part of it, a little below or beside that point.
+declare -A svc_try=()
+kq_svc_offsets=("0 0" "0 24" "-28 12" "28 12" "0 -20")
+kq_service_point() {  # kq_service_point NAME
+    local x y dx dy
+    read -r x y <<<"${service[$1]}"
+    read -r dx dy <<<"${kq_svc_offsets[$((${svc_try[$1]:-0} % ${#kq_svc_offsets[@]}))]}"
+    kq_point="$((x + dx)) $((y + dy))"
 }
 
 # Whether a balloon floats over the point X Y (a guest at a service, its balloon over the
@@ -371,7 +388,8 @@ kq_paced_choose() {
                     picked=$p holding=1
                 else
                     [[ "$focus" == "$p" ]] || wrong_picks=$((wrong_picks + 1))
-                    act_kind=service act_serial=$focus act_point=${service[$will]} act_target=$will
+                    kq_service_point "$will"
+                    act_kind=service act_serial=$focus act_point=$kq_point act_target=$will
                     held=0
                     return 0
                 fi
@@ -478,7 +496,7 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     paced_log=${KQ_PACE_LOG:-$shots/clicks.tsv}
     : >"$paced_log"
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
-    moved=()
+    moved=() svc_try=()
     mixed_for="" ended="" focus=none picked="" follow="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
     paced_clicks=0 wasted=0 refused=0 held=0 serves=() misses=0 last_x=-1 last_y=-1
