@@ -70,6 +70,11 @@ bool IVObject::setEnabled(bool b) {
     return handler->set(b ? State::ACTIVE : State::DISABLED, this);
 }
 
+void IVObject::setVisible(bool b) {
+    hiddenByBlink = false;
+    vo::VObject::setVisible(b);
+}
+
 bool IVObject::setFocus() {
     if (!enabled() || !visible()) {
         return false;

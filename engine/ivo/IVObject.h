@@ -59,6 +59,13 @@ public:
     virtual bool setFocus();
     // The handler holds the state; nothing to follow here.
     bool setState(int32_t) override { return true; }
+    // Shows or hides the object; either way it is no longer hidden by a blink.
+    void setVisible(bool b) override;
+    // Marks the object, just hidden, as hidden only for the dark half of a blink: a list still
+    // routes the pointer to it there, since the player who sees it blinking clicks it and a
+    // click lost at random in the dark half is a lost click.
+    void setHiddenByBlink(bool b) { hiddenByBlink = b; }
+    bool isHiddenByBlink() const { return hiddenByBlink; }
 
     // Disables the object first.
     bool deleteVO() override;
@@ -70,6 +77,9 @@ public:
 
 protected:
     std::unique_ptr<IVOHandler> handler;
+
+private:
+    bool hiddenByBlink = false;
 };
 
 using IVObjectPtr = std::shared_ptr<IVObject>;

@@ -501,8 +501,12 @@ bool VOList::dispatch(const std::shared_ptr<event::Event>& e) {
             if (!child) {
                 break;
             }
-            if (auto* vo = dynamic_cast<IVObject*>(child.get()); vo != nullptr && vo->enabled() &&
-                                                                  vo->visible() && (!taken || showsHighlight(*vo))) {
+            // A child hidden only for a blink's dark half takes the pointer as if shown: the
+            // player clicks what they see blinking, and routing by the phase lost such clicks
+            // at random.
+            if (auto* vo = dynamic_cast<IVObject*>(child.get());
+                vo != nullptr && vo->enabled() && (vo->visible() || vo->isHiddenByBlink()) &&
+                (!taken || showsHighlight(*vo))) {
                 if (vo->dispatch(e)) {
                     if (!move) {
                         return true;

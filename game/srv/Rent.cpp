@@ -252,7 +252,7 @@ void Rent::Machine::attach(const std::shared_ptr<vo::Client>& client) {
     }
 
     const int32_t wished = wish ? wish->getFrame() : -1;
-    const bool right = (curItem == wished) != (items.size() == 2);
+    const bool right = isRightItem(curItem, wished, items.size());
     kit::playSound(*this, right ? "sound.RightItem" : "sound.WrongItem");
     const auto delivery = std::make_shared<Delivery>(client, item, right);
     animate(1000, 0, kit::heldEvent(delivery, EVENT_ITEM_RECEIVED),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -122,6 +123,10 @@ public:
 
     // The machine's item pane at the rental's level.
     static std::string paneRef(int32_t level);
+    // Whether pane item `item` is the right one for a guest wishing frame `wished` of the wish
+    // picture, on a pane of `count` items: the one of that index, except on a pane of exactly
+    // two, where it is the other one.
+    static bool isRightItem(int32_t item, int32_t wished, std::size_t count) { return (item == wished) != (count == 2); }
 
     Rent();
     ~Rent() override = default;

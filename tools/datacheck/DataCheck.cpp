@@ -262,7 +262,7 @@ std::vector<std::string> DataCheck::check(const std::string& name) {
                 std::vector<std::string> listProblems;
                 std::set<std::string> looks;
                 for (const auto& [step, what] :
-                     UpgradeFelt::looks(root_.parent_path() / "tools" / "levels" / "looks.tsv", listProblems)) {
+                     UpgradeFelt::looks(UpgradeFelt::lookList(root_), listProblems)) {
                     looks.insert(step);
                 }
                 for (const auto& p : listProblems) run.problem(p);

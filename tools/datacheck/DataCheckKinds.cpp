@@ -1,15 +1,19 @@
 #include "tools/datacheck/DataCheckRun.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/util/Ascii.h"
 #include "engine/util/Utf16.h"
 #include "game/grid/Grid.h"
 #include "game/grid/SubGrid.h"
 #include "game/srv/DataNeeds.h"
+#include "game/srv/Rent.h"
 #include "game/vo/Scene.h"
 #include "game/vo/Service.h"
 #include "game/vo/ServicePoint.h"
+#include "tools/datacheck/DataCheckFiles.h"
+#include "tools/datacheck/RackCheck.h"
 #include "tools/datacheck/RecordLookup.h"
 
 namespace datacheck {
@@ -20,6 +24,9 @@ namespace {
 
 // The highest level a service kind's definitions are looked for.
 constexpr int32_t kDataCheckTopServiceLevel = 9;
+// The picture catalogue, which says what each frame of a picture shows, and its largest size.
+const char* const kDataCheckCatalogue = "images/catalogue.txt";
+constexpr int64_t kDataCheckCatalogueMax = 1 << 20;
 
 }  // namespace
 
@@ -34,6 +41,40 @@ void DataCheck::Run::checkKinds(const ServicePtr& s, int32_t level, const Attrib
         checkNeededShape(n, *found, RecordLookup::upper(n.name), "definition " + RecordLookup::upper(n.name));
     }
     for (const auto& sound : needs.sounds) checkSound(sound, "the " + s->getName());
+    if (std::dynamic_pointer_cast<game::vn::srv::Rent>(s)) checkRack(level);
+}
+
+void DataCheck::Run::checkRack(int32_t level) {
+    const std::string ref = game::vn::srv::Rent::paneRef(level);
+    const auto pane = def(ref);
+    const auto balloon = def("rent-baloon");
+    const auto wish = balloon ? RecordLookup::part(*balloon, "rent-wills.animation") : nullptr;
+    // A missing pane or wish picture is a problem of the kind's needs already.
+    if (!pane || !wish) return;
+    std::vector<std::string> pictures;
+    for (const auto& entry : pane->getChilds()) {
+        if (!entry || !RecordLookup::isList(*entry)) continue;
+        const auto pic = RecordLookup::part(*entry, "itm-img");
+        pictures.push_back(pic ? pic->get("src", "") : "");
+    }
+    const std::string src = wish->get("src", "");
+    std::string catalogue;
+    if (const auto r = owner.files_->getResource(kDataCheckCatalogue)) {
+        if (r->getSize() > kDataCheckCatalogueMax) {
+            problem(std::string(kDataCheckCatalogue) + " is larger than " + std::to_string(kDataCheckCatalogueMax) + " bytes");
+            return;
+        }
+        std::ostringstream text;
+        text << r->takeStream()->rdbuf();
+        catalogue = text.str();
+    }
+    const auto frames = RackCheck::wishFrames(catalogue, src);
+    if (frames.empty()) {
+        problem(std::string(kDataCheckCatalogue) + " names no item for the frames of " + src +
+                " (the rental's wish picture, \"one frame per item: ...\")");
+        return;
+    }
+    for (const auto& p : RackCheck::problems(RecordLookup::upper(ref), pictures, frames)) problem(p);
 }
 
 void DataCheck::Run::checkNeededPart(const Need& p, const Attributes& holder, const std::string& ref) {

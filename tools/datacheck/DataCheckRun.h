@@ -85,6 +85,9 @@ public:
     void checkNeededPart(const Need& p, const kq::xml::Attributes& holder, const std::string& ref);
     void checkNeededShape(const Need& n, const kq::xml::Attributes& record, const std::string& ref,
                           const std::string& what);
+    // The rental's rack at `level`: for every item a guest can wish, the item the rental
+    // calls right is the one the balloon pictures.
+    void checkRack(int32_t level);
     void checkFloor(const std::vector<std::pair<ServicePtr, std::vector<int32_t>>>& all);
     void checkHud();
     // The bar's cocktail tray and its ready sign clear of the HUD's pictures drawn over them.

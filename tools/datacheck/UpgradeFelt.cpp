@@ -263,7 +263,7 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
                    std::find(only.begin(), only.end(), s.kind + ":" + std::to_string(s.level)) == only.end();
         });
     }
-    const auto lookList = looks(dataRoot.parent_path() / "tools" / "levels" / "looks.tsv", problems);
+    const auto lookList = looks(UpgradeFelt::lookList(dataRoot), problems);
     for (auto& s : figures) {
         if (const auto at = lookList.find(s.kind + ":" + std::to_string(s.level)); at != lookList.end()) s.look = at->second;
     }
@@ -375,6 +375,16 @@ std::vector<std::string> UpgradeFelt::check(DataCheck& check, const std::filesys
     check.setSeed(0);
     check.setPace(0);
     return problems;
+}
+
+std::filesystem::path UpgradeFelt::lookList(const std::filesystem::path& dataRoot) {
+    // The folder above "." is no parent of the path's text, nor is "data" that of "data/":
+    // the folder is made whole first.
+    std::error_code ec;
+    auto folder = std::filesystem::absolute(dataRoot, ec).lexically_normal();
+    if (ec) folder = dataRoot.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder.parent_path() / "tools" / "levels" / "looks.tsv";
 }
 
 std::map<std::string, std::string> UpgradeFelt::looks(const std::filesystem::path& file, std::vector<std::string>& problems) {

@@ -72,6 +72,9 @@ public:
     // most 64 KB; `problems` gets a line for anything else.
     static constexpr std::size_t kMaxLooks = 200;
     static std::map<std::string, std::string> looks(const std::filesystem::path& file, std::vector<std::string>& problems);
+    // The look list of the data folder `dataRoot`: tools/levels/looks.tsv in the folder above
+    // it, the same file from any working directory ("." and "data/" name their folder too).
+    static std::filesystem::path lookList(const std::filesystem::path& dataRoot);
 
     // One line of a step's figures.
     static std::string describe(const Step& s);

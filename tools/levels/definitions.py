@@ -186,6 +186,16 @@ def club_defs():
 WILLS = "bar cafe rent rentexit machine mgolf ahockey darts concert pay"
 # The rental's items in the order of their wish pictures (services/rent/wish-items.png).
 RENT_ITEMS = ["surfboard", "snorkel", "beachball", "kite", "skates"]
+
+
+def rack_items(n):
+    """The items of a rental pane of n, slot by slot. The rental calls slot i right for the
+    guest whose balloon shows wish frame i, except on a pane of exactly two items, where it calls
+    the other slot right: there the slots hold the two items the other way round, so that the
+    item in the balloon is always the one to give."""
+    return [RENT_ITEMS[1 - i] if n == 2 else RENT_ITEMS[i] for i in range(n)]
+
+
 PRESENTS = ["gift", "flowers", "balloons", "icecream"]
 # Where the panes stand on the screen (the scene's own coordinates).
 RENT_PANE_AT, PRESENT_PANE_AT = (740, 690), (16, 682)
@@ -319,11 +329,11 @@ def shared_parts():
     for lv in range(1, 5):
         n = fp.RENT_ITEMS[lv - 1]
         items = [picture("pane-bg", "services/rent/pane-%d.png" % n)]
-        for i in range(n):
+        for i, item in enumerate(rack_items(n)):
             items.append('<list id="item%d" ax="%d" ay="11">%s</list>' % (
                 i + 1, 11 + 48 * i, layered(
                 '<checkbox id="pick%d" aw="48" ah="48"/>' % (i + 1),
-                picture("itm-img", "services/rent/item-%s.png" % RENT_ITEMS[i], 24, 40, {"frame": 0}),
+                picture("itm-img", "services/rent/item-%s.png" % item, 24, 40, {"frame": 0}),
                 picture("item-clicked", "services/rent/picked.png", 24, 24, {"visible": "false"}),
                 '<slider id="shaker" ax="-20" ay="50" src="images/services/rent/timebar.png" cols="2" value="0.0" visible="false"/>')))
         out.append('<ref.pane-%d class="radio" eventid="7001" ax="%d" ay="%d">%s</ref.pane-%d>' % (

@@ -288,6 +288,36 @@ TEST_F(VOListTest, MouseGoesToTheTopmostChildFirst) {
     EXPECT_EQ(low->activations, 1);
 }
 
+// A child hidden only for the dark half of a blink still takes the click (the player clicks
+// what they see blinking); one hidden outright, or shown and hidden again since, does not.
+TEST_F(VOListTest, AClickReachesAChildHiddenByABlinkButNotOneHiddenOutright) {
+    struct Case {
+        const char* what;
+        void (*hide)(ivo::IVObject&);
+        int activations;
+    };
+    const Case cases[] = {
+        {"shown", [](ivo::IVObject&) {}, 1},
+        {"hidden by a blink", [](ivo::IVObject& b) { b.setVisible(false); b.setHiddenByBlink(true); }, 1},
+        {"hidden outright", [](ivo::IVObject& b) { b.setVisible(false); }, 0},
+        {"hidden outright after a blink",
+         [](ivo::IVObject& b) { b.setVisible(false); b.setHiddenByBlink(true); b.setVisible(false); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = std::make_shared<VOList>();
+        auto low = button("low", 0, 0, 1, 20, 20);
+        auto bill = button("bill", 0, 0, 5, 20, 20);
+        list->add(low);
+        list->add(bill);
+        c.hide(*bill);
+        // (A hidden object takes no focus, so its activation answers false: the count tells.)
+        list->dispatch(mouse(MouseEvent::MOUSE_RELEASED, 5, 5));
+        EXPECT_EQ(bill->activations, c.activations);
+        EXPECT_EQ(low->activations, 1 - c.activations) << "the click goes to what lies below";
+    }
+}
+
 TEST_F(VOListTest, OverlappingButtonsShareAPointerMove) {
     auto low = button("low", 0, 0, 1, 20, 20);
     auto high = button("high", 10, 10, 5, 20, 20);

@@ -15,6 +15,7 @@
 #include "engine/event/KQEvent.h"
 #include "engine/ivo/VListButton.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/screen/Screen.h"
 #include "engine/vo/VOInt.h"
 #include "engine/vo/VRect.h"
 #include "engine/vo/ScreenSize.h"
@@ -25,7 +26,6 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
-#include "tests/game/support/QuickPlayer.h"
 #include "tests/support/RecordingRender.h"
 
 namespace game::vn::vo {
@@ -798,47 +798,43 @@ std::string levelOfBalloons40By30(const std::string& hud = "<ref.hud class=\"hud
     return level;
 }
 
-// The paced person's click on a bill goes where the bill is drawn: in the dark phase of its
-// blink the click finds the floor and the bill stays (the click is spent); shown again, the
-// next click takes it. The perfect picker of the reach rules takes it in any phase.
-TEST_F(SceneTest, APersonsClickOnABlinkingBillTakesItOnlyWhileItShows) {
-    for (const bool person : {true, false}) {
-        SCOPED_TRACE(person ? "a person" : "a perfect picker");
+// A person's click on a blinking bill takes it in either half of the blink: the player clicks
+// the bill they see blinking, and a bill hidden in the dark half let the click through to the
+// floor at random. The click goes as a window's does, a press and a release at the bill's
+// middle routed from the screen the floor is on.
+TEST_F(SceneTest, AClickOnABlinkingBillTakesItInEitherHalfOfTheBlink) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "in the bright half" : "in the dark half");
         TearDown();
         SetUp();
         // Bills 20 by 10 pixels, which a click can hit.
         const ScreenOf1000 sized;
         withoutStartingClients();
-        test::QuickPlayer player = person ? test::QuickPlayer(50, {1}) : test::QuickPlayer(50);
         pay(payingClient(10, 0.5f));
         auto found = bills(Scene::EVENT_CASH_CHARGED);
         ASSERT_EQ(found.size(), 1u);
         const auto bill = found.front();
-        int64_t now = 0;
-        // Seen at once, acted on only once it blinks and has been noticed.
-        const auto& at = bill->getAbsCenter();
-        const int64_t noticed = test::PersonModel::noticeMs(std::hypot(at.x - 512.0, at.y - 384.0));
-        const auto until = [&](bool shown) {
-            while (now < 3000 && (bill->visible() != shown || now < std::max<int64_t>(600, noticed))) {
-                if (now == 0 && person) player.act(scene, hud, now);
-                step(10, 10);
-                now += 10;
+        bool darkSeen = false;
+        for (int64_t now = 0; now < 1000 && !(darkSeen && bill->visible() == shown); now += 10) {
+            step(10, 10);
+            darkSeen = darkSeen || !bill->visible();
+        }
+        ASSERT_TRUE(darkSeen) << "the bill never blinked";
+        ASSERT_EQ(bill->visible(), shown);
+        const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(scene->getScreen());
+        const auto at = bill->getAbsCenter();
+        using kq::event::MouseEvent;
+        for (const int32_t id : {MouseEvent::MOUSE_PRESSED, MouseEvent::MOUSE_RELEASED}) {
+            if (screen) {
+                screen->dispatch(std::make_shared<MouseEvent>(screen, id, 0, 0, at.x, at.y, 1));
+            } else {
+                scene->dispatch(std::make_shared<MouseEvent>(scene, id, 0, 0, at.x, at.y, 1));
             }
-            ASSERT_EQ(bill->visible(), shown) << "the bill never blinked";
-        };
-        ASSERT_NO_FATAL_FAILURE(until(false));
-        EXPECT_TRUE(player.act(scene, hud, now)) << "the click is made";
-        EXPECT_EQ(bill->enabled(), person);
-        EXPECT_EQ(player.clicks["missed bill"], person ? 1 : 0);
-        if (!person) continue;
-        step(60, 10);
-        now += 60;
-        ASSERT_NO_FATAL_FAILURE(until(true));
-        EXPECT_TRUE(player.act(scene, hud, now));
-        EXPECT_FALSE(bill->enabled()) << "a shown bill takes the click";
-        EXPECT_EQ(player.clicks["cash bill"], 1);
+        }
+        EXPECT_FALSE(bill->enabled()) << "the click takes the bill";
         step(2200);
         EXPECT_EQ(scene->statsCashReceived, 11);
+        EXPECT_EQ(scene->statsCashLost, 0);
     }
 }
 

@@ -149,5 +149,49 @@ TEST(UpgradeFelt, TheLookListIsReadLineByLine) {
     }
 }
 
+
+// The working directory of a test, put back when the case ends.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+// The data check gives the same answer from any working directory: the look list beside the
+// data folder is found from the folder as named ("." from inside it, "data/" from above), and
+// the first level, clean from the project's root, is clean from inside the data folder too.
+TEST(UpgradeFelt, TheLookListAndTheCheckAreTheSameFromAnyWorkingDirectory) {
+    const auto data = std::filesystem::canonical(kq::test::FolderDataManager::packagedData());
+    const auto list = data.parent_path() / "tools" / "levels" / "looks.tsv";
+    ASSERT_TRUE(std::filesystem::exists(list));
+    struct Case {
+        std::filesystem::path cwd, named;
+    };
+    const Case cases[] = {{data.parent_path(), "data"}, {data.parent_path(), "data/"}, {data, "."}, {data, "./"},
+                          {data / "screen", ".."}, {"/", data}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cwd.string() + " naming " + c.named.string());
+        const InFolder in(c.cwd);
+        const auto found = datacheck::UpgradeFelt::lookList(c.named);
+        ASSERT_TRUE(std::filesystem::exists(found)) << found;
+        EXPECT_TRUE(std::filesystem::equivalent(found, list)) << found;
+    }
+    const InFolder in(data);
+    datacheck::DataCheck check(".");
+    auto problems = check.setupProblems();
+    const auto found = check.check("screen/game/level.1.xml");
+    problems.insert(problems.end(), found.begin(), found.end());
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
 }  // namespace
 }  // namespace game::vn::test
