@@ -26,6 +26,8 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
+#include "tests/game/support/PersonModel.h"
+#include "tests/game/support/QuickPlayer.h"
 #include "tests/support/RecordingRender.h"
 
 namespace game::vn::vo {
