@@ -214,7 +214,8 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                std::to_string(static_cast<int32_t>(stat("cocktails_served") - cocktails)) + " cocktails, " +
                                clicked("present") + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
-                               clicked("miss") + " misses, " + clicked("missed bill") + " bills missed");
+                               clicked("miss") + " misses, " + clicked("missed bill") + " bills missed, " +
+                               std::to_string(scene->statsCashLost) + " cash lost");
     }
 }
 
