@@ -75,6 +75,8 @@ for level in 2 3 4 5; do skipped+=("FirstEvenings/PackagedLevelRun.*/$((level - 
 # looks at all seven, from each seed.
 for index in 0 1 2 3 4 6; do skipped+=("BusyNights/FloorBalloons.*/$index"); done
 skipped+=("BusyNightsReseeded/FloorBalloons.*")
+# The balloons that hold still: the busiest night, 53 (the case of index 3), here too.
+for index in 0 1 2 4; do skipped+=("BusyNights/StillBalloons.*/$index"); done
 # The cases that play packaged levels over and over (the paced players, the goals' and the
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt.ASecondStoolAndFasterServiceEarnMoreOnTheSameNights"
@@ -130,7 +132,7 @@ begin "tests (thread sanitizer)"
 # here, with the packaged screens read through them.
 night_plays+=":LevelData/PackagedLevel.*:FirstEvenings/PackagedLevelRun.*"
 night_plays+=":NamingLevels/QuickLevelHints.*:LevelHintsPlay.*:LongQueues/QueueBalloons.*"
-night_plays+=":BusyNights/FloorBalloons.*:BusyNightsReseeded/FloorBalloons.*"
+night_plays+=":BusyNights/FloorBalloons.*:BusyNightsReseeded/FloorBalloons.*:BusyNights/StillBalloons.*"
 # The data check's own cases read and play packaged levels on one thread too, some dozens a case
 # (40 to 50 times their plain time here, one to four minutes each); the sanitizer stage
 # above runs them.

@@ -221,12 +221,15 @@ void Line::layoutBalloons() {
     auto& points = getPoints();
     const int32_t n = points.size();
     const kq::geom::Point base = getBalloonPos();
-    std::vector<kq::geom::Rectangle> placed;
-    std::vector<kq::geom::Rectangle> signFace;
-    std::vector<kq::geom::Rectangle> panes;
-    // The rows are level on the screen, the lowest where the head's balloon is: the queue
-    // climbs or falls a little from place to place, and rows that followed it would meet.
-    std::optional<int32_t> lowest;
+    const auto s = findScene();
+    // A waiting client's balloon at the queue's own place, where it stands at the head's row.
+    struct Wish {
+        ClientPtr client;
+        kq::geom::Rectangle at;
+        bool head = false;
+        std::optional<kq::geom::Rectangle> placed;
+    };
+    std::vector<Wish> wishes;
     bool head = true;
     for (int32_t i = 0; i < n; ++i) {
         const auto point = points.get(i);
@@ -241,40 +244,82 @@ void Line::layoutBalloons() {
         }
         client->setBaloonPos(base);
         client->updateBaloonPos();
-        kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
-        const int32_t atBase = r.y;
-        const int32_t atX = r.x;
-        if (!lowest) {
-            lowest = atBase;
-            // The panes wishes are picked from (a bar's mixer beside the queue) stay in sight.
-            if (const auto s = findScene()) {
-                panes = s->wishPanes();
-            }
-            // The sign's face stays in sight; the lowest row stands at the guests' heads, where
-            // only the sign's post may be.
-            if (const auto face = sign.lock()) {
-                const auto& at = face->getAbsPos();
-                for (const auto& strip : signStrips) {
-                    kq::geom::Rectangle o(Numbers::wrapAdd(at.x, strip.x), Numbers::wrapAdd(at.y, strip.y), strip.width,
-                                          strip.height);
-                    o.height = std::min(o.height, Numbers::wrapSub(*lowest, o.y));
-                    if (o.height > 0) {
-                        signFace.push_back(o);
-                    }
-                }
+        wishes.push_back({client, client->balloonRect(), head, std::nullopt});
+        head = false;
+    }
+    if (wishes.empty()) {
+        return;
+    }
+    // The rows are level on the screen (the queue climbs or falls a little from place to place,
+    // and rows that followed it would meet), the lowest where the balloon of a guest at the
+    // head's place stands, whoever stands there now: rows that followed the first guest shown
+    // moved every balloon as the head's place emptied and filled.
+    int32_t lowest = wishes.front().at.y;
+    if (firstPoint) {
+        kq::vo::ZPoint headAt;
+        vo::Service::project(static_cast<float>(firstPoint->x), static_cast<float>(firstPoint->y), headAt);
+        lowest = Numbers::wrapAdd(lowest, Numbers::wrapSub(headAt.y, wishes.front().client->y));
+    }
+    // The panes wishes are picked from (a bar's mixer beside the queue) stay in sight.
+    const std::vector<kq::geom::Rectangle> panes = s ? s->wishPanes() : std::vector<kq::geom::Rectangle>{};
+    // The sign's face stays in sight; the lowest row stands at the guests' heads, where only the
+    // sign's post may be.
+    std::vector<kq::geom::Rectangle> signFace;
+    if (const auto face = sign.lock()) {
+        const auto& at = face->getAbsPos();
+        for (const auto& strip : signStrips) {
+            kq::geom::Rectangle o(Numbers::wrapAdd(at.x, strip.x), Numbers::wrapAdd(at.y, strip.y), strip.width,
+                                  strip.height);
+            o.height = std::min(o.height, Numbers::wrapSub(lowest, o.y));
+            if (o.height > 0) {
+                signFace.push_back(o);
             }
         }
+    }
+    std::vector<kq::geom::Rectangle> placed;
+    const auto meets = [](const std::vector<kq::geom::Rectangle>& all, const kq::geom::Rectangle& r) {
+        return std::any_of(all.begin(), all.end(), [&](const kq::geom::Rectangle& o) { return o.intersects(r); });
+    };
+    const auto free = [&](const kq::geom::Rectangle& r) {
+        return r.y >= 0 && r.x >= 0 && !meets(placed, r) && !meets(signFace, r) && !meets(panes, r);
+    };
+    const auto own = [](const kq::geom::Rectangle& r) { return kq::geom::Point(r.x, r.y); };
+    // A balloon on show stays where it stands while its guest stands and it still has room
+    // there: laid out anew each frame, from the head back, a balloon jumped as the queue
+    // stepped up between the player's look and click, and the click picked another guest or
+    // nobody. Only a balloon that needs a place (new, its guest walking up, its place taken)
+    // looks for one, around those that stay and the floor's that stay.
+    for (auto& w : wishes) {
+        const auto held = w.client->balloonHeld(vo::Client::BalloonLayout::queue, own(w.at));
+        if (!held) {
+            continue;
+        }
+        const kq::geom::Rectangle r(Numbers::wrapAdd(w.at.x, held->x), Numbers::wrapAdd(w.at.y, held->y), w.at.width,
+                                    w.at.height);
+        if (free(r)) {
+            w.placed = r;
+            placed.push_back(r);
+        }
+    }
+    std::size_t shownCount = placed.size();
+    std::vector<kq::geom::Rectangle> floorHeld = s ? s->heldBalloons() : std::vector<kq::geom::Rectangle>{};
+    for (auto& w : wishes) {
+        if (w.placed) {
+            continue;
+        }
+        kq::geom::Rectangle r = w.at;
+        const int32_t atX = w.at.x;
         const int32_t step = Numbers::wrapAdd(r.height, BALLOON_GAP);
         // Beside its guest first, then half a balloon to either side: a balloon moved off
         // another still points at whom it belongs to.
         const int32_t half = Numbers::wrapAdd(r.width / 2, BALLOON_GAP);
         const int32_t shifts[] = {0, -half, half};
-        const bool shown = static_cast<int32_t>(placed.size()) < BALLOONS_SHOWN;
+        const bool shown = static_cast<int32_t>(shownCount) < BALLOONS_SHOWN;
         // The rows, then just above the sign's face: a sign standing behind the queue leaves
         // the room above it.
         std::vector<int32_t> rows;
         for (int32_t row = 0; row < BALLOON_ROWS; ++row) {
-            rows.push_back(Numbers::wrapSub(*lowest, Numbers::wrapMul(row, step)));
+            rows.push_back(Numbers::wrapSub(lowest, Numbers::wrapMul(row, step)));
         }
         if (!signFace.empty()) {
             const auto top = std::min_element(signFace.begin(), signFace.end(),
@@ -288,29 +333,45 @@ void Line::layoutBalloons() {
             for (const int32_t dx : shifts) {
                 r.y = rows[row];
                 r.x = Numbers::wrapAdd(atX, dx);
-                const auto meets = [&](const kq::geom::Rectangle& other) { return other.intersects(r); };
-                room = r.y >= 0 && r.x >= 0 && std::none_of(placed.begin(), placed.end(), meets) &&
-                       std::none_of(signFace.begin(), signFace.end(), meets) &&
-                       std::none_of(panes.begin(), panes.end(), meets);
+                room = free(r) && !meets(floorHeld, r);
                 if (room) {
                     break;
                 }
             }
         }
-        // The head's wish is the one the player serves next: it shows even with no room.
-        if (!room && head) {
+        // The head's wish is the one the player serves next: it shows even with no room, and
+        // the queue's balloons it meets find places of their own.
+        if (!room && w.head) {
             room = true;
-            r.y = *lowest;
+            r.y = lowest;
             r.x = atX;
+            for (auto& other : wishes) {
+                if (other.placed && other.placed->intersects(r)) {
+                    other.placed.reset();
+                }
+            }
+            placed.clear();
+            for (const auto& other : wishes) {
+                if (other.placed) {
+                    placed.push_back(*other.placed);
+                }
+            }
+            shownCount = placed.size();
         }
-        head = false;
         if (room) {
+            w.placed = r;
             placed.push_back(r);
-            client->setBaloonPos(kq::geom::Point(Numbers::wrapAdd(base.x, Numbers::wrapSub(r.x, atX)),
-                                                 Numbers::wrapAdd(base.y, Numbers::wrapSub(r.y, atBase))));
-            client->updateBaloonPos();
+            ++shownCount;
         }
-        client->setBalloonCrowded(!room);
+    }
+    for (auto& w : wishes) {
+        if (w.placed) {
+            const kq::geom::Point offset(Numbers::wrapSub(w.placed->x, w.at.x), Numbers::wrapSub(w.placed->y, w.at.y));
+            w.client->setBaloonPos(kq::geom::Point(Numbers::wrapAdd(base.x, offset.x), Numbers::wrapAdd(base.y, offset.y)));
+            w.client->updateBaloonPos();
+            w.client->holdBalloon(vo::Client::BalloonLayout::queue, own(w.at), offset);
+        }
+        w.client->setBalloonCrowded(!w.placed);
     }
 }
 

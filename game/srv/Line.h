@@ -47,7 +47,9 @@ public:
     // nor a pane wishes are picked from (the scene's wishPanes) and stays on the screen, else
     // just above that face; one without such a place, and
     // every one after the first BALLOONS_SHOWN, is hidden until it has one. The head's always
-    // shows.
+    // shows. A balloon shown stays where it stands while its guest stands and it has room
+    // there; only the others look for a place, off those and off the floor's balloons that
+    // stay (Scene::heldBalloons).
     void layoutBalloons();
 
     static constexpr int32_t BALLOON_ROWS = 3;

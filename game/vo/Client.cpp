@@ -346,12 +346,33 @@ void Client::setBalloonNudge(const kq::geom::Point& d) {
     updateBaloonPos();
 }
 
+void Client::holdBalloon(BalloonLayout by, const kq::geom::Point& own, const kq::geom::Point& offset) {
+    heldBy = by;
+    heldBalloon = balloon;
+    heldOwn = own;
+    heldOffset = offset;
+}
+
+std::optional<kq::geom::Point> Client::balloonHeld(BalloonLayout by, const kq::geom::Point& own) const {
+    if (by == BalloonLayout::none || by != heldBy || !balloon || !balloon->visible() || isMoving()) {
+        return std::nullopt;
+    }
+    if (heldBalloon.lock() != balloon || own.x != heldOwn.x || own.y != heldOwn.y) {
+        return std::nullopt;
+    }
+    return heldOffset;
+}
+
 kq::geom::Rectangle Client::balloonRect() {
     if (!balloon) return {};
     const kq::geom::Rectangle r = balloon->getAbsRect(nullptr);
     const kq::vo::ZPoint& at = balloon->getAbsPos(nullptr);
     const auto flash = balloonFlash.lock();
-    if (!flash || !flash->hasParent(balloon.get()) || balloonBox.isEmpty()) {
+    // A flash that has just ended is let go of its balloon but still counts in the balloon's
+    // bounds until the balloon's list sweeps it, a frame later: measured then, the balloon
+    // seemed to stand elsewhere, and the floor laid it out anew.
+    const bool flashing = flash && (flash->hasParent(balloon.get()) || flash->deleted());
+    if (!flashing || balloonBox.isEmpty()) {
         balloonBox = kq::geom::Rectangle(Numbers::wrapSub(r.x, at.x), Numbers::wrapSub(r.y, at.y), r.width, r.height);
         return r;
     }

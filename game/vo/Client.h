@@ -112,6 +112,15 @@ public:
     // place itself (setBaloonPos) stays the service's.
     void setBalloonNudge(const kq::geom::Point& d);
     const kq::geom::Point& getBalloonNudge() const { return balloonNudge; }
+    // Which layout placed the balloon: the queue's rows or the floor's.
+    enum class BalloonLayout { none, queue, floor };
+    // The layout `by` placed the balloon `offset` off its own place, which stands at `own` on
+    // the screen.
+    void holdBalloon(BalloonLayout by, const kq::geom::Point& own, const kq::geom::Point& offset);
+    // The offset the layout `by` gave the balloon, while it holds there: the same balloon shows,
+    // the guest stands and the balloon's own place is still `own`. A player who saw the balloon
+    // there clicks there a moment later; one that moved would send the click to another guest.
+    std::optional<kq::geom::Point> balloonHeld(BalloonLayout by, const kq::geom::Point& own) const;
     // The next draw leaves the balloon out: the floor draws it above everything, later.
     void leaveBalloonOut() { balloonOut = true; }
     // The balloon's rectangle on the screen, leaving out the flash of a click (which widens
@@ -239,6 +248,11 @@ protected:
     // while no flash widened it.
     std::weak_ptr<kq::vo::VObject> balloonFlash;
     kq::geom::Rectangle balloonBox;
+    // Where a layout last placed the balloon: see holdBalloon.
+    BalloonLayout heldBy = BalloonLayout::none;
+    std::weak_ptr<kq::vo::VObject> heldBalloon;
+    kq::geom::Point heldOwn;
+    kq::geom::Point heldOffset;
     // Template values kept for a second init.
     int32_t time_ = 4000;
     int32_t cols_ = 10;

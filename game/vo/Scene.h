@@ -242,8 +242,12 @@ public:
     // above, else the nearest free place of a whole balloon aside up those rows and of the
     // area on the grid of half balloons and rows, above or below; guests standing still choose
     // before walking ones, older guests before newer. One without room anywhere stays at its
-    // place.
+    // place. A balloon shown stays where it was laid out while its guest stands and it has room
+    // there; only the others look for a place.
     void layoutBalloons();
+    // Where the balloons of the guests off the queue stand that stay where they stand (see
+    // layoutBalloons): the queue lays out its new ones off them.
+    std::vector<kq::geom::Rectangle> heldBalloons();
     // The game area balloons stay inside while the screen's size is not known.
     static constexpr int32_t GAME_WIDTH = 1024;
     static constexpr int32_t GAME_HEIGHT = 768;

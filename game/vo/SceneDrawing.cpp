@@ -264,7 +264,6 @@ void Scene::layoutBalloons() {
         }
         (client->isMoving() ? walking : standing).push_back(client);
     }
-    standing.insert(standing.end(), walking.begin(), walking.end());
     // What no balloon may cover, at its own place or moved: the panes wishes are picked from
     // and the HUD's panels.
     std::vector<kq::geom::Rectangle> kept = wishPanes();
@@ -278,7 +277,31 @@ void Scene::layoutBalloons() {
     const auto meets = [](const std::vector<kq::geom::Rectangle>& all, const kq::geom::Rectangle& r) {
         return std::any_of(all.begin(), all.end(), [&](const kq::geom::Rectangle& other) { return other.intersects(r); });
     };
+    const auto own = [](const kq::geom::Rectangle& r) { return kq::geom::Point(r.x, r.y); };
+    // A balloon on show stays where it stands while its guest stands and it still has room
+    // there: laid out anew each frame, a balloon whose neighbour came or went jumped between the
+    // player's look and click, and the click picked another guest or nobody. Only a balloon
+    // that needs a place (new, its guest walking, its place taken by a pane, a panel or a
+    // balloon of the queue) looks for one, around those that stay.
+    std::vector<ClientPtr> moving;
     for (const auto& client : standing) {
+        client->setBalloonNudge({});
+        const kq::geom::Rectangle at = client->balloonRect();
+        const auto held = client->balloonHeld(Client::BalloonLayout::floor, own(at));
+        if (held) {
+            const kq::geom::Rectangle r(Numbers::wrapAdd(at.x, held->x), Numbers::wrapAdd(at.y, held->y), at.width,
+                                        at.height);
+            if (area.contains(r) && !meets(placed, r) && !meets(kept, r)) {
+                placed.push_back(r);
+                client->setBalloonNudge(*held);
+                client->setBalloonCrowded(false);
+                continue;
+            }
+        }
+        moving.push_back(client);
+    }
+    moving.insert(moving.end(), walking.begin(), walking.end());
+    for (const auto& client : moving) {
         client->setBalloonNudge({});
         const kq::geom::Rectangle at = client->balloonRect();
         std::optional<kq::geom::Point> nudge;
@@ -304,7 +327,26 @@ void Scene::layoutBalloons() {
         // back in the queue, waits for the player's click and would lose its patience unseen.
         client->setBalloonNudge(nudge.value_or(kq::geom::Point()));
         client->setBalloonCrowded(false);
+        if (nudge) {
+            client->holdBalloon(Client::BalloonLayout::floor, own(at), *nudge);
+        }
     }
+}
+
+std::vector<kq::geom::Rectangle> Scene::heldBalloons() {
+    std::vector<kq::geom::Rectangle> out;
+    for (const auto& [client, z] : floorClients()) {
+        if (std::dynamic_pointer_cast<srv::Line>(client->getService())) {
+            continue;
+        }
+        const kq::geom::Point& nudge = client->getBalloonNudge();
+        const kq::geom::Rectangle r = client->balloonRect();
+        const kq::geom::Point at(Numbers::wrapSub(r.x, nudge.x), Numbers::wrapSub(r.y, nudge.y));
+        if (client->balloonHeld(Client::BalloonLayout::floor, at)) {
+            out.push_back(r);
+        }
+    }
+    return out;
 }
 
 void Scene::renderClientBaloon(const ClientPtr& client, const ServicePtr& service, kq::core::Render& render) {

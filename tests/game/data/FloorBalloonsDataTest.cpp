@@ -4,6 +4,8 @@
 // pane wishes are picked from, the bar's mixer or the rental's items, or a HUD panel), is drawn
 // after every guest and piece it overlaps (nothing covers it), and at a few moments a click on
 // its middle, sent through the screen as the pointer sends it, reaches that guest's balloon.
+// On the busiest nights a balloon also holds still while its guest stands, so a click a moment
+// after the look still reaches it.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,143 @@ TEST_P(FloorBalloons, EveryShownWishStandsClearOnTopAndTakesItsClick) {
     }
     EXPECT_GE(most, 6u) << "a busy night shows many wishes at once";
 }
+
+// A balloon seen on a busy floor is still where it was seen when the click comes: frame by frame
+// no balloon of a guest standing still moves more than a few pixels, and a click 300 ms after a
+// look, at the middle of a balloon then seen, reaches that balloon as long as its guest stood and
+// it shows the same wish. The nights are played from seed 7 by the slow player, from 20 s to 110 s
+// (the queue long and stepping up, the services full).
+constexpr int kStillNights[] = {10, 20, 47, 53, 55};
+class StillBalloons : public FloorBalloons {};
+
+TEST_P(StillBalloons, ABalloonHoldsStillWhileItsGuestStands) {
+    const int level = kStillNights[GetParam()];
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto play = openLevel(level);
+    ASSERT_FALSE(play->isLevelBroken()) << log.text();
+    const auto scene = play->getScene();
+    scene->seedNight(7);
+    test::QuickPlayer player(3000);
+    // One balloon as a frame shows it: its guest and where the guest stands.
+    struct Seen {
+        vo::ClientPtr client;
+        kq::vo::VObjectPtr balloon;
+        kq::vo::ZPoint guest;
+        Rectangle at;
+        kq::vo::ZPoint drawn;
+    };
+    const auto look = [&] {
+        std::vector<Seen> out;
+        for (const auto& s : shownBalloons(*scene)) {
+            if (s.client->isMoving()) continue;
+            const auto& b = s.client->getBaloon();
+            out.push_back({s.client, b, s.client->getAbsPos(nullptr), s.at, b->getAbsPos(nullptr)});
+        }
+        return out;
+    };
+    // The same guest, standing where it stood, showing the same balloon.
+    const auto still = [](const Seen& was, const std::vector<Seen>& now) -> const Seen* {
+        for (const auto& s : now) {
+            if (s.client == was.client && s.balloon == was.balloon && s.guest.x == was.guest.x &&
+                s.guest.y == was.guest.y) {
+                return &s;
+            }
+        }
+        return nullptr;
+    };
+    constexpr int64_t kFrame = 20;
+    constexpr int64_t kFrom = 20000;
+    constexpr int64_t kTo = 110000;
+    constexpr int64_t kReact = 300;
+    constexpr int64_t kLookEvery = 600;
+    constexpr int32_t kMostStep = 4;
+    std::vector<Seen> last;
+    std::vector<Seen> looked;
+    int64_t lookedAt = -1;
+    std::size_t clicks = 0;
+    std::size_t compared = 0;
+    std::size_t turn = 0;
+    // Faults, each told the first few times.
+    int moved = 0;
+    int astray = 0;
+    int missed = 0;
+    const auto tell = [](int& count, const std::string& what) {
+        if (++count <= 3) ADD_FAILURE() << what;
+    };
+    for (int64_t t = 0; t <= kTo; t += kFrame) {
+        if (t % 100 == 0) {
+            if (const auto top = env.manager->top(); top && !std::dynamic_pointer_cast<Play>(top)) {
+                top->dispatch(std::make_shared<MouseEvent>(top, MouseEvent::MOUSE_CLICKED, 0, 0, 5, 5, 1));
+            } else {
+                player.act(scene, play->getHud(), t);
+            }
+        }
+        env.manager->update(kFrame);
+        while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
+        if (t < kFrom) continue;
+        const auto now = look();
+        for (const auto& was : last) {
+            const Seen* is = still(was, now);
+            if (is == nullptr) continue;
+            ++compared;
+            // Where it is drawn from: a click's flash widens a balloon for a moment.
+            const int32_t dx = is->drawn.x - was.drawn.x;
+            const int32_t dy = is->drawn.y - was.drawn.y;
+            if (std::abs(dx) > kMostStep || std::abs(dy) > kMostStep) {
+                tell(moved, "at " + std::to_string(t) + " ms the " + was.client->getWill() +
+                                " balloon of a standing guest went from " + text(was.at) + " to " + text(is->at));
+            }
+        }
+        last = now;
+        if (lookedAt >= 0 && t - lookedAt >= kReact) {
+            // Every balloon seen then and still standing covers the middle it was seen at; one of
+            // them, in turn, is clicked there.
+            std::vector<std::pair<Seen, int32_t>> aims;
+            for (const auto& was : looked) {
+                if (still(was, now) == nullptr) continue;
+                const int32_t x = was.at.x + was.at.width / 2;
+                const int32_t y = was.at.y + was.at.height / 2;
+                const Rectangle r = was.client->balloonRect();
+                if (!r.contains(x, y)) {
+                    tell(astray, "at " + std::to_string(t) + " ms the " + was.client->getWill() + " balloon seen at " +
+                                     text(was.at) + " " + std::to_string(kReact) + " ms before stands at " + text(r));
+                }
+                if (was.client->getBaloonID() == "baloon") aims.emplace_back(was, x);
+            }
+            if (!aims.empty()) {
+                const auto& [was, x] = aims[turn++ % aims.size()];
+                const int32_t y = was.at.y + was.at.height / 2;
+                const bool pay = was.client->getWill() == "pay";
+                pointer(MouseEvent::MOUSE_MOVED, x, y);
+                pointer(MouseEvent::MOUSE_PRESSED, x, y);
+                pointer(MouseEvent::MOUSE_RELEASED, x, y);
+                ++clicks;
+                const bool took = pay ? !(was.client->getBaloon() && was.client->getBaloon()->visible())
+                                      : scene->getFocusClient() == was.client;
+                if (!took) {
+                    tell(missed, "at " + std::to_string(t) + " ms the click at " + std::to_string(x) + "," +
+                                     std::to_string(y) + " missed the " + was.client->getWill() + " balloon seen at " +
+                                     text(was.at));
+                }
+            }
+            lookedAt = -1;
+        }
+        if (lookedAt < 0 && (t - kFrom) % kLookEvery == 0) {
+            looked = now;
+            lookedAt = t;
+        }
+    }
+    EXPECT_EQ(moved, 0) << "frames a standing guest's balloon moved in";
+    EXPECT_EQ(astray, 0) << "balloons gone from where they were seen";
+    EXPECT_EQ(missed, 0) << "clicks at a balloon that missed it, of " << clicks;
+    RecordProperty("frames_compared", static_cast<int>(compared));
+    RecordProperty("clicks", static_cast<int>(clicks));
+    // The night was busy enough to show it.
+    EXPECT_GE(compared, 10000u);
+    EXPECT_GE(clicks, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BusyNights, StillBalloons, ::testing::Range(0, static_cast<int>(std::size(kStillNights))));
 
 INSTANTIATE_TEST_SUITE_P(BusyNights, FloorBalloons, ::testing::Range(0, kFirstSeedNights));
 INSTANTIATE_TEST_SUITE_P(BusyNightsReseeded, FloorBalloons, ::testing::Range(kFirstSeedNights, kAllNights));
