@@ -7,8 +7,8 @@
 # 46 at grade 3 and the three figures that open the mountain), and is played by clicks on the
 # window as a person plays it at PACE_MS (serve.sh, paced.sh) to the results screen. For each
 # night it prints the "level N ended" line, the night's figures as the game kept them (served,
-# lost, cash, tips, chain, clicks, and the service clicks that did not take the guest), the clicks made, their median and 90th
-# percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
+# lost, cash, tips, chain, clicks) and the service clicks that did not take the guest, the
+# clicks made, their median and 90th percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
 # LEVEL-PACE-results.png, the click file (LEVEL-PACE.clicks.tsv), the log and the profile.
 # A lost night's results may have no OK button: the program is closed there.
 # KQ_PACE_SEED seeds the player's draws (paced.sh): a night of one seed is played with the same
