@@ -249,14 +249,25 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
 # The point where service NAME is clicked, into kq_point. The floor says each service's point
 # once, as the night starts, when nobody stands there; later a guest's balloon or timer or a
 # game's clock may stand over it and take the press. After each press there that the service
-# did not take, the next goes to another part of it, a little below or beside that point.
+# did not take, the next goes to another part of it, below, beside or above that point, and
+# a part with a balloon over it is passed over for the next; false when a balloon covers every
+# part (kq_point then the part it would be).
 declare -A svc_try=()
-kq_svc_offsets=("0 0" "0 24" "-28 12" "28 12" "0 -20")
+kq_svc_offsets=("0 0" "0 40" "-45 25" "45 25" "0 -40")
 kq_service_point() {  # kq_service_point NAME
-    local x y dx dy
+    local x y dx dy k n=${#kq_svc_offsets[@]} first
     read -r x y <<<"${service[$1]}"
-    read -r dx dy <<<"${kq_svc_offsets[$((${svc_try[$1]:-0} % ${#kq_svc_offsets[@]}))]}"
+    first=${svc_try[$1]:-0}
+    for ((k = 0; k < n; k++)); do
+        read -r dx dy <<<"${kq_svc_offsets[$(((first + k) % n))]}"
+        if ! kq_covered $((x + dx)) $((y + dy)); then
+            kq_point="$((x + dx)) $((y + dy))"
+            return 0
+        fi
+    done
+    read -r dx dy <<<"${kq_svc_offsets[$((first % n))]}"
     kq_point="$((x + dx)) $((y + dy))"
+    return 1
 }
 
 # Whether a balloon floats over the point X Y (a guest at a service, its balloon over the
@@ -375,20 +386,19 @@ kq_paced_choose() {
         fi
     done
     # The second half of an assignment: the service the picked guest wishes, while it has room.
-    # While a balloon floats over the service's point (a guest there who is done), the pick is
-    # held for a pace or two and something else is clicked (the paying guest first).
+    # While balloons float over every part of the service it is clicked at (guests there who are
+    # done), the pick is held for a pace or two and something else is clicked (the paying guest
+    # first).
     if [[ -n "$picked" ]]; then
         local p=$picked
         picked=""
         if [[ "$focus" != none && -n "${pending[$focus]:-}" ]]; then
             read -r will _ <<<"${pending[$focus]}"
             if [[ "$will" != pay && -n "${service[$will]:-}" && "${guest_at[$focus]:-}" != "$will" ]] && kq_free "$will"; then
-                # shellcheck disable=SC2086
-                if kq_covered ${service[$will]} && ((held++ < 2)); then
+                if ! kq_service_point "$will" && ((held++ < 2)); then
                     picked=$p holding=1
                 else
                     [[ "$focus" == "$p" ]] || wrong_picks=$((wrong_picks + 1))
-                    kq_service_point "$will"
                     act_kind=service act_serial=$focus act_point=$kq_point act_target=$will
                     held=0
                     return 0
