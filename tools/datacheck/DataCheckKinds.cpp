@@ -1,7 +1,10 @@
 #include "tools/datacheck/DataCheckRun.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "engine/util/Ascii.h"
 #include "engine/util/Utf16.h"
@@ -59,9 +62,19 @@ void DataCheck::Run::checkRack(int32_t level) {
     }
     const std::string src = wish->get("src", "");
     std::string catalogue;
+    // The size on disk first: the folder's reader reads a file whole.
+    std::error_code ec;
+    const auto onDisk = std::filesystem::file_size(owner.root_ / kDataCheckCatalogue, ec);
+    const auto tooLarge = [this] {
+        problem(std::string(kDataCheckCatalogue) + " is larger than " + std::to_string(kDataCheckCatalogueMax) + " bytes");
+    };
+    if (!ec && onDisk > static_cast<std::uintmax_t>(kDataCheckCatalogueMax)) {
+        tooLarge();
+        return;
+    }
     if (const auto r = owner.files_->getResource(kDataCheckCatalogue)) {
         if (r->getSize() > kDataCheckCatalogueMax) {
-            problem(std::string(kDataCheckCatalogue) + " is larger than " + std::to_string(kDataCheckCatalogueMax) + " bytes");
+            tooLarge();
             return;
         }
         std::ostringstream text;

@@ -81,4 +81,33 @@ TEST(RackCheck, EveryPackagedRackGivesTheItemTheBalloonShows) {
     }
 }
 
+// A catalogue the check cannot tell the wish picture's items by is a problem named so: one past
+// its size limit, refused before it is read, and one without the wish picture's items.
+TEST(RackCheck, ACatalogueTooLargeOrSilentOnTheWishIsAProblem) {
+    const std::string packaged = kq::test::FolderDataManager::packagedText("images/catalogue.txt");
+    std::string silent = packaged;
+    const std::string mark = "one frame per item: ";
+    const auto at = silent.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    silent.replace(at, mark.size(), "frames: ");
+    struct Case {
+        const char* what;
+        std::string catalogue;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"past its limit", std::string((1 << 20) + 1, '#'), "images/catalogue.txt is larger than 1048576 bytes"},
+        {"silent on the wish", silent, "images/catalogue.txt names no item for the frames of "
+                                       "images/services/rent/wish-items.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
+        check.override("images/catalogue.txt", c.catalogue);
+        std::string all;
+        for (const auto& p : check.check("screen/game/level.10.xml")) all += p + "\n";
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+    }
+}
+
 }  // namespace
