@@ -994,6 +994,57 @@ TEST_F(SceneTest, ACrowdsWishesAllShowApartInsideTheScreenAndOffTheHud) {
     }
 }
 
+// A wish that shows where another already stands moves itself: the balloon on show keeps its
+// place, older guest or not, and the newcomer finds the nearest free one. A player who saw the
+// first balloon there clicks there a moment later. Once the guest walks, its balloon is laid
+// out afresh.
+TEST_F(SceneTest, ANewWishMovesItselfNotTheBalloonOnShow) {
+    const ScreenOf1000 sized;
+    load(levelOfBalloons40By30());
+    scene->stopSpawner();
+    // The older guest's wish comes second.
+    auto older = makeClient<WishClient>("M1");
+    auto newer = makeClient<WishClient>("M1");
+    const auto placeAt = [&](const std::shared_ptr<WishClient>& g) {
+        g->setWill("bar");
+        g->showBaloon();
+        g->setBaloonPos(kq::geom::Point(0, 0));
+        step(20);
+        const auto r = g->balloonRect();
+        const auto n = g->getBalloonNudge();
+        g->setBaloonPos(kq::geom::Point(480 - (r.x - n.x), 500 - (r.y - n.y)));
+        g->updateBaloonPos();
+        step(20);
+    };
+    placeAt(newer);
+    const auto shown = newer->balloonRect();
+    EXPECT_EQ(shown.x, 480);
+    EXPECT_EQ(shown.y, 500);
+    placeAt(older);
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const auto kept = newer->balloonRect();
+        EXPECT_EQ(kept.x, shown.x);
+        EXPECT_EQ(kept.y, shown.y);
+        const auto moved = older->balloonRect();
+        EXPECT_FALSE(moved.intersects(kept)) << moved.x << "," << moved.y;
+        EXPECT_TRUE(older->getBalloonNudge().x != 0 || older->getBalloonNudge().y != 0);
+        step(20);
+    }
+    // Once the first wish goes, the one that moved keeps the place it moved to, and the first
+    // wish, shown again, now moves itself.
+    newer->hideBaloon();
+    step(20);
+    const auto home = older->balloonRect();
+    EXPECT_TRUE(older->getBalloonNudge().x != 0 || older->getBalloonNudge().y != 0)
+        << "a balloon on show stays where it stands, even where its own place comes free";
+    newer->showBaloon();
+    step(20);
+    EXPECT_EQ(older->balloonRect().x, home.x);
+    EXPECT_EQ(older->balloonRect().y, home.y);
+    EXPECT_FALSE(newer->balloonRect().intersects(older->balloonRect()));
+}
+
 // ---- the end of the level ----
 
 TEST_F(SceneTest, TheLevelEndsOnceOnlyAfterTheLevelTime) {
