@@ -1,25 +1,33 @@
 # A night played as a person plays it at a given pace (sourced by serve.sh; kq_serve_night
 # plays this way when KQ_PACE_MS is set):
-#   KQ_PACE_MS   one click on the floor every this many ms at most: each waits until the pace
-#                has passed since the previous click (scheduled from that click's time, so the
-#                script's own work does not lengthen the pace)
+#   KQ_PACE_MS   the pace: after each click the next comes the pace times r later, r drawn
+#                uniform in 0.8 to 1.2 and doubled for a tenth of the clicks (scheduled from the
+#                click's time, so the script's own work does not lengthen it)
+#   KQ_PACE_SEED the seed of the player's draws (reactions, choices, misses; default 1): the
+#                same seed draws the same, so a night can be played again as it was
 #   KQ_PACE_LOG  where each click is written (default $shots/clicks.tsv), one a line:
 #                "MS kind SERIAL X Y" (MS the wall clock; kind balloon, service, item, drink,
-#                pay, bill, re-click) and, once the game's answer shows a click was not taken,
-#                "MS wasted SERIAL KIND WHY"; also "shown bill", "faded", "idle" (what the
-#                player saw while a pace went by without a click) and "places"
-# The player clicks what a person clicks, one thing at a time, the most pressing first, and
-# only what has shown for the reaction time (half the pace, 0.3 to 1.5 s): a bill (before the
-# second of a guest's two clicks when it would fade by the next); a paying guest; a cocktail
-# that is ready; the wished item at the rental, then the guest's balloon; the wished cocktail
-# in the bar's mixer; a waiting guest's balloon, then (the next click) the service it wishes. It
-# sees what a person sees: a service whose places are all taken gets no guest (the places are
-# the service's picture's, the guests there those it sent and has not seen leave), a guest the
-# game took is not clicked again, a bill that faded is left, a service is not clicked where a
-# done guest's balloon covers its point (that click is the balloon's). It makes no slips, gives
-# no presents (the log says where they are, not when the cashier can take one) and uses no swap.
+#                pay, bill, re-click, miss) and, once the game's answer shows a click was not
+#                taken, "MS wasted SERIAL KIND WHY"; also "shown bill", "faded", "missed",
+#                "idle" (what the player saw while a pace went by without a click), "places"
+# The player acts only on what the floor shows, one click at a time. A new thing (a balloon's
+# wish, a bill, a paying guest, a ready cocktail) is seen once it has shown for 300 ms and 1 ms
+# more a pixel of its distance from the last click, at most 1.5 s. The second click of an
+# action comes next (the service a picked guest wishes, the balloon of a guest whose item was
+# taken at the rental); else the money first
+# (bills, then paying guests, then cocktails ready), then the wishes (a queue guest whose
+# service has room, the item the balloon shows at the rental, the wished cocktail in the bar's
+# mixer), one drawn among the seen of its class with weight (1 + seconds shown) / (1 + d / 300),
+# d its distance from the last click. A click on a bill or on a balloon that moved within the
+# last 300 ms misses one time in twelve: it is pressed 30 px off the target. It sees what a
+# person sees: a service whose places are all taken gets no guest (the places are the service's
+# picture's, the guests there those it sent and has not seen leave), a guest the game took is
+# not clicked again, a bill that faded is left, a service is not clicked where a done guest's
+# balloon covers its point (that click is the balloon's), a service that did not take a press is
+# pressed at another part of it the next time. It gives no presents (the log says
+# neither the guests' faces nor when the cashier can take one) and uses no swap.
 # Counted as in quick play (balloons services bills items drinks cocktails rentals
-# wrong_picks), and `wasted`, `refused` (a full service clicked) and `paced_clicks`.
+# wrong_picks), and `wasted`, `refused` (a full service clicked), `misses` and `paced_clicks`.
 
 # The wall clock in ms, into kq_t (no subshell: the loop reads it often).
 kq_ms() {
@@ -63,7 +71,7 @@ declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=
 # The serving clicks made on each guest's rental or cocktail (two at most).
 declare -A serves=()
 paced_clicks=0 wasted=0 refused=0 await_kind="" await_serial="" await_target="" await_t=0 await_said=0
-paced_log=/dev/null paced_react=0 picked="" held=0 plan_t=0
+paced_log=/dev/null picked="" held=0 plan_t=0 misses=0 kq_gap=0
 # A bill's life on the floor in ms, less a frame or two for its line being read late: the
 # cash bill's "killtime" in the club's definitions when the data is known.
 bill_gone=5880
@@ -141,7 +149,7 @@ kq_paced_read() {
                 gone[$serial]=${guest_at[$serial]}
                 unset "guest_at[$serial]"
             fi
-            unset "pending[$serial]" "item[$serial]" "drink[$serial]" "item_done[$serial]" "seen[$serial]" "serves[$serial]"
+            unset "pending[$serial]" "item[$serial]" "drink[$serial]" "item_done[$serial]" "seen[$serial]" "serves[$serial]" "moved[$serial]"
             ;;
         *"Scene : clickable balloon "*)
             read -r serial rest <<<"${line##*clickable balloon }"
@@ -152,6 +160,8 @@ kq_paced_read() {
             fi
             # Back from the rental's machine with the next wish: its places are free.
             [[ "${guest_at[$serial]:-}" == rent+ && "$will" != rent ]] && guest_at[$serial]=rentexit
+            # The same wish at another place: the balloon moved (a click on it may miss).
+            [[ "${pending[$serial]:-}" == "$will "* && "${pending[$serial]}" != "$rest" ]] && moved[$serial]=$kq_t
             if [[ "${pending[$serial]:-}" != "$will "* ]]; then
                 seen[$serial]=$kq_t
                 # A new wish in place: what the rental or the bar waited for is over.
@@ -221,8 +231,11 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
         kq_paced_note wasted "$await_serial" service "refused:$await_target"
         wasted=$((wasted + 1)) refused=$((refused + 1))
         tried[$await_serial]=1
-        # Its places were all taken after all: a person looks again a little later.
+        # Its places were all taken after all, or what stands there now (a guest's balloon or
+        # timer, a game's clock) took the press: a person looks again a little later, and at
+        # another part of the service.
         blocked[$await_target]=$((kq_t + KQ_PACE_MS))
+        svc_try[$await_target]=$((${svc_try[$await_target]:-0} + 1))
         ;;
     *)
         kq_paced_note wasted "$await_serial" "$await_kind" not-taken
@@ -231,6 +244,30 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
     esac
     await_kind="" await_serial=""
     return 0
+}
+
+# The point where service NAME is clicked, into kq_point. The floor says each service's point
+# once, as the night starts, when nobody stands there; later a guest's balloon or timer or a
+# game's clock may stand over it and take the press. After each press there that the service
+# did not take, the next goes to another part of it, below, beside or above that point, and
+# a part with a balloon over it is passed over for the next; false when a balloon covers every
+# part (kq_point then the part it would be).
+declare -A svc_try=()
+kq_svc_offsets=("0 0" "0 40" "-45 25" "45 25" "0 -40")
+kq_service_point() {  # kq_service_point NAME
+    local x y dx dy k n=${#kq_svc_offsets[@]} first
+    read -r x y <<<"${service[$1]}"
+    first=${svc_try[$1]:-0}
+    for ((k = 0; k < n; k++)); do
+        read -r dx dy <<<"${kq_svc_offsets[$(((first + k) % n))]}"
+        if ! kq_covered $((x + dx)) $((y + dy)); then
+            kq_point="$((x + dx)) $((y + dy))"
+            return 0
+        fi
+    done
+    read -r dx dy <<<"${kq_svc_offsets[$((first % n))]}"
+    kq_point="$((x + dx)) $((y + dy))"
+    return 1
 }
 
 # Whether a balloon floats over the point X Y (a guest at a service, its balloon over the
@@ -247,9 +284,6 @@ kq_covered() {  # kq_covered X Y
     return 1
 }
 
-# Whether what serial S shows has shown for the reaction time.
-kq_noticed() { ((kq_t - ${seen[$1]:-$kq_t} >= paced_react)); }
-
 # The click on a guest's balloon that takes what was made for it (a mixed drink, a rented item),
 # counted: a guest is served so at most twice.
 kq_serve_act() {  # kq_serve_act SERIAL
@@ -259,52 +293,89 @@ kq_serve_act() {  # kq_serve_act SERIAL
     act_kind=serve act_serial=$1 act_point="$x $y"
 }
 
-# The next click, the most pressing first, into act_kind act_serial act_point (act_target for
-# a service); false when there is none.
-act_kind="" act_serial="" act_point="" act_target=""
+# The player's draws (KQ_PACE_SEED): a 64-bit LCG of its own, so that nothing else the scripts
+# draw changes them and a seed replays the same reactions, choices and misses. kq_r: 31 bits.
+kq_rs=1
+kq_seed() {  # kq_seed SEED
+    local i
+    kq_rs=$((10#${1:-1} * 2654435761 + 12345))
+    for ((i = 0; i < 4; i++)); do kq_draw; done
+}
+kq_draw() {
+    kq_rs=$((kq_rs * 6364136223846793005 + 1442695040888963407))
+    kq_r=$(((kq_rs >> 33) & 0x7fffffff))
+}
+# The time to the next click after one: the pace times r, r uniform in 0.8 to 1.2, and twice
+# that for a tenth of the actions (a person looks away now and then). Into kq_gap.
+kq_reaction() {
+    local slow
+    kq_draw
+    slow=$((kq_r % 10 == 0))
+    kq_draw
+    kq_gap=$((KQ_PACE_MS * (800 + kq_r % 401) / 1000))
+    ((slow)) && kq_gap=$((kq_gap * 2))
+    return 0
+}
+
+# The distance in game-area pixels from the last click's point to the point X Y, into kq_d.
+last_x=-1 last_y=-1
+kq_distance() {  # kq_distance X Y
+    local dx=$(($1 - last_x)) dy=$(($2 - last_y)) n r
+    if ((last_x < 0)); then
+        kq_d=0
+        return 0
+    fi
+    n=$((dx * dx + dy * dy))
+    r=$n
+    ((r > 1)) && r=$(((n / 2) + 1))
+    while ((r > 0 && r * r > n)); do r=$(((r + n / r) / 2)); done
+    kq_d=$r
+}
+# Whether a thing at X Y that showed at SHOWN is seen by the time the click is planned: a
+# person takes 300 ms for a thing by the last click and 1 ms more a pixel farther off, at most
+# 1.5 s. Its weight among the things seen into kq_w: older and nearer are likelier.
+kq_seen() {  # kq_seen SHOWN X Y
+    local age=$((plan_t - $1)) need
+    kq_distance "$2" "$3"
+    need=$((300 + kq_d))
+    ((need > 1500)) && need=1500
+    ((age >= need)) || return 1
+    kq_w=$(((1000 + age) * 300 / (300 + kq_d)))
+    ((kq_w < 1)) && kq_w=1
+    return 0
+}
+
+# The candidates of one class of clicks: kind, serial, point, target, weight.
+declare -a c_kind=() c_serial=() c_point=() c_target=() c_w=()
+kq_cands_clear() { c_kind=() c_serial=() c_point=() c_target=() c_w=(); }
+kq_cand() {  # kq_cand KIND SERIAL "X Y" TARGET (weight kq_w)
+    c_kind+=("$1") c_serial+=("$2") c_point+=("$3") c_target+=("$4") c_w+=("$kq_w")
+}
+# One of the candidates drawn by weight into act_kind act_serial act_point act_target; false
+# when there is none.
+kq_cands_pick() {
+    local n=${#c_kind[@]} i sum=0 at
+    ((n > 0)) || return 1
+    for ((i = 0; i < n; i++)); do sum=$((sum + c_w[i])); done
+    kq_draw
+    at=$((kq_r % sum))
+    for ((i = 0; i < n - 1; i++)); do
+        at=$((at - c_w[i]))
+        ((at < 0)) && break
+    done
+    act_kind=${c_kind[i]} act_serial=${c_serial[i]} act_point=${c_point[i]} act_target=${c_target[i]}
+    return 0
+}
+
+# The next click, into act_kind act_serial act_point (act_target for a service); false when
+# there is none. The second click of an action comes first (its guest is picked, or its item
+# taken: a person finishes what the hand began); else the money (bills, then paying guests, then cocktails ready), then the wishes
+# (a queue guest whose service has room, an item at the rental, a cocktail at the mixer), each
+# class drawn among the things seen by their age and nearness.
+act_kind="" act_serial="" act_point="" act_target="" follow=""
 kq_paced_choose() {
-    local s will rest x y holding=""
-    local -a order
+    local s will x y holding=""
     act_kind="" act_serial="" act_point="" act_target=""
-    # The money when it cannot wait: a bill that would fade before the next click is picked
-    # up even between a guest's balloon and its service; the game keeps the guest picked
-    # through a bill's click.
-    if [[ -n "$picked" ]]; then
-        kq_ms
-        ((plan_t > kq_t)) && kq_t=$plan_t
-        mapfile -t order < <(printf '%s\n' "${!bill[@]}" | sort -n)
-        for s in "${order[@]}"; do
-            [[ -n "$s" ]] || continue
-            if ((kq_t - billseen[$s] >= paced_react && kq_t - billseen[$s] < bill_gone &&
-                kq_t - billseen[$s] + KQ_PACE_MS >= bill_gone)); then
-                act_kind=bill act_serial=$s act_point=${bill[$s]}
-                unset "bill[$s]" "billseen[$s]"
-                return 0
-            fi
-        done
-    fi
-    # The second half of an assignment: the service the picked guest wishes, while it has room.
-    # While a balloon floats over the service's point (a guest there who is done), the pick is
-    # held for a pace or two and something else is clicked (the paying guest first).
-    if [[ -n "$picked" ]]; then
-        local p=$picked
-        picked=""
-        if [[ "$focus" != none && -n "${pending[$focus]:-}" ]]; then
-            read -r will _ <<<"${pending[$focus]}"
-            if [[ "$will" != pay && -n "${service[$will]:-}" && "${guest_at[$focus]:-}" != "$will" ]] && kq_free "$will"; then
-                # shellcheck disable=SC2086
-                if kq_covered ${service[$will]} && ((held++ < 2)); then
-                    picked=$p holding=1
-                else
-                    [[ "$focus" == "$p" ]] || wrong_picks=$((wrong_picks + 1))
-                    act_kind=service act_serial=$focus act_point=${service[$will]} act_target=$will
-                    held=0
-                    return 0
-                fi
-            fi
-        fi
-        [[ -n "$holding" ]] || held=0
-    fi
     kq_ms
     ((plan_t > kq_t)) && kq_t=$plan_t
     # Bills fade after their life: one about to go (its line read a frame or two late) is left.
@@ -314,71 +385,107 @@ kq_paced_choose() {
             unset "bill[$s]" "billseen[$s]"
         fi
     done
-    mapfile -t order < <(printf '%s\n' "${!bill[@]}" | sort -n)
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        if ((kq_t - billseen[$s] >= paced_react)); then
-            act_kind=bill act_serial=$s act_point=${bill[$s]}
-            unset "bill[$s]" "billseen[$s]"
-            return 0
-        fi
-    done
-    mapfile -t order < <(printf '%s\n' "${!pending[@]}" | sort -n)
-    # Paying guests, then cocktails ready.
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        read -r will x y <<<"${pending[$s]}"
-        if [[ "$will" == pay ]] && kq_noticed "$s"; then
-            act_kind=pay act_serial=$s act_point="$x $y"
-            return 0
-        fi
-    done
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        if [[ "${drink[$s]:-}" == ready ]] && kq_noticed "$s" && ((${serves[$s]:-0} < 2)); then
-            if [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]]; then
-                kq_serve_act "$s"
-                return 0
+    # The second half of an assignment: the service the picked guest wishes, while it has room.
+    # While balloons float over every part of the service it is clicked at (guests there who are
+    # done), the pick is held for a pace or two and something else is clicked (the paying guest
+    # first).
+    if [[ -n "$picked" ]]; then
+        local p=$picked
+        picked=""
+        if [[ "$focus" != none && -n "${pending[$focus]:-}" ]]; then
+            read -r will _ <<<"${pending[$focus]}"
+            if [[ "$will" != pay && -n "${service[$will]:-}" && "${guest_at[$focus]:-}" != "$will" ]] && kq_free "$will"; then
+                if ! kq_service_point "$will" && ((held++ < 2)); then
+                    picked=$p holding=1
+                else
+                    [[ "$focus" == "$p" ]] || wrong_picks=$((wrong_picks + 1))
+                    act_kind=service act_serial=$focus act_point=$kq_point act_target=$will
+                    held=0
+                    return 0
+                fi
             fi
         fi
-    done
-    # The rental: the wished item, then the guest's balloon.
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        kq_noticed "$s" || continue
-        if [[ -n "${item[$s]:-}" ]]; then
-            act_kind=item act_serial=$s act_point=${item[$s]}
-            return 0
-        fi
-        if [[ -n "${item_done[$s]:-}" ]] && ((${serves[$s]:-0} < 2)); then
+        [[ -n "$holding" ]] || held=0
+    fi
+    # The rental's item taken: the guest's balloon, which takes it.
+    if [[ -n "$follow" ]]; then
+        s=$follow
+        follow=""
+        if [[ -n "${item_done[$s]:-}" && -n "${pending[$s]:-}" ]] && ((${serves[$s]:-0} < 2)); then
             kq_serve_act "$s"
             return 0
         fi
+    fi
+    # Bills.
+    kq_cands_clear
+    for s in "${!bill[@]}"; do
+        # shellcheck disable=SC2086
+        kq_seen "${billseen[$s]}" ${bill[$s]} && kq_cand bill "$s" "${bill[$s]}" ""
     done
-    # The mixer, one drink at a time.
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        case "${drink[$s]:-}" in "" | mixing | ready) continue ;; esac
-        kq_noticed "$s" || continue
-        if [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]]; then
-            act_kind=drink act_serial=$s act_point=${drink[$s]}
-            return 0
+    kq_cands_pick && return 0
+    # Paying guests.
+    kq_cands_clear
+    for s in "${!pending[@]}"; do
+        read -r will x y <<<"${pending[$s]}"
+        [[ "$will" == pay ]] && kq_seen "${seen[$s]:-$kq_t}" "$x" "$y" && kq_cand pay "$s" "$x $y" ""
+    done
+    kq_cands_pick && return 0
+    # Cocktails ready, each for the guest it was mixed for (or any once that one is gone).
+    kq_cands_clear
+    for s in "${!pending[@]}"; do
+        if [[ "${drink[$s]:-}" != ready ]] || ((${serves[$s]:-0} >= 2)); then continue; fi
+        [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]] || continue
+        read -r will x y <<<"${pending[$s]}"
+        kq_seen "${seen[$s]:-$kq_t}" "$x" "$y" && kq_cand serve "$s" "$x $y" ""
+    done
+    if kq_cands_pick; then
+        kq_serve_act "$act_serial"
+        return 0
+    fi
+    # The wishes.
+    kq_cands_clear
+    for s in "${!pending[@]}"; do
+        read -r will x y <<<"${pending[$s]}"
+        kq_seen "${seen[$s]:-$kq_t}" "$x" "$y" || continue
+        if [[ -n "${item[$s]:-}" ]]; then
+            # The item the balloon shows, in the rental's pane.
+            kq_cand item "$s" "${item[$s]}" ""
+        elif [[ -n "${item_done[$s]:-}" ]]; then
+            ((${serves[$s]:-0} < 2)) && kq_cand serve "$s" "$x $y" ""
+        elif [[ -n "${drink[$s]:-}" ]]; then
+            case "${drink[$s]}" in mixing | ready) continue ;; esac
+            [[ -z "$mixed_for" || "$mixed_for" == "$s" || -z "${drink[$mixed_for]:-}" ]] &&
+                kq_cand drink "$s" "${drink[$s]}" ""
+        elif [[ -z "$holding" && "$will" != pay && -n "${service[$will]:-}" && "${guest_at[$s]:-}" != "$will" ]]; then
+            kq_free "$will" || continue
+            if [[ -n "${tried[$s]:-}" ]]; then kq_cand re-click "$s" "$x $y" ""; else kq_cand balloon "$s" "$x $y" ""; fi
         fi
     done
-    # A waiting guest whose wished service has room, in the order they came.
-    [[ -n "$holding" ]] && return 1
-    for s in "${order[@]}"; do
-        [[ -n "$s" ]] || continue
-        [[ -z "${drink[$s]:-}" && -z "${item[$s]:-}" && -z "${item_done[$s]:-}" ]] || continue
-        read -r will x y <<<"${pending[$s]}"
-        [[ "$will" != pay && -n "${service[$will]:-}" && "${guest_at[$s]:-}" != "$will" ]] || continue
-        kq_noticed "$s" || continue
-        kq_free "$will" || continue
-        act_kind=balloon act_serial=$s act_point="$x $y"
-        [[ -n "${tried[$s]:-}" ]] && act_kind=re-click
+    if kq_cands_pick; then
+        [[ "$act_kind" == serve ]] && kq_serve_act "$act_serial"
         return 0
-    done
+    fi
     return 1
+}
+
+# Whether the click chosen misses: a bill (a small target) or a balloon that moved within the
+# last 300 ms, one time in twelve. The press then goes 30 px beyond the target's edge, above or
+# below it (drawn): the pictures' halves are 24 px (a bill) and 33 px (a balloon), so a press
+# 30 px from the centre would still land on them.
+declare -A moved=()
+kq_paced_miss() {  # kq_paced_miss KIND SERIAL
+    local half=0
+    case "$1" in
+    bill) half=26 ;;
+    balloon | re-click | pay | serve) ((plan_t - ${moved[$2]:--100000} < 300)) && half=33 ;;
+    esac
+    ((half > 0)) || return 1
+    kq_draw
+    ((kq_r % 12 == 0)) || return 1
+    kq_draw
+    miss_dx=0 miss_dy=$((half + 30))
+    ((kq_r % 2)) && miss_dy=$((-miss_dy))
+    return 0
 }
 
 # The state the player acts on, as a line of the click file ("idle ..."): the guests waiting
@@ -396,23 +503,24 @@ kq_paced_idle() {
 # data folder `kq_pace_data` and the profile file `kq_pace_profile` (when set).
 kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     local limit=$2 prefix=$3 started=$SECONDS last=-1 pace=$KQ_PACE_MS x y
-    paced_react=$((pace / 2))
-    ((paced_react < 300)) && paced_react=300
-    ((paced_react > 1500)) && paced_react=1500
     paced_log=${KQ_PACE_LOG:-$shots/clicks.tsv}
     : >"$paced_log"
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
-    mixed_for="" ended="" focus=none picked="" await_kind="" await_serial=""
+    moved=() svc_try=()
+    mixed_for="" ended="" focus=none picked="" follow="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
-    paced_clicks=0 wasted=0 refused=0 held=0 serves=()
+    paced_clicks=0 wasted=0 refused=0 held=0 serves=() misses=0 last_x=-1 last_y=-1
     night_level=$1 night_read=$mark
+    kq_seed "${KQ_PACE_SEED:-1}"
+    kq_gap=$pace
     kq_hand_start
     [[ -n "${kq_pace_data:-}" ]] && kq_paced_places "$kq_pace_data" "${kq_pace_profile:-/nonexistent}"
     if [[ -n "${kq_pace_data:-}" ]]; then
         local life
-        life=$(grep -o '<ref\.cash class="listbutton" killtime="[0-9]*"' "$kq_pace_data/screen/game/common/club.xml" | grep -o '[0-9]*' | tail -n1)
+        life=$(grep -o '<ref\.cash [^>]*>' "$kq_pace_data/screen/game/common/club.xml" | grep -o 'killtime="[0-9]*"' | grep -o '[0-9]*' | tail -n1)
         [[ -n "$life" ]] && bill_gone=$((life - 120))
     fi
+    kq_paced_note seed "${KQ_PACE_SEED:-1}" "bill life $bill_gone"
     local p
     for p in "${!places[@]}"; do kq_paced_note places "$p" "${places[$p]}"; done
     while [[ -z "$ended" ]]; do
@@ -424,17 +532,32 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
         kq_ms
         # The next click is chosen a moment before its time, as a hand moves before it presses
         # (a short moment: a balloon that shows up meanwhile over the point takes the press; shorter
-# than the choice itself takes on a busy machine, it would lengthen the pace).
-        if ((last < 0 || kq_t - last >= pace - 200)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
+        # than the choice itself takes on a busy machine, it would lengthen the pace).
+        if ((last < 0 || kq_t - last >= kq_gap - 200)) && [[ -z "$await_kind" || "$await_kind" == balloon ]]; then
             [[ "$await_kind" == balloon ]] && kq_paced_settle 0
-            plan_t=$((last < 0 ? kq_t : last + pace))
+            plan_t=$((last < 0 ? kq_t : last + kq_gap))
             ((plan_t < kq_t)) && plan_t=$kq_t
             if kq_paced_choose; then
                 read -r x y <<<"$act_point"
+                kind=$act_kind
+                [[ "$kind" == serve ]] && kind=balloon
+                if kq_paced_miss "$act_kind" "$act_serial"; then
+                    # Spent: nothing taken, the thing stays for a later click.
+                    [[ "$act_kind" == serve ]] && serves[$act_serial]=$((${serves[$act_serial]} - 1))
+                    x=$((x + miss_dx)) y=$((y + miss_dy))
+                    kq_hand_move "$x" "$y"
+                    kq_hand_click "$plan_t"
+                    last=$kq_pressed kq_t=$kq_pressed last_x=$x last_y=$y
+                    paced_clicks=$((paced_clicks + 1)) misses=$((misses + 1))
+                    printf '%s\t%s\t%s\t%s\t%s\n' "$last" miss "$act_serial" "$x" "$y" >>"$paced_log"
+                    kq_paced_note missed "$act_serial" "$kind"
+                    kq_reaction
+                    continue
+                fi
                 kq_hand_move "$x" "$y"
                 kq_hand_click "$plan_t"
                 last=$kq_pressed
-                kq_t=$last
+                kq_t=$last last_x=$x last_y=$y
                 paced_clicks=$((paced_clicks + 1))
                 await_kind=$act_kind await_serial=$act_serial await_target=$act_target await_t=$kq_t
                 await_said=$focus_said
@@ -448,13 +571,15 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
                     balloons=$((balloons + 1))
                     if [[ -n "${drink[$act_serial]:-}" ]]; then cocktails=$((cocktails + 1)); else rentals=$((rentals + 1)); fi
                     ;;
-                item) items=$((items + 1)) ;;
+                item) items=$((items + 1)) follow=$act_serial ;;
                 drink) drinks=$((drinks + 1)) mixed_for=$act_serial ;;
-                bill) bills=$((bills + 1)) await_kind="" ;;
+                bill)
+                    bills=$((bills + 1)) await_kind=""
+                    unset "bill[$act_serial]" "billseen[$act_serial]"
+                    ;;
                 esac
-                kind=$act_kind
-                [[ "$kind" == serve ]] && kind=balloon
                 printf '%s\t%s\t%s\t%s\t%s\n' "$last" "$kind" "$act_serial" "$x" "$y" >>"$paced_log"
+                kq_reaction
             fi
         fi
         # A pace long past with nothing clicked: what the player sees, once a second.

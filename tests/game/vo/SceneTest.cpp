@@ -26,6 +26,7 @@
 #include "game/vo/ServicePoint.h"
 #include "game/vo/Tipsboy.h"
 #include "tests/game/support/LevelFixture.h"
+#include "headless/PersonModel.h"
 #include "headless/QuickPlayer.h"
 #include "headless/RecordingRender.h"
 
