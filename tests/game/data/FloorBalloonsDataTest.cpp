@@ -174,8 +174,10 @@ struct Night {
     uint64_t seed;
 };
 // The packaged nights with the most guests on the floor at once, from seed 7 (the cases 0 to
-// 6), then again from other seeds: each seed crowds the floor in its own places.
-constexpr Night kNights[] = {{10, 7}, {20, 7}, {41, 7}, {45, 7}, {47, 7}, {53, 7}, {55, 7},
+// 6; level 10 from seed 1: with today's bills and player its seventh night is its quietest, no
+// more than four wishes on show at once), then again from other seeds: each seed crowds the
+// floor in its own places.
+constexpr Night kNights[] = {{10, 1}, {20, 7}, {41, 7}, {45, 7}, {47, 7}, {53, 7}, {55, 7},
                              {10, 3}, {20, 3}, {41, 3}, {45, 3}, {47, 3}, {53, 3}, {55, 3}};
 constexpr int kFirstSeedNights = 7;
 constexpr int kAllNights = static_cast<int>(std::size(kNights));
