@@ -7,8 +7,8 @@
 # 46 at grade 3 and the three figures that open the mountain), and is played by clicks on the
 # window as a person plays it at PACE_MS (serve.sh, paced.sh) to the results screen. For each
 # night it prints the "level N ended" line, the night's figures as the game kept them (served,
-# lost, cash, tips, chain, clicks) and the service clicks that did not take the guest, the
-# clicks made, their median and 90th percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
+# lost, cash, tips, chain, clicks on full services), the clicks made, their median and 90th
+# percentile gaps and the wasted ones; OUT keeps LEVEL-PACE-mid.png (half the level time in),
 # LEVEL-PACE-results.png, the click file (LEVEL-PACE.clicks.tsv), the log and the profile.
 # A lost night's results may have no OK button: the program is closed there.
 # KQ_PACE_SEED seeds the player's draws (paced.sh): a night of one seed is played with the same
@@ -107,9 +107,6 @@ night() {  # night LEVEL
     }
     KQ_PACE_MS=$pace KQ_PACE_LOG="$outdir/$tag.clicks.tsv" kq_serve_night "$level" 0 ""
     [[ -n "$ended" ]] || fail "night $level did not end"
-    # The game counts clicks on a full service and guests sent where they did not wish under
-    # "stats", which its statistics do not keep (their counters stand under "client" and stay
-    # 0): the player's own count of the service clicks not taken stands in for them.
     # The results: a won night's with its OK, a lost one's maybe without.
     mark=$(grep -n "Play : level $level ended: " "$log" | tail -n1 | cut -d: -f1)
     local i
@@ -137,7 +134,7 @@ night() {  # night LEVEL
     echo "   the game kept: guests $(figure "$p" client.night.spawned), lost $(figure "$p" stats.clients-lost)," \
         "cash $(figure "$p" stats.cash-earned) (lost $(figure "$p" stats.cash-lost)), tips $(figure "$p" stats.tips-earned)" \
         "(lost $(figure "$p" stats.tips-lost)), chain $(figure "$p" stats.chain-bonus), score $(figure "$p" stats.total-score "$base_score");" \
-        "clicks $(figure "$p" stats.mouse_clicks); services that did not take the guest sent $refused"
+        "clicks $(figure "$p" stats.mouse_clicks), on a full service $(figure "$p" client.service_busy), sent where not wished $(figure "$p" client.service_wrong)"
     local c="$outdir/$tag.clicks.tsv"
     echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
         "missed $misses, wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
