@@ -54,9 +54,16 @@ QuickPlayer::RentWish QuickPlayer::rentWish(const std::shared_ptr<vo::Client>& c
     if (!pane || !wish) return {};
     const auto items = rent->getMachine()->getItems();
     const auto n = static_cast<int32_t>(items.size());
-    // The item the balloon's picture shows, as a person gives it.
-    const int32_t pick = wish->getFrame();
-    if (pick < 0 || pick >= n || !items[static_cast<std::size_t>(pick)]->enabled()) return {};
+    // The item the balloon's picture shows, as a person gives it. The data check holds every
+    // rack to show in the balloon the item the rental calls right for the wished frame, so that
+    // item is the one a person sees: on a rack of two it is not the item at the frame's index
+    // (the rack lists its items in the other order), and picking by the index gave the wrong one.
+    const int32_t frame = wish->getFrame();
+    int32_t pick = -1;
+    for (int32_t i = 0; i < n && pick < 0; ++i) {
+        if (srv::Rent::isRightItem(i, frame, items.size())) pick = i;
+    }
+    if (frame < 0 || pick < 0 || !items[static_cast<std::size_t>(pick)]->enabled()) return {};
     return {pane, pick};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ivo/VRadioList.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/vo/ServicePoint.h"
+#include "headless/QuickPlayer.h"
 #include "tests/game/srv/ClubFixture.h"
 
 namespace game::vn::srv {
@@ -124,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(Panes, RentPick,
                          ::testing::Values(PickCase{1, 0, 0, true}, PickCase{2, 0, 0, false}, PickCase{2, 1, 0, true},
                                            PickCase{2, 0, 1, true}, PickCase{3, 1, 1, true},
                                            PickCase{3, 1, 2, false}));
+
+// The paced players give the item the balloon shows, which on every rack is the one the rental
+// calls right: on the two-item pane too, where it is not the item at the wished frame's index.
+TEST_F(RentCourse, ThePacedPlayerGivesTheItemTheRentalCallsRight) {
+    for (const auto& [items, wish] : {std::pair<int, int>{1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 2}}) {
+        SCOPED_TRACE(std::to_string(items) + " items, wish " + std::to_string(wish));
+        vo::Client::Clear();
+        loadRent(items);
+        auto client = waitingClient(wish);
+        const auto wished = test::QuickPlayer::rentWish(client);
+        ASSERT_NE(wished.pane, nullptr);
+        clearSounds();
+        pick(wished.pick);
+        clickBalloon(client);
+        EXPECT_EQ(played("sound.RightItem"), 1);
+        EXPECT_EQ(played("sound.WrongItem"), 0);
+    }
+}
 
 TEST_F(RentCourse, ARentalRunsFromTheItemToTheMachineToTheExit) {
     loadRent(2);
