@@ -18,10 +18,10 @@ kq_xvfb_start 1280x1024x24
 kq_user_folder
 
 runs=0
-run_case() {  # run_case WHAT SAYS: the program in $kq_tmp/broken, its one error line has SAYS
+# Starts the program in $kq_tmp/broken and holds it to a broken install's end: on its own within
+# 10 s, status 1, one error line that has SAYS, no stack trace, no frame loop.
+ends_broken() {  # ends_broken WHAT SAYS
     local what=$1 says=$2 status=0 errors
-    rm -rf "$appdata"
-    mkdir -p "$appdata"
     kq_start "$program" "$kq_tmp/broken"
     kq_wait_exit "$app" 10 || fail "$what: still running 10 s after the start"
     wait "$app" || status=$?
@@ -30,8 +30,14 @@ run_case() {  # run_case WHAT SAYS: the program in $kq_tmp/broken, its one error
     ((errors == 1)) || fail "$what: $errors error lines, not one"
     grep -q "^\[E\] : Application : .*$says" "$out" || fail "$what: the error line does not say '$says'"
     ! grep -q $'^\tat ' "$out" || fail "$what: a stack trace for a broken install"
-    [[ -z "$(ls -A "$appdata")" ]] || fail "$what: wrote into the user folders: $(find "$appdata")"
     ! grep -q "Application : START" "$out" || fail "$what: the frame loop started"
+}
+run_case() {  # run_case WHAT SAYS: the program in $kq_tmp/broken, its one error line has SAYS
+    local what=$1 says=$2
+    rm -rf "$appdata"
+    mkdir -p "$appdata"
+    ends_broken "$what" "$says"
+    [[ -z "$(ls -A "$appdata")" ]] || fail "$what: wrote into the user folders: $(find "$appdata")"
     runs=$((runs + 1))
 }
 
@@ -50,22 +56,14 @@ start_file=$(sed -n 's/^ *static constexpr const char\* FILE = "\(.*\)";/\1/p' "
 grep -q '^screen=game.vn.screen.Menu$' "$data/config.ini" || fail "the game's start screen is not the menu"
 [[ -f "$data/$start_file" ]] || fail "no start screen file '$start_file' in the data"
 run_screen_case() {  # run_screen_case WHAT SAYS: as run_case over a player's settings and profile
-    local what=$1 says=$2 status=0 errors kept
+    local what=$1 says=$2 kept
     rm -rf "$appdata"
     mkdir -p "$appdata"
     printf 'played=3\n' | kq_write_profile ana
     kept="$kq_tmp/kept"
     rm -rf "$kept"
     cp -a "$user" "$kept"
-    kq_start "$program" "$kq_tmp/broken"
-    kq_wait_exit "$app" 10 || fail "$what: still running 10 s after the start"
-    wait "$app" || status=$?
-    ((status == 1)) || fail "$what: ended with status $status, not 1"
-    errors=$(grep -c '^\[E\]' "$out" || true)
-    ((errors == 1)) || fail "$what: $errors error lines, not one"
-    grep -q "^\[E\] : Application : .*$says" "$out" || fail "$what: the error line does not say '$says'"
-    ! grep -q $'^\tat ' "$out" || fail "$what: a stack trace for a broken install"
-    ! grep -q "Application : START" "$out" || fail "$what: the frame loop started"
+    ends_broken "$what" "$says"
     [[ "$(ls -A "$appdata")" == vantrel2 ]] || fail "$what: wrote beside the user folder: $(ls -A "$appdata")"
     rm -f "$user/instance.lock"
     diff -r "$kept" "$user" >&2 || fail "$what: the user folder changed"
