@@ -59,5 +59,5 @@ for entry in json.load(open(sys.argv[1])):
 fi
 [ $status -eq 0 ] && echo "check_layer_includes: every layer sees only the layers it may use"
 # The includes a view cannot stop: paths that climb around it, platform headers outside desktop/.
-/usr/bin/python3 "$top/tools/check_layer_sources.py" "$top" || status=1
+(cd "$top" && /usr/bin/python3 -m tools.check_layer_sources "$top") || status=1
 exit $status

@@ -21,6 +21,8 @@ import os
 import re
 import sys
 
+from tools.check_report import report
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 LAYERS = ["engine", "shell", "game", "desktop", "headless"]
@@ -106,14 +108,8 @@ def check(root, layers=None):
 
 def main(argv):
     root = argv[0] if argv else ROOT
-    found = check(root)
-    for line in found:
-        print("check_layer_sources: " + line, file=sys.stderr)
-    if found:
-        print("check_layer_sources: %d include(s) break the layer rule" % len(found), file=sys.stderr)
-        return 1
-    print("check_layer_sources: every include stays within its layer's view")
-    return 0
+    return report("check_layer_sources", check(root), "include(s) break the layer rule",
+                  "every include stays within its layer's view")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from tools.check_report import report
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 FOLDERS = ("engine", "shell", "game", "desktop", "headless", "data", "tests", "tools", "bench", "docs",
@@ -177,14 +179,8 @@ def check(root):
 
 def main(argv):
     root = argv[0] if argv else ROOT
-    found = check(root)
-    for line in found:
-        print("check_pages: " + line, file=sys.stderr)
-    if found:
-        print("check_pages: %d fault(s) on the pages" % len(found), file=sys.stderr)
-        return 1
-    print("check_pages: every path and Type::member the pages name exists")
-    return 0
+    return report("check_pages", check(root), "fault(s) on the pages",
+                  "every path and Type::member the pages name exists")
 
 
 if __name__ == "__main__":

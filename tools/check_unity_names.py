@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from tools.check_report import report
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The batched libraries: a name, the folders whose sources (recursively) it compiles, and the
@@ -248,16 +250,11 @@ def clashes(root, libraries=None):
 
 def main(argv):
     root = argv[0] if argv else ROOT
-    found = clashes(root)
-    for library, name, where in found:
-        print("check_unity_names: %s: '%s' is file-local in %s" % (library, name, ", ".join(where)),
-              file=sys.stderr)
-    if found:
-        print("check_unity_names: %d name(s) would clash once their sources share a unit; give "
-              "each a name of its own" % len(found), file=sys.stderr)
-        return 1
-    print("check_unity_names: every file-local name is unique within its library")
-    return 0
+    faults = ["%s: '%s' is file-local in %s" % (library, name, ", ".join(where))
+              for library, name, where in clashes(root)]
+    return report("check_unity_names", faults,
+                  "name(s) would clash once their sources share a unit; give each a name of its own",
+                  "every file-local name is unique within its library")
 
 
 if __name__ == "__main__":
