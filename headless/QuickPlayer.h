@@ -83,12 +83,16 @@ public:
     static RentWish rentWish(const std::shared_ptr<vo::Client>& client);
     // What a client at the bar who wishes a cocktail waits for: `found` when the client stands
     // at a bar with a drink machine; `ready` when a cocktail is mixed and waits to be served;
-    // else `mixer` (with the wished `cocktail`) when one can be mixed now, else null.
+    // else `mixer` (with the wished `cocktail`) when one can be mixed now, else null. `readyMix`
+    // is the ready cocktail (the row its sign stands beside, -1 without one) and `wished` the
+    // one the balloon's picture shows, so a person can tell whose drink is ready.
     struct DrinkWish {
         bool found = false;
         bool ready = false;
         std::shared_ptr<kq::ivo::VRadioList> mixer;
         int32_t cocktail = -1;
+        int32_t readyMix = -1;
+        int32_t wished = -1;
     };
     static DrinkWish drinkWish(const std::shared_ptr<vo::Client>& client);
 
