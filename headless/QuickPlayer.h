@@ -34,8 +34,8 @@ namespace game::vn::test {
 // person. The money comes first (bills, then paying guests, then served drinks), then a present
 // for a busy service, then wishes: a waiting guest's balloon, then the service it wishes for;
 // the item the rental balloon shows in the rental's pane, then the guest's balloon; the cocktail
-// the balloon shows in the bar's mixer (the balloon is clicked once the drink is ready); the swap
-// when nothing else waits. A present goes to the service of two or more guests whose faces are
+// the balloon shows in the bar's mixer (the balloon is clicked once the drink is ready; a person
+// gives a ready drink only to a guest whose balloon shows it); the swap when nothing else waits. A present goes to the service of two or more guests whose faces are
 // the saddest (ties: the most guests). Guests' moods are read from their faces (the joy meter's
 // frame), the rental's wish from the balloon's picture.
 //
