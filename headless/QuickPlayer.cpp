@@ -40,6 +40,8 @@ QuickPlayer::DrinkWish QuickPlayer::drinkWish(const std::shared_ptr<vo::Client>&
     out.ready = ready && ready->visible();
     const auto mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
     const auto wish = srv::kit::findAs<kq::vo::VOAnimation>(client, "drink-wills.animation");
+    if (out.ready) out.readyMix = drinks->getCurMix();
+    if (wish) out.wished = wish->getFrame();
     if (!out.ready && mixer && mixer->enabled() && wish && mixer->getValueIndex() < 0) {
         out.mixer = mixer;
         out.cocktail = wish->getFrame();
@@ -241,7 +243,10 @@ void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) 
         if (!button) continue;
         // A balloon that turns into another wish, or a drink that gets ready, is seen anew.
         std::string state = c->getBaloonID() + "/" + c->getWill();
-        if (endsWith(c->getBaloonID(), "-drink") && drinkWish(c).ready) state += "/ready";
+        if (endsWith(c->getBaloonID(), "-drink")) {
+            const auto drink = drinkWish(c);
+            if (drink.ready && drink.readyMix == drink.wished) state += "/ready";
+        }
         keep(button, std::move(state));
     }
     for (const auto& b : billsShown(scene)) keep(b, "bill");
@@ -386,6 +391,14 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
     // The rest by class, most pressing first: the money (a bill fades within seconds, then
     // paying guests and served drinks), then a present, then guests' wishes.
     std::vector<Candidate> bills, pays, serves, wishes;
+    // The bars whose ready cocktail a waiting guest's balloon shows: a person serves it to that
+    // guest, and mixes another only where the ready one is nobody's (its guest left).
+    std::vector<const void*> readyWished;
+    for (const auto& c : vo::Client::GetClients()) {
+        if (!waitingBalloon(c) || !endsWith(c->getBaloonID(), "-drink")) continue;
+        const auto drink = drinkWish(c);
+        if (drink.ready && drink.readyMix == drink.wished) readyWished.push_back(c->getService().get());
+    }
     for (const auto& b : billsShown(scene)) {
         Candidate one;
         one.target = targetAt(b, [this, scene, b] { takeBill(scene, b); });
@@ -427,15 +440,26 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
         } else if (endsWith(balloon, "-drink")) {
             const auto drink = drinkWish(c);
             if (!drink.found) continue;
-            if (drink.ready) {
+            auto mixer = drink.mixer;
+            if (drink.ready && person_ && drink.readyMix != drink.wished) {
+                // A person serves a ready drink only to a guest whose balloon shows it: another
+                // guest would get the wrong cocktail. A ready drink nobody waiting wishes is
+                // mixed over with this guest's.
+                const void* bar = c->getService().get();
+                if (std::find(readyWished.begin(), readyWished.end(), bar) != readyWished.end()) continue;
+                const auto drinks = std::dynamic_pointer_cast<srv::Bar>(c->getService())->drinks();
+                mixer = std::dynamic_pointer_cast<kq::ivo::VRadioList>(srv::kit::child(*drinks, "prep-drinks"));
+                if (!mixer || !mixer->enabled() || mixer->getValueIndex() >= 0 || drink.wished < 0) continue;
+            } else if (drink.ready) {
                 one.target.take = [this, button] {
                     button->activate();
                     ++clicks["balloon"];
                 };
                 serves.push_back(std::move(one));
-            } else if (drink.mixer) {
-                const auto mixer = drink.mixer;
-                const int32_t frame = drink.cocktail;
+                continue;
+            }
+            if (mixer) {
+                const int32_t frame = drink.wished;
                 const auto box = boxOf(mixer, frame);
                 if (!box) continue;
                 one.target = targetAt(box, [this, mixer, frame] {

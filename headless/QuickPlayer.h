@@ -34,8 +34,8 @@ namespace game::vn::test {
 // person. The money comes first (bills, then paying guests, then served drinks), then a present
 // for a busy service, then wishes: a waiting guest's balloon, then the service it wishes for;
 // the item the rental balloon shows in the rental's pane, then the guest's balloon; the cocktail
-// the balloon shows in the bar's mixer (the balloon is clicked once the drink is ready); the swap
-// when nothing else waits. A present goes to the service of two or more guests whose faces are
+// the balloon shows in the bar's mixer (the balloon is clicked once the drink is ready; a person
+// gives a ready drink only to a guest whose balloon shows it); the swap when nothing else waits. A present goes to the service of two or more guests whose faces are
 // the saddest (ties: the most guests). Guests' moods are read from their faces (the joy meter's
 // frame), the rental's wish from the balloon's picture.
 //
@@ -83,12 +83,16 @@ public:
     static RentWish rentWish(const std::shared_ptr<vo::Client>& client);
     // What a client at the bar who wishes a cocktail waits for: `found` when the client stands
     // at a bar with a drink machine; `ready` when a cocktail is mixed and waits to be served;
-    // else `mixer` (with the wished `cocktail`) when one can be mixed now, else null.
+    // else `mixer` (with the wished `cocktail`) when one can be mixed now, else null. `readyMix`
+    // is the ready cocktail (the row its sign stands beside, -1 without one) and `wished` the
+    // one the balloon's picture shows, so a person can tell whose drink is ready.
     struct DrinkWish {
         bool found = false;
         bool ready = false;
         std::shared_ptr<kq::ivo::VRadioList> mixer;
         int32_t cocktail = -1;
+        int32_t readyMix = -1;
+        int32_t wished = -1;
     };
     static DrinkWish drinkWish(const std::shared_ptr<vo::Client>& client);
 
