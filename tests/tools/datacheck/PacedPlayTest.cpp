@@ -83,7 +83,9 @@ TEST(PacedLevelData, ThePresentsAndCocktailsAClubOwnsComeOnItsNights) {
         int least, most;  // presents given a night
         int cocktails;    // at least, a night
     };
-    const Case cases[] = {{5, 0, 2, 0}, {12, 0, 2, 2}, {52, 1, 4, 3}};
+    // A person at 1.3 s mixes only some of a night's cocktail wishes: the mixer is one wish among
+    // the six to eight waiting, drawn as the others are, so level 52 serves 2 to 4 a night.
+    const Case cases[] = {{5, 0, 2, 0}, {12, 0, 2, 2}, {52, 1, 4, 2}};
     static const std::regex given(R"(paced play at .* (\d+) cocktails, (\d+) presents)");
     std::map<int, int> presentsOver;  // level -> presents over its nights
     for (const auto& c : cases) {
