@@ -324,11 +324,8 @@ def off_aims(results):
     return misses
 
 
-def check(paces_table=PACES_TABLE):
-    """--check: the pace table as the calibration leaves it, without playing a night: a row for
-    every level, each played from today's files (its digest, pace_inputs.py) and holding the
-    level table's goals. Answers the exit status, naming each stale row."""
-    _, goals = read_table()
+def read_paces(paces_table=PACES_TABLE):
+    """The rows of the pace table by level, each a dict of its columns."""
     rows = {}
     with open(paces_table, encoding="utf-8") as f:
         header = None
@@ -340,6 +337,15 @@ def check(paces_table=PACES_TABLE):
                 header = cells
                 continue
             rows[int(cells[0])] = dict(zip(header, cells))
+    return rows
+
+
+def check(paces_table=PACES_TABLE):
+    """--check: the pace table as the calibration leaves it, without playing a night: a row for
+    every level, each played from today's files (its digest, pace_inputs.py) and holding the
+    level table's goals. Answers the exit status, naming each stale row."""
+    _, goals = read_table()
+    rows = read_paces(paces_table)
     found = []
     if header != HEADER:
         found.append("its columns are not the calibration's")

@@ -11,19 +11,7 @@ from tools.levels import pace_inputs as pi
 
 
 def committed_rows():
-    rows = {}
-    with open(cal.PACES_TABLE, encoding="utf-8") as f:
-        header = None
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            cells = line.rstrip("\n").split("\t")
-            if header is None:
-                header = cells
-                continue
-            row = dict(zip(header, cells))
-            rows[int(row["level"])] = row
-    return rows
+    return cal.read_paces()
 
 
 def test_every_row_of_the_pace_table_was_played_from_the_committed_files():
