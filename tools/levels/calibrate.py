@@ -325,7 +325,8 @@ def off_aims(results):
 
 
 def read_paces(paces_table=PACES_TABLE):
-    """The rows of the pace table by level, each a dict of its columns."""
+    """The pace table's header (its column names) and its rows by level, each a dict of its
+    columns."""
     rows = {}
     with open(paces_table, encoding="utf-8") as f:
         header = None
@@ -337,7 +338,7 @@ def read_paces(paces_table=PACES_TABLE):
                 header = cells
                 continue
             rows[int(cells[0])] = dict(zip(header, cells))
-    return rows
+    return header, rows
 
 
 def check(paces_table=PACES_TABLE):
@@ -345,7 +346,7 @@ def check(paces_table=PACES_TABLE):
     every level, each played from today's files (its digest, pace_inputs.py) and holding the
     level table's goals. Answers the exit status, naming each stale row."""
     _, goals = read_table()
-    rows = read_paces(paces_table)
+    header, rows = read_paces(paces_table)
     found = []
     if header != HEADER:
         found.append("its columns are not the calibration's")

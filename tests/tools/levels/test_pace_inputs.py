@@ -11,7 +11,7 @@ from tools.levels import pace_inputs as pi
 
 
 def committed_rows():
-    return cal.read_paces()
+    return cal.read_paces()[1]
 
 
 def test_every_row_of_the_pace_table_was_played_from_the_committed_files():
