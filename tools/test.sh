@@ -85,7 +85,7 @@ for index in 0 1 2 4; do skipped+=("BusyNights/StillBalloons.*/$index"); done
 # upgrades' nights: minutes each here) are the same code on more data; the plain stage runs them.
 night_plays="UpgradeFelt/FeltStepNights.*"
 night_plays+=":GoalAims/SeededNights.*"
-night_plays+=":GoalAims.LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights"
+night_plays+=":GoalAims/LevelTwentyPace.*"
 night_plays+=":PacedLevelData.ASlowPaceClicksLessAndEarnsLessThanAFastOne"
 night_plays+=":PacedLevelData/GoalPaceNights.*"
 night_plays+=":PacedLevelData.ThePresentsAndCocktailsAClubOwnsComeOnItsNights"

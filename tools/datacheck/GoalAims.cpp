@@ -16,36 +16,70 @@ std::array<GoalAims::Aim, 3> GoalAims::aimsFor(int32_t goalPaceMs) {
     return aims;
 }
 
+namespace {
+
+// How many of `grades` reach threshold `k` (0 goal, 1 expert, 2 master).
+int32_t nightsReaching(const std::vector<int32_t>& grades, std::size_t k) {
+    return static_cast<int32_t>(
+        std::count_if(grades.begin(), grades.end(), [&](int32_t g) { return g >= static_cast<int32_t>(k) + 1; }));
+}
+
+// The nights at an aim's own pace must mostly reach it.
+void judgeOwnPace(const std::string& name, const GoalAims::Aim& aim, std::size_t k, const std::vector<int32_t>& grades,
+                  std::vector<std::string>& problems) {
+    const auto nights = static_cast<int32_t>(grades.size());
+    const int32_t reached = nightsReaching(grades, k);
+    if (2 * (nights - reached) > nights) {
+        problems.push_back(name + ": the " + aim.threshold + " is out of reach at one click per " +
+                           std::to_string(aim.paceMs) + " ms, the pace it is set for, on " +
+                           std::to_string(nights - reached) + " of " + std::to_string(nights) + " nights");
+    }
+}
+
+// The nights at the next slower pace must mostly not reach it.
+void judgeSlowerPace(const std::string& name, const GoalAims::Aim& aim, std::size_t k,
+                     const std::vector<int32_t>& grades, std::vector<std::string>& problems) {
+    const auto nights = static_cast<int32_t>(grades.size());
+    const int32_t reached = nightsReaching(grades, k);
+    if (2 * reached > nights) {
+        problems.push_back(name + ": the " + aim.threshold + " is reached at one click per " +
+                           std::to_string(aim.slowerMs) + " ms, the next slower pace than it is set for, on " +
+                           std::to_string(reached) + " of " + std::to_string(nights) + " nights");
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> GoalAims::judge(const std::string& name, const Grades& grades, int32_t goalPaceMs) {
     std::vector<std::string> problems;
     const auto aims = aimsFor(goalPaceMs);
     for (std::size_t k = 0; k < aims.size(); ++k) {
         const Aim& aim = aims[k];
-        const auto reached = [&](int32_t pace, int32_t& of) {
-            const auto at = grades.find(pace);
-            of = at == grades.end() ? 0 : static_cast<int32_t>(at->second.size());
-            if (at == grades.end()) return int32_t{0};
-            return static_cast<int32_t>(std::count_if(at->second.begin(), at->second.end(),
-                                                      [&](int32_t g) { return g >= static_cast<int32_t>(k) + 1; }));
-        };
-        int32_t nights = 0;
-        const int32_t atPace = reached(aim.paceMs, nights);
-        if (nights == 0) {
+        const auto own = grades.find(aim.paceMs);
+        if (own == grades.end() || own->second.empty()) {
             problems.push_back(name + ": no night played at " + std::to_string(aim.paceMs) + " ms, the " +
                                aim.threshold + "'s pace");
-        } else if (2 * (nights - atPace) > nights) {
-            problems.push_back(name + ": the " + aim.threshold + " is out of reach at one click per " +
-                               std::to_string(aim.paceMs) + " ms, the pace it is set for, on " +
-                               std::to_string(nights - atPace) + " of " + std::to_string(nights) + " nights");
+        } else {
+            judgeOwnPace(name, aim, k, own->second, problems);
         }
-        const int32_t slower = reached(aim.slowerMs, nights);
-        if (nights == 0) {
+        const auto slower = grades.find(aim.slowerMs);
+        if (slower == grades.end() || slower->second.empty()) {
             problems.push_back(name + ": no night played at " + std::to_string(aim.slowerMs) + " ms");
-        } else if (2 * slower > nights) {
-            problems.push_back(name + ": the " + aim.threshold + " is reached at one click per " +
-                               std::to_string(aim.slowerMs) + " ms, the next slower pace than it is set for, on " +
-                               std::to_string(slower) + " of " + std::to_string(nights) + " nights");
+        } else {
+            judgeSlowerPace(name, aim, k, slower->second, problems);
         }
+    }
+    return problems;
+}
+
+std::vector<std::string> GoalAims::judgeAt(const std::string& name, int32_t paceMs, const std::vector<int32_t>& grades,
+                                           int32_t goalPaceMs) {
+    std::vector<std::string> problems;
+    if (grades.empty()) return {name + ": no night played at " + std::to_string(paceMs) + " ms"};
+    const auto aims = aimsFor(goalPaceMs);
+    for (std::size_t k = 0; k < aims.size(); ++k) {
+        if (aims[k].paceMs == paceMs) judgeOwnPace(name, aims[k], k, grades, problems);
+        if (aims[k].slowerMs == paceMs) judgeSlowerPace(name, aims[k], k, grades, problems);
     }
     return problems;
 }

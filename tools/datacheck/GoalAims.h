@@ -39,6 +39,12 @@ public:
     static std::vector<std::string> judge(const std::string& name, const Grades& grades,
                                           int32_t goalPaceMs = kAims[0].paceMs);
 
+    // The problems of the nights played at one pace alone (`grades` their grades): each
+    // threshold set for that pace must be reached on most of them, each whose next slower pace
+    // it is must not. The same rules as `judge`, one pace at a time.
+    static std::vector<std::string> judgeAt(const std::string& name, int32_t paceMs, const std::vector<int32_t>& grades,
+                                            int32_t goalPaceMs = kAims[0].paceMs);
+
     // Plays level `name` (data-folder relative) `nights` times at every pace of the aims, the
     // nights seeded 1..nights, and judges them; `summary` gets one line of the grades per pace.
     static std::vector<std::string> check(DataCheck& check, const std::string& name, int32_t nights,

@@ -135,13 +135,59 @@ TEST_P(SeededNights, ASeededNightPlaysAlikeEveryTimeAndSeedsDiffer) {
 
 INSTANTIATE_TEST_SUITE_P(GoalAims, SeededNights, ::testing::Values(5, 20));
 
-// The level whose master the 2 s pace once reached while 3 s got the goal only.
-TEST(GoalAims, LevelTwentysGoalsHoldForTheirPacesOverTheChecksNights) {
+// One pace judged alone holds it to the same rules as all paces together.
+TEST(GoalAims, OnePaceAloneIsJudgedByTheThresholdsSetForItAndItsFasterNeighbour) {
+    struct Case {
+        const char* what;
+        int32_t pace;
+        std::vector<int32_t> grades;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"3 s at its grade", 3000, {1, 1, 1, 1, 2, 1}, {}},
+        {"the goal missed at 3 s", 3000, {0, 0, 0, 0, 1, 1}, {"the goal is out of reach at one click per 3000 ms"}},
+        {"the expert reached at 3 s", 3000, {2, 2, 2, 2, 1, 1}, {"the expert is reached at one click per 3000 ms"}},
+        {"the master reached at 2 s", 2000, {3, 3, 3, 3, 3, 3}, {"the master is reached at one click per 2000 ms"}},
+        {"the goal reached at 6 s", 6000, {1, 1, 1, 1, 0, 0}, {"the goal is reached at one click per 6000 ms"}},
+        {"no night", 1300, {}, {"no night played at 1300 ms"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto problems = GoalAims::judgeAt("level.x", c.pace, c.grades);
+        EXPECT_EQ(problems.size(), c.expected.size()) << (problems.empty() ? std::string("no problem") : problems.front());
+        for (const auto& e : c.expected) EXPECT_TRUE(aimProblemMentions(problems, e)) << e;
+    }
+}
+
+// The level whose master the 2 s pace once reached while 3 s got the goal only, played over the
+// check's nights at one pace a case (the four paces in one case took over ten minutes on two
+// busy cores).
+class LevelTwentyPace : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(LevelTwentyPace, TheGoalsHoldForTheirPacesOverTheChecksNights) {
     datacheck::DataCheck check(kq::test::FolderDataManager::packagedData());
-    std::string summary;
-    const auto problems = GoalAims::check(check, "screen/game/level.20.xml", GoalAims::kDefaultNights, summary);
+    const int32_t pace = GetParam();
+    const std::string name = "screen/game/level.20.xml";
+    check.setPace(pace);
+    std::vector<int32_t> grades;
+    std::string summary = name + " at " + std::to_string(pace) + " ms:";
+    int32_t goalPace = 0;
+    for (int32_t seed = 1; seed <= GoalAims::kDefaultNights; ++seed) {
+        check.setSeed(static_cast<uint64_t>(seed));
+        const auto problems = check.check(name);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ASSERT_EQ(check.night().level, 20) << "no paced night";
+        goalPace = check.night().goalPaceMs;
+        grades.push_back(check.night().grade);
+        summary += " " + std::to_string(check.night().grade);
+    }
+    // The paces below are those of a goal set for one click every 3 s.
+    ASSERT_EQ(goalPace, 3000);
+    const auto problems = GoalAims::judgeAt(name, pace, grades, goalPace);
     EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << summary;
 }
+
+INSTANTIATE_TEST_SUITE_P(GoalAims, LevelTwentyPace, ::testing::Values(1300, 2000, 3000, 6000));
 
 }  // namespace
 }  // namespace game::vn::test
