@@ -20,6 +20,7 @@
 #include "game/srv/Line.h"
 #include "game/srv/Rent.h"
 #include "game/srv/ServiceKit.h"
+#include "game/vo/ClickReport.h"
 #include "game/vo/Client.h"
 #include "game/vo/Hud.h"
 #include "game/vo/Scene.h"
@@ -234,6 +235,7 @@ void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) 
         const auto was = shown_.find(who.get());
         if (was != shown_.end() && was->second.who.lock() == who) {
             if (was->second.state == now.state) now.since = was->second.since;
+            now.givenUp = was->second.givenUp;
             now.movedAt = now.x != was->second.x || now.y != was->second.y ? nowMs : was->second.movedAt;
         }
         seen[who.get()] = std::move(now);
@@ -262,6 +264,11 @@ bool QuickPlayer::noticed(const void* what, double x, double y, int64_t nowMs, i
     if (at == shown_.end()) return false;
     shownMs = nowMs - at->second.since;
     return shownMs >= PersonModel::noticeMs(away(x, y));
+}
+
+bool QuickPlayer::givenUp(const void* what) const {
+    const auto at = shown_.find(what);
+    return at != shown_.end() && at->second.givenUp;
 }
 
 bool QuickPlayer::moved(const void* what, int64_t nowMs) const {
@@ -295,6 +302,10 @@ void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::s
     if (person_) {
         if (!clickAt(scene, bill)) {
             ++clicks["missed bill"];
+            // A person sees the click did nothing there and leaves that bill (the real-click
+            // player does the same): something drawn over it is in the way.
+            const auto at = shown_.find(bill.get());
+            if (at != shown_.end()) at->second.givenUp = true;
             return;
         }
     } else {
@@ -304,12 +315,16 @@ void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::s
 }
 
 bool QuickPlayer::clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill) {
-    // A press and a release at the bill's middle, routed as a window's click is: from the
-    // screen the floor is on, to whatever is drawn uppermost there and takes it.
-    const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(scene->getScreen());
     const auto& at = bill->getAbsCenter();
-    const int32_t x = at.x;
-    const int32_t y = at.y;
+    routeClick(scene, at.x, at.y);
+    // A taken bill is disabled at once and flies to the score.
+    return !bill->enabled();
+}
+
+void QuickPlayer::routeClick(const std::shared_ptr<vo::Scene>& scene, int32_t x, int32_t y) {
+    // A press and a release routed as a window's click is: from the screen the floor is on, to
+    // whatever is drawn uppermost there and takes it.
+    const auto screen = std::dynamic_pointer_cast<kq::screen::Screen>(scene->getScreen());
     for (const int32_t id : {kq::event::MouseEvent::MOUSE_PRESSED, kq::event::MouseEvent::MOUSE_RELEASED}) {
         if (screen) {
             screen->dispatch(std::make_shared<kq::event::MouseEvent>(screen, id, 0, 0, x, y, 1));
@@ -317,8 +332,6 @@ bool QuickPlayer::clickAt(const std::shared_ptr<vo::Scene>& scene, const std::sh
             scene->dispatch(std::make_shared<kq::event::MouseEvent>(scene, id, 0, 0, x, y, 1));
         }
     }
-    // A taken bill is disabled at once and flies to the score.
-    return !bill->enabled();
 }
 
 namespace {
@@ -353,11 +366,29 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
         focused_.reset();
         const auto target = std::dynamic_pointer_cast<vo::Service>(scene->getByName(c->getWill()));
         if (waitingBalloon(c) && target && target->getFreePoint() && c->getService() != target) {
-            press(targetAt(target, [this, target, will = c->getWill()] {
+            Target t = targetAt(target, [this, target, will = c->getWill()] {
                 target->activate();
                 ++clicks[will];
                 ++services;
-            }));
+            });
+            // A person's click lands where the service is clicked (where the real-click player
+            // clicks it): a balloon standing there takes it instead.
+            int32_t x = 0;
+            int32_t y = 0;
+            if (person_ && vo::ClickReport::servicePoint(*scene, target, x, y)) {
+                t.x = x;
+                t.y = y;
+                t.take = [this, scene, target, c, x, y, will = c->getWill()] {
+                    routeClick(scene, x, y);
+                    if (c->getService() == target) {
+                        ++clicks[will];
+                        ++services;
+                    } else {
+                        ++clicks["missed service"];
+                    }
+                };
+            }
+            press(t);
             return true;
         }
     }
@@ -405,6 +436,7 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
         // A bill is a small target whatever its picture's width.
         one.target.width = std::min(one.target.width, PersonModel::kSmallWidth - 1);
         one.distance = away(one.target.x, one.target.y);
+        if (givenUp(b.get())) continue;
         if (noticed(b.get(), one.target.x, one.target.y, nowMs, one.shownMs)) bills.push_back(std::move(one));
     }
     for (const auto& c : vo::Client::GetClients()) {

@@ -48,7 +48,11 @@ namespace game::vn::test {
 // click in ten. A click on a small target (a bill, a picture under 40 px wide) or on a balloon
 // that moved within the last 300 ms misses one time in twelve: the click is spent and nothing
 // is taken. A bill is clicked where it is drawn, through the screen's own routing of a press and a
-// release: a click that something else drawn over the bill takes is spent too ("missed bill").
+// release: a click that something else drawn over the bill takes is spent too ("missed bill"),
+// and the person leaves that bill, as the real-click player does. The service a guest is sent
+// to is clicked at the point the real-click player clicks it (the click report's "clickable
+// service" point), through the same routing: a balloon standing there takes the click instead
+// ("missed service").
 // The second click of a two-click action is an action of its own, with its own reaction. The
 // draws come from the person's seed (PersonModel): the same seed, the same night.
 class QuickPlayer {
@@ -134,6 +138,8 @@ private:
     // Whether `what` at (x, y) has shown long enough to be noticed; its time shown in `shownMs`
     // (always noticed, for a perfect picker).
     bool noticed(const void* what, double x, double y, int64_t nowMs, int64_t& shownMs) const;
+    // Whether a person gave up `what`, a bill a click on which something drawn over it took.
+    bool givenUp(const void* what) const;
     // Whether the balloon `what` moved within the last moments.
     bool moved(const void* what, int64_t nowMs) const;
     // The distance of (x, y) from the last click's point.
@@ -147,6 +153,8 @@ private:
     void takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
     // A person's click on `bill` where it is drawn; answers whether the bill took it.
     static bool clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
+    // A press and a release at (x, y) of the game area, routed as a window's click.
+    static void routeClick(const std::shared_ptr<vo::Scene>& scene, int32_t x, int32_t y);
 
     struct Shown {
         std::weak_ptr<const void> who;
@@ -154,6 +162,7 @@ private:
         int64_t since = 0;
         double x = 0, y = 0;
         int64_t movedAt = -1;
+        bool givenUp = false;
     };
 
     int32_t pace_ = 0;

@@ -107,18 +107,30 @@ bool paneClickPoint(kq::vo::VObject& entry, int32_t& x, int32_t& y) {
 
 }  // namespace
 
-void ClickReport::reportServices(Scene& scene) {
+namespace {
+
+std::vector<std::shared_ptr<Service>> servicesOf(Scene& scene) {
     std::vector<std::shared_ptr<Service>> all;
     for (int32_t i = 0; i < scene.size(); ++i) {
         if (auto s = std::dynamic_pointer_cast<Service>(scene.get(i)); s && !s->deleted()) {
             all.push_back(std::move(s));
         }
     }
-    for (const auto& s : all) {
+    return all;
+}
+
+}  // namespace
+
+bool ClickReport::servicePoint(Scene& scene, const std::shared_ptr<Service>& service, int32_t& x, int32_t& y) {
+    // Clients stand and their balloons float in front of a service's lower part.
+    return service && clickPoint(*service, servicesOf(scene), 0.5f, 0.25f, x, y);
+}
+
+void ClickReport::reportServices(Scene& scene) {
+    for (const auto& s : servicesOf(scene)) {
         int32_t x = 0;
         int32_t y = 0;
-        // Clients stand and their balloons float in front of a service's lower part.
-        if (clickPoint(*s, all, 0.5f, 0.25f, x, y)) {
+        if (servicePoint(scene, s, x, y)) {
             Log::debug(&scene, "clickable service " + s->getName() + " " + point(x, y));
         }
     }

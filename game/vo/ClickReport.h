@@ -16,6 +16,7 @@ namespace game::vn::vo {
 
 class Client;
 class Scene;
+class Service;
 
 // In debug mode the scene tells the log where a player would click, in game-area pixels, so
 // that a run of the real program can be driven from outside by real input:
@@ -41,6 +42,10 @@ public:
     void update(Scene& scene);
     // The program runs with the setting debug=true (or 1, yes).
     static bool debugMode();
+    // The point "clickable service" names for `service` of `scene`: on its upper part (guests
+    // and their balloons stand in front of the lower), clear of the other services and of the
+    // controls it holds. False when it has none.
+    static bool servicePoint(Scene& scene, const std::shared_ptr<Service>& service, int32_t& x, int32_t& y);
 
 private:
     void reportServices(Scene& scene);

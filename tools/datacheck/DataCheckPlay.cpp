@@ -219,6 +219,7 @@ void DataCheck::Run::playPaced(int64_t limit) {
                                clicked("present") + " presents, " +
                                std::to_string(scene->statsTipsLost) + " tips lost, " +
                                clicked("miss") + " misses, " + clicked("missed bill") + " bills missed, " +
+                               clicked("missed service") + " services missed, " +
                                std::to_string(scene->statsCashLost) + " cash lost");
     }
 }

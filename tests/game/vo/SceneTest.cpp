@@ -872,6 +872,30 @@ TEST_F(SceneTest, APersonNoticesANewBillAfterATimeThatGrowsWithItsDistance) {
     }
 }
 
+// A person's click on a bill that something drawn over it takes is spent, and the person leaves
+// that bill rather than clicking the same spot again and again while it lies there.
+TEST_F(SceneTest, APersonLeavesABillWhoseClickSomethingDrawnOverItTook) {
+    const ScreenOf1000 sized;
+    withoutStartingClients();
+    test::QuickPlayer player(50, {1});
+    pay(payingClient(10, 0.5f));
+    ASSERT_EQ(bills(Scene::EVENT_CASH_CHARGED).size(), 1u);
+    // Over everything: takes every press and release.
+    class Cover : public kq::vo::VOList {
+    public:
+        bool dispatch(const std::shared_ptr<kq::event::Event>&) override { return true; }
+    };
+    auto cover = std::make_shared<Cover>();
+    cover->z = 100000;
+    scene->add(cover);
+    for (int64_t now = 0; now <= 4000; now += 10) {
+        player.act(scene, hud, now);
+        step(10, 10);
+    }
+    EXPECT_EQ(player.clicks["missed bill"], 1);
+    EXPECT_EQ(player.clicks["cash bill"], 0);
+}
+
 TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
     const ScreenOf1000 sized;
     ASSERT_EQ(kq::vo::ScreenSize::width(), 1000);
