@@ -84,6 +84,34 @@ def drink_machine(lv, h):
 # head (people are 112 px tall, their feet 104 px below the picture's top; the bubble is 66 high
 # with its tail at the lower left).
 BALLOON_AT = (6, -170)
+# Where a guest's joy meter (a face from red and scowling to green and beaming) sits, from the
+# feet: at the upper left of the head, left of the balloon's place (which begins 6 px right of
+# the feet), so the face neither hides under the guest's own balloon nor moves it. It stays
+# inside the person's frame (80 x 112, the feet at (40, 104)), so a guest, and the service it
+# stands at, keep their bounds: a click aimed by a service's middle lands where it did. Drawn
+# at the guest's depth, it never covers a balloon, which is drawn over the whole floor.
+JOY_AT = (-22, -93)
+JOY_METER = "people/joy-meter.png"
+
+
+def joy_frame(joy):
+    """The meter's frame for a joy of -1..1, as the client shows it: rate max(0, 0.51 joy + 0.49),
+    frame (int)(rate x frames), the last at 1."""
+    frames = CAT[JOY_METER][2] * CAT[JOY_METER][3]
+    rate = max(0.0, 0.51 * joy + 0.49)
+    return frames - 1 if rate >= 1.0 else int(rate * frames)
+
+
+def joy_meter():
+    """The face a guest shows from its arrival, before its first wish sets it."""
+    w, h, cols, rows, ax, ay = CAT[JOY_METER]
+    fw, fh = w // cols, h // rows
+    pw, ph, pcols, _prows, pax, pay = CAT["people/%s-W.png" % TEMPLATES[0]]
+    left, top = JOY_AT[0] - ax, JOY_AT[1] - ay
+    if left < -pax or top < -pay or left + fw > pw // pcols - pax or top + fh > ph - pay:
+        raise ValueError("the joy meter at %s reaches out of the person's frame" % (JOY_AT,))
+    return anim("joy", JOY_METER, {"ax": JOY_AT[0], "ay": JOY_AT[1], "z": 1,
+                                   "frame": joy_frame(sv.ARRIVAL_JOY)})
 
 
 def service_defs():
@@ -145,9 +173,11 @@ def club_defs():
     for who in TEMPLATES + ["cashier", "tipsboy"]:
         tips = str(sv.TIPS_RATE.get(who, 0.0))
         patience = {"1": "6.0", "2": "7.0", "3": "5.0", "4": "8.0"}.get(who[-1], "6.0")
-        out.append("<ref.%s %s/>" % (who, attrs({
+        head = "<ref.%s %s" % (who, attrs({
             "class": "client", "name": who, "tips": tips, "joy": str(sv.ARRIVAL_JOY) if who in TEMPLATES else "0.2", "patience": patience,
-            "time": 6400, "cols": 8, "move.t": 350})))
+            "time": 6400, "cols": 8, "move.t": 350}))
+        # Only the guests show their mood; the staff have none to show.
+        out.append("%s>%s</ref.%s>" % (head, joy_meter(), who) if who in TEMPLATES else head + "/>")
         for d in ("RU", "LU", "RD", "LD"):
             out.append("<ref.%s-%s class=\"list\">%s</ref.%s-%s>" % (
                 who, d, anim("body", "people/%s-%s.png" % (who, d), {"time": 800}), who, d))

@@ -155,14 +155,14 @@ TEST(LevelData, TheCheckReportsBrokenRulesAndMissingDefinitions) {
         // A client in a pose of a client: each client made would make another.
         {"a client in a client's pose", "common/club.xml", "<ref.M1-W class=\"list\">", "<ref.M1-W class=\"list\"><M1/>",
          "client template M1 contains a client (in the definition M1-W)"},
-        {"a client in a client template", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
-         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><list><M1/></list></ref.W1>",
+        {"a client in a client template", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\">",
+         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><list><M1/></list>",
          "client template W1 contains a client (in the definition W1)"},
         {"two scenes", level1, "<play-sign id=\"play-sign\" z=\"100\"/>",
          "<scene id=\"scene2\" grid.w=\"20\" grid.h=\"18\" spawn.dt=\"2000\"/><play-sign id=\"play-sign\" z=\"100\"/>",
          "2 elements \"scene\" (the game plays one)"},
-        {"a client template inside itself", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"/>",
-         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><W1/></ref.W1>",
+        {"a client template inside itself", "common/club.xml", "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\">",
+         "<ref.W1 class=\"client\" name=\"W1\" tips=\"0.22\" joy=\"0.4\" patience=\"6.0\" time=\"6400\" cols=\"8\" move.t=\"350\"><W1/>",
          "reference definition used inside itself: W1"},
     };
     const auto packaged = kq::test::FolderDataManager::packagedData();

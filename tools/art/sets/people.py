@@ -149,7 +149,10 @@ def make(out):
 # ---------------------------------------------------------------- the joy meter
 
 JOY_FRAMES = 10
-JOY_W, JOY_H = 54, 22
+JOY_W = JOY_H = 22
+# The face's radius and its outline's: a cream halo outside a dark ring, so the face reads on
+# the sand, the water and the ship's deck alike.
+JOY_HALO, JOY_RING, JOY_FACE = 9.9, 8.1, 7.4
 
 
 def joy_colour(level):
@@ -161,45 +164,64 @@ def joy_colour(level):
     return style.mix(stops[k], stops[k + 1], t - k)
 
 
+def joy_face(ctx, i):
+    """Face i of the meter, centred on the origin: i = 0 scowls, 4 and 5 are level, 9 beams."""
+    level = i / (JOY_FRAMES - 1.0)
+    colour = joy_colour(level)
+    ink = rig.dcol(colour, 0.72)
+    rig.ellipse(ctx, 0.0, 0.0, JOY_HALO, JOY_HALO)
+    ctx.set_source_rgba(*style.PALETTE["white"], 0.92)
+    ctx.fill()
+    rig.ellipse(ctx, 0.0, 0.0, JOY_RING, JOY_RING)
+    ctx.set_source_rgb(*rig.dcol(colour, 0.6))
+    ctx.fill()
+    rig.fill_shaded(ctx, lambda c: rig.ellipse(c, 0.0, 0.0, JOY_FACE, JOY_FACE), colour,
+                    hl=0.35, sh=0.18, hd=1.0, sd=1.4)
+    ctx.set_source_rgb(*ink)
+    ctx.set_line_width(1.3)
+    if i == JOY_FRAMES - 1:
+        # the happiest shuts its eyes in a grin: two arcs
+        for ex in (-2.7, 2.7):
+            ctx.new_path()
+            ctx.arc(ex, -1.2, 1.3, math.pi * 1.1, math.pi * 1.9)
+            ctx.stroke()
+    else:
+        for ex in (-2.7, 2.7):
+            rig.ellipse(ctx, ex, -1.9, 1.05, 1.35)
+            ctx.fill()
+    if i <= 1:
+        # brows drawn down toward the nose, harder on the grumpiest
+        drop = 1.4 if i == 0 else 0.8
+        for side in (-1.0, 1.0):
+            ctx.new_path()
+            ctx.move_to(side * 4.4, -5.0)
+            ctx.line_to(side * 1.3, -5.0 + drop)
+            ctx.stroke()
+    # the mouth bends from a frown (-1) through a level line to a smile (+1)
+    bend = (level - 0.5) * 2.0
+    half = 3.3 + 0.6 * max(0.0, bend)
+    ends, mid = 3.3 - 1.1 * bend, 3.3 + 2.6 * bend
+    ctx.new_path()
+    ctx.move_to(-half, ends)
+    ctx.curve_to(-half * 0.45, mid, half * 0.45, mid, half, ends)
+    if i >= JOY_FRAMES - 2:
+        # the two happiest laugh: the mouth open
+        ctx.close_path()
+        ctx.fill_preserve()
+        ctx.stroke()
+    else:
+        ctx.stroke()
+
+
 def joy_meter(out):
-    """The joy meter shown above a client's head: a face and a bar, one frame per level.
-    The client sets the rate max(0, 0.51 joy + 0.49); frame (int)(rate x 10) (9 at 1.0), so
-    joy -1 and -0.8 show frame 0 and every further 0.2 one more frame."""
+    """The joy meter above a client's head: one round face a frame. The client sets the rate
+    max(0, 0.51 joy + 0.49), which shows frame (int)(rate x 10) (9 at 1.0): joy -1 and -0.8
+    show frame 0, joy 0 frame 4, and every further 0.2 of joy one frame more."""
     sheet = style.Sheet(JOY_W, JOY_H, JOY_FRAMES, 1, JOY_W // 2, JOY_H // 2)
     for i in range(JOY_FRAMES):
-        ctx = sheet.frame(i)
-        ctx.translate(-JOY_W / 2.0 + 2.0, -JOY_H / 2.0 + 2.0)    # a 2 px clear margin
-        level = i / (JOY_FRAMES - 1.0)
-        colour = joy_colour(level)
-        track = style.PALETTE["cream"]
-        bar = lambda c: style.rounded_rect(c, 17.0, 5.0, 31.0, 8.0, 4.0)
-        rig.shape(ctx, bar, track, flat=True, line=rig.dcol(style.PALETTE["slate"], 0.0))
-        if i > 0:
-            w = 3.0 + 27.0 * level
-            ctx.save()
-            bar(ctx)
-            ctx.clip()
-            fill = lambda c: style.rounded_rect(c, 17.5, 5.5, w, 7.0, 3.5)
-            rig.fill_shaded(ctx, fill, colour, hd=1.2, sd=1.6)
-            ctx.restore()
-        # the face: frowning at the bottom, beaming at the top
-        face = lambda c: rig.ellipse(c, 9.0, 9.0, 6.8, 6.8)
-        rig.shape(ctx, face, colour, hd=1.2, sd=1.6, line=rig.dcol(colour, 0.5))
-        eye = rig.dcol(colour, 0.7)
-        for ex in (7.0, 11.0):
-            ctx.new_path()
-            ctx.arc(ex, 7.6, 0.9, 0, 2 * math.pi)
-            ctx.set_source_rgb(*eye)
-            ctx.fill()
-        curve = (level - 0.45) * 5.0          # mouth: below 0 a frown, above a smile
-        ctx.new_path()
-        ctx.move_to(6.2, 11.0 - curve * 0.2)
-        ctx.curve_to(7.5, 11.0 + curve * 0.5, 10.5, 11.0 + curve * 0.5, 11.8, 11.0 - curve * 0.2)
-        ctx.set_source_rgb(*eye)
-        ctx.set_line_width(1.2)
-        ctx.stroke()
+        joy_face(sheet.frame(i), i)
     check_inside(sheet, FOLDER + "/joy-meter.png")
     return [sheet.save(out, FOLDER + "/joy-meter.png",
-                       "joy meter above a client's head, %d frames for the rates 0..1 "
-                       "(frame 0 unhappy, %d delighted); anchor = its centre"
-                       % (JOY_FRAMES, JOY_FRAMES - 1))]
+                       "joy meter above a client's head: %d round faces, frame 0 red and "
+                       "scowling, 4-5 yellow and level, %d green and beaming; anchor = the "
+                       "face's centre" % (JOY_FRAMES, JOY_FRAMES - 1))]

@@ -20,6 +20,7 @@ import cairo
 
 from tools.art import style as S
 from tools.art import ui_kit as K
+from tools.art.sets import people
 from tools.art.style import PALETTE as P
 
 PAGE_W, PAGE_H = 600, 340
@@ -38,7 +39,7 @@ CUTS = {
     "ui/game/trail-star.png": (4, 1, 9, 9),
     "ui/menu/cursor-hand.png": (1, 1, 11, 2),
     "ui/hud/clock.png": (1, 1, 54, 54),
-    "people/joy-meter.png": (10, 1, 27, 11),
+    "people/joy-meter.png": (people.JOY_FRAMES, 1, people.JOY_W // 2, people.JOY_H // 2),
     "floor/entrance.png": (1, 1, 56, 150),
     "floor/palm.png": (1, 1, 100, 194),
     "floor/palm-small.png": (1, 1, 100, 164),
