@@ -872,6 +872,17 @@ TEST_F(SceneTest, APersonNoticesANewBillAfterATimeThatGrowsWithItsDistance) {
     }
 }
 
+// A layer over everything on the floor that takes every event routed to it.
+void addSceneCoverTakingEveryEvent(Scene& scene) {
+    class Cover : public kq::vo::VOList {
+    public:
+        bool dispatch(const std::shared_ptr<kq::event::Event>&) override { return true; }
+    };
+    auto cover = std::make_shared<Cover>();
+    cover->z = 100000;
+    scene.add(cover);
+}
+
 // A person's click on a bill that something drawn over it takes is spent, and the person leaves
 // that bill rather than clicking the same spot again and again while it lies there.
 TEST_F(SceneTest, APersonLeavesABillWhoseClickSomethingDrawnOverItTook) {
@@ -881,13 +892,7 @@ TEST_F(SceneTest, APersonLeavesABillWhoseClickSomethingDrawnOverItTook) {
     pay(payingClient(10, 0.5f));
     ASSERT_EQ(bills(Scene::EVENT_CASH_CHARGED).size(), 1u);
     // Over everything: takes every press and release.
-    class Cover : public kq::vo::VOList {
-    public:
-        bool dispatch(const std::shared_ptr<kq::event::Event>&) override { return true; }
-    };
-    auto cover = std::make_shared<Cover>();
-    cover->z = 100000;
-    scene->add(cover);
+    addSceneCoverTakingEveryEvent(*scene);
     for (int64_t now = 0; now <= 4000; now += 10) {
         player.act(scene, hud, now);
         step(10, 10);
@@ -921,13 +926,7 @@ TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
                 b->getBalloonNudge().y != 0)
         << "one of them moved off its place";
 
-    class Probe : public kq::vo::VOList {
-    public:
-        bool dispatch(const std::shared_ptr<kq::event::Event>&) override { return true; }
-    };
-    auto probe = std::make_shared<Probe>();
-    probe->z = 100000;
-    scene->add(probe);
+    addSceneCoverTakingEveryEvent(*scene);
     using kq::event::MouseEvent;
     for (const auto& c : {std::static_pointer_cast<Client>(b), std::static_pointer_cast<Client>(a)}) {
         const auto r = c->balloonRect();
