@@ -13,8 +13,12 @@
 #include "engine/ivo/VRadioList.h"
 #include "engine/vo/VOList.h"
 #include "engine/vo/VOAnimation.h"
+#include "engine/util/Utf16.h"
 #include "game/srv/Bar.h"
+#include "game/srv/Cashdesk.h"
 #include "game/srv/DrinkMachine.h"
+#include "game/srv/Guard.h"
+#include "game/srv/Line.h"
 #include "game/srv/Rent.h"
 #include "game/srv/ServiceKit.h"
 #include "game/vo/ClickPoint.h"
@@ -105,6 +109,41 @@ bool paneClickPoint(kq::vo::VObject& entry, int32_t& x, int32_t& y) {
     return p.has_value();
 }
 
+// The object a press at (px, py) reaches, as the screen routes it: a list's children from the
+// uppermost down (one hidden for a blink's dark half counts as shown), then the list itself.
+const kq::vo::VObject* pressTaker(kq::vo::VObject& o, const std::shared_ptr<kq::event::MouseEvent>& press) {
+    auto* vo = dynamic_cast<kq::ivo::IVObject*>(&o);
+    if (vo == nullptr || !vo->enabled() || !(vo->visible() || vo->isHiddenByBlink())) return nullptr;
+    if (auto* list = dynamic_cast<kq::vo::VOList*>(&o)) {
+        for (int32_t i = list->size() - 1; i >= 0; --i) {
+            if (const auto child = list->get(i)) {
+                if (const auto* taker = pressTaker(*child, press)) return taker;
+            }
+        }
+    }
+    const auto* handler = vo->getHandler();
+    return handler != nullptr && handler->hitSpot(press, vo) ? &o : nullptr;
+}
+
+// A guest's balloon bobs a few pixels up and down: a point this near one's edge is not clear.
+constexpr int32_t kBalloonBob = 12;
+
+// Whether a press at (px, py), and a balloon's bob above and below it, reaches `service` itself
+// from the top of the floor's screen (not a balloon, bill, control or other service over it).
+bool reachesService(Scene& scene, const Service& service, int32_t px, int32_t py) {
+    kq::vo::VObject* top = &scene;
+    for (auto p = std::dynamic_pointer_cast<kq::vo::VObject>(top->getParent()); p;
+         p = std::dynamic_pointer_cast<kq::vo::VObject>(p->getParent())) {
+        top = p.get();
+    }
+    for (const int32_t dy : {0, -kBalloonBob, kBalloonBob}) {
+        const auto press = std::make_shared<kq::event::MouseEvent>(
+            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py + dy, 1);
+        if (pressTaker(*top, press) != &service) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -123,14 +162,39 @@ std::vector<std::shared_ptr<Service>> servicesOf(Scene& scene) {
 
 bool ClickReport::servicePoint(Scene& scene, const std::shared_ptr<Service>& service, int32_t& x, int32_t& y) {
     // Clients stand and their balloons float in front of a service's lower part.
-    return service && clickPoint(*service, servicesOf(scene), 0.5f, 0.25f, x, y);
+    if (!service) return false;
+    const auto others = servicesOf(scene);
+    const auto p = ClickPoint::find(*service, 0.5f, 0.25f, [&](int32_t px, int32_t py) {
+        const auto press = std::make_shared<kq::event::MouseEvent>(
+            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
+        return !heldControlTakesPress(*service, press) &&
+               std::none_of(others.begin(), others.end(),
+                            [&](const std::shared_ptr<Service>& o) { return takesPressOver(*service, *o, px, py); }) &&
+               reachesService(scene, *service, px, py);
+    });
+    if (p) {
+        x = p->x;
+        y = p->y;
+    }
+    return p.has_value();
 }
 
 void ClickReport::reportServices(Scene& scene) {
+    ++frames;
     for (const auto& s : servicesOf(scene)) {
+        // The rental's machine and exit take no click (the exit also bears the rental's name).
+        if (dynamic_cast<const srv::Rent::Exit*>(s.get()) || dynamic_cast<const srv::Rent::Machine*>(s.get())) continue;
+        auto& said = servicesSaid[s.get()];
+        // A point said is kept while a press there still reaches the service; once something
+        // stands over it (a guest's balloon, a bill, a control), another is looked for, every
+        // few frames while none is found.
+        if (said.said && reachesService(scene, *s, said.x, said.y)) continue;
+        if (said.said && frames - said.looked < kLookAgainFrames) continue;
+        said.looked = frames;
         int32_t x = 0;
         int32_t y = 0;
-        if (servicePoint(scene, s, x, y)) {
+        if (servicePoint(scene, s, x, y) && (!said.said || x != said.x || y != said.y)) {
+            said = {true, x, y, frames};
             Log::debug(&scene, "clickable service " + s->getName() + " " + point(x, y));
         }
     }
@@ -189,6 +253,53 @@ void ClickReport::reportFocus(Scene& scene) {
     }
 }
 
+void ClickReport::reportPlaces(Scene& scene) {
+    for (const auto& s : servicesOf(scene)) {
+        // The rental's machine and exit take no click (the exit also bears the rental's name).
+        if (s->getNumOfSrvPoints() <= 0 || dynamic_cast<const srv::Rent::Exit*>(s.get()) ||
+            dynamic_cast<const srv::Rent::Machine*>(s.get())) {
+            continue;
+        }
+        // None while the service takes no guest (the rental's machine may be full).
+        const int32_t free = s->getFreePoint() ? s->getNumOfFreePoints() : 0;
+        const auto said = placesSaid.find(s->getName());
+        if (said != placesSaid.end() && said->second == free) continue;
+        placesSaid[s->getName()] = free;
+        Log::debug(&scene, "clickable places " + s->getName() + " " + std::to_string(free));
+    }
+}
+
+void ClickReport::reportPresents(Scene& scene) {
+    const auto desk = std::dynamic_pointer_cast<srv::Cashdesk>(scene.getByName("cashdesk"));
+    if (!desk) return;
+    const std::string state = desk->isWaiting() ? "waiting" : desk->isAvailable() ? "ready" : "busy";
+    if (state != cashierSaid) {
+        cashierSaid = state;
+        Log::debug(&scene, "clickable cashier " + state);
+    }
+    const int32_t joy = kq::util::Utf16::hash("joy");
+    for (const auto& s : servicesOf(scene)) {
+        if (s->getNumOfSrvPoints() <= 0 || s->isDecor() || dynamic_cast<const srv::Cashdesk*>(s.get()) ||
+            dynamic_cast<const srv::Line*>(s.get()) || dynamic_cast<const srv::Guard*>(s.get()) ||
+            dynamic_cast<const srv::Rent::Exit*>(s.get()) || dynamic_cast<const srv::Rent::Machine*>(s.get())) {
+            continue;
+        }
+        // The faces as drawn: the frame each guest's meter shows.
+        std::string faces;
+        auto& points = s->getPoints();
+        for (int32_t i = 0; i < points.size(); ++i) {
+            const auto c = points.get(i) ? points.get(i)->getClient() : nullptr;
+            const auto meter = c ? std::dynamic_pointer_cast<kq::vo::VOAnimation>(c->getByID(joy)) : nullptr;
+            if (meter) faces += " " + std::to_string(meter->getFrame());
+        }
+        std::string& said = facesSaid[s->getName()];
+        if (faces != said) {
+            said = faces;
+            Log::debug(&scene, "clickable faces " + s->getName() + faces);
+        }
+    }
+}
+
 bool ClickReport::debugMode() {
     const auto host = kq::engine::Application::getInstance();
     const auto debug = host ? host->getParam("debug") : std::nullopt;
@@ -208,10 +319,7 @@ void ClickReport::update(Scene& scene) {
     if (!*enabled || !Log::getStream(Log::DEBUG)) {
         return;
     }
-    if (!servicesDone) {
-        servicesDone = true;
-        reportServices(scene);
-    }
+    reportServices(scene);
     // A client that walks off, is served or leaves is no longer clickable: said once.
     for (auto& [client, state] : balloons) {
         const auto c = client.lock();
@@ -263,6 +371,8 @@ void ClickReport::update(Scene& scene) {
         said = now;
     }
     reportFocus(scene);
+    reportPlaces(scene);
+    reportPresents(scene);
     std::erase_if(wishes, [&](const auto& w) {
         return std::none_of(balloons.begin(), balloons.end(), [&](const auto& b) { return b.second.first == w.first; });
     });

@@ -20,12 +20,15 @@
 # mixer), one drawn among the seen of its class with weight (1 + seconds shown) / (1 + d / 300),
 # d its distance from the last click. A click on a bill or on a balloon that moved within the
 # last 300 ms misses one time in twelve: it is pressed 30 px off the target. It sees what a
-# person sees: a service whose places are all taken gets no guest (the places are the service's
-# picture's, the guests there those it sent and has not seen leave), a guest the game took is
+# person sees: a service whose places are all taken gets no guest (the empty places as the floor
+# says them; without that line, the places of the service's picture less the guests it sent
+# there and has not seen leave), a guest the game took is
 # not clicked again, a bill that faded is left, a service is not clicked where a done guest's
 # balloon covers its point (that click is the balloon's), a service that did not take a press is
-# pressed at another part of it the next time. It gives no presents (the log says
-# neither the guests' faces nor when the cashier can take one) and uses no swap.
+# pressed at another part of it the next time. While the cashier waits at the desk and no guest
+# is picked, it gives a present (after the money, before the wishes) to the service with two
+# guests or more whose faces, as their meters show them, lack the most joy, the present then the
+# service (as in quick play). It uses no swap.
 # Counted as in quick play (balloons services bills items drinks cocktails rentals
 # wrong_picks), and `wasted`, `refused` (a full service clicked), `misses` and `paced_clicks`.
 
@@ -106,10 +109,20 @@ kq_guests_at() {
     for s in "${!guest_at[@]}"; do [[ "${guest_at[$s]}" == "$1" ]] && n=$((n + 1)); done
     kq_n=$n
 }
-# Whether service NAME has a free place, as a person sees it.
+# Whether service NAME has a free place, as a person sees it: the empty places the floor says
+# ("clickable places"), else those of its picture less the guests seen sent there.
+declare -A free_said=()
+# The presents the pane shows ("x y" by name), the faces at each service, the cashier's state,
+# and the service a picked present goes to.
+declare -A present_btn=() faces=()
+cashier="" present_for="" presents=0
 kq_free() {
     local want=${places[$1]:-99} t=${EPOCHREALTIME/[.,]/}
     ((${blocked[$1]:-0} > 10#$t / 1000)) && return 1
+    if [[ -n "${free_said[$1]:-}" ]]; then
+        ((free_said[$1] > 0))
+        return
+    fi
     kq_guests_at "$1"
     ((kq_n < want)) || return 1
     if [[ "$1" == rent ]]; then
@@ -168,6 +181,33 @@ kq_paced_read() {
                 [[ -n "${pending[$serial]:-}" ]] && unset "item_done[$serial]" "serves[$serial]"
             fi
             pending[$serial]=$rest
+            ;;
+        *"ButtonReport : clickable button Play present-"*)
+            read -r will x y <<<"${line##*clickable button Play }"
+            if [[ "$x" == none ]]; then unset "present_btn[$will]"; else present_btn[$will]="$x $y"; fi
+            ;;
+        *"Scene : clickable cashier "*)
+            cashier=${line##*clickable cashier }
+            # The present picked (the cashier waits for a service), or the cashier sent.
+            if [[ "$await_kind" == gift && "$cashier" == ready ]] || [[ "$await_kind" == present && "$cashier" == busy ]]; then
+                await_kind="" await_serial=""
+            fi
+            ;;
+        *"Scene : clickable faces "*)
+            rest=${line##*clickable faces }
+            will=${rest%% *}
+            [[ "$rest" == *" "* ]] && rest=${rest#* } || rest=""
+            faces[$will]=$rest
+            ;;
+        *"Scene : clickable service "*)
+            # A service's point said again: something stands over the last one.
+            read -r will x y <<<"${line##*clickable service }"
+            service[$will]="$x $y"
+            unset "svc_try[$will]"
+            ;;
+        *"Scene : clickable places "*)
+            read -r will x <<<"${line##*clickable places }"
+            free_said[$will]=$x
             ;;
         *"Scene : clickable focus "*)
             focus=${line##*clickable focus }
@@ -240,6 +280,7 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
     *)
         kq_paced_note wasted "$await_serial" "$await_kind" not-taken
         wasted=$((wasted + 1))
+        [[ "$await_kind" == gift ]] && present_for=""
         ;;
     esac
     await_kind="" await_serial=""
@@ -247,17 +288,22 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
 }
 
 # The point where service NAME is clicked, into kq_point. The floor says each service's point
-# once, as the night starts, when nobody stands there; later a guest's balloon or timer or a
-# game's clock may stand over it and take the press. After each press there that the service
-# did not take, the next goes to another part of it, below, beside or above that point, and
-# a part with a balloon over it is passed over for the next; false when a balloon covers every
-# part (kq_point then the part it would be).
+# as the night starts and again once a guest's balloon, a bill or a control stands over the
+# last one (where a press reaches the service): that point is taken as said. After a press
+# there that the service did not take (a frame later than the floor's line), the next goes to
+# another part of it, below, beside or above that point, and a part with a balloon over it is
+# passed over for the next; false when a balloon covers every part (kq_point then the part it
+# would be).
 declare -A svc_try=()
 kq_svc_offsets=("0 0" "0 40" "-45 25" "45 25" "0 -40")
 kq_service_point() {  # kq_service_point NAME
     local x y dx dy k n=${#kq_svc_offsets[@]} first
     read -r x y <<<"${service[$1]}"
     first=${svc_try[$1]:-0}
+    if ((first == 0)); then
+        kq_point="$x $y"
+        return 0
+    fi
     for ((k = 0; k < n; k++)); do
         read -r dx dy <<<"${kq_svc_offsets[$(((first + k) % n))]}"
         if ! kq_covered $((x + dx)) $((y + dy)); then
@@ -345,6 +391,30 @@ kq_seen() {  # kq_seen SHOWN X Y
     return 0
 }
 
+# The service a present cheers most, into kq_sad: one with two or more guests (a present cheers
+# everybody there) whose faces lack 0.6 of joy or more between them (a face f of the ten reads
+# as the joy its meter shows at (f + 0.5) / 10), the saddest by the mean face, then the one with
+# the most guests; false when none.
+kq_saddest() {
+    local name f n sum want j best_n=0 best_sum=0
+    kq_sad=""
+    for name in "${!faces[@]}"; do
+        [[ -n "${service[$name]:-}" ]] || continue
+        n=0 sum=0 want=0
+        for f in ${faces[$name]}; do
+            j=$(((f * 100 + 50 - 490) * 1000 / 510))
+            ((j > 1000)) && j=1000
+            ((j < -1000)) && j=-1000
+            n=$((n + 1)) sum=$((sum + f)) want=$((want + 1000 - j))
+        done
+        ((n >= 2 && want >= 600)) || continue
+        if [[ -z "$kq_sad" ]] || ((sum * best_n < best_sum * n || (sum * best_n == best_sum * n && n > best_n))); then
+            kq_sad=$name best_n=$n best_sum=$sum
+        fi
+    done
+    [[ -n "$kq_sad" ]]
+}
+
 # The candidates of one class of clicks: kind, serial, point, target, weight.
 declare -a c_kind=() c_serial=() c_point=() c_target=() c_w=()
 kq_cands_clear() { c_kind=() c_serial=() c_point=() c_target=() c_w=(); }
@@ -385,6 +455,17 @@ kq_paced_choose() {
             unset "bill[$s]" "billseen[$s]"
         fi
     done
+    # The second half of a present: the busy service it was picked for, while the cashier waits
+    # for it and someone is there.
+    if [[ -n "$present_for" ]]; then
+        s=$present_for
+        present_for=""
+        if [[ "$cashier" == ready && -n "${faces[$s]:-}" ]]; then
+            kq_service_point "$s"
+            act_kind=present act_serial=- act_point=$kq_point act_target=$s
+            return 0
+        fi
+    fi
     # The second half of an assignment: the service the picked guest wishes, while it has room.
     # While balloons float over every part of the service it is clicked at (guests there who are
     # done), the pick is held for a pace or two and something else is clicked (the paying guest
@@ -441,6 +522,14 @@ kq_paced_choose() {
     if kq_cands_pick; then
         kq_serve_act "$act_serial"
         return 0
+    fi
+    # A present, while the cashier waits at the desk and no guest is picked: the first the pane
+    # shows, for the service whose faces are the saddest.
+    if [[ "$cashier" == waiting && "$focus" == none && -z "$picked" ]] && ((${#present_btn[@]} > 0)) && kq_saddest; then
+        for s in $(printf '%s\n' "${!present_btn[@]}" | sort); do
+            act_kind=gift act_serial=$s act_point=${present_btn[$s]} act_target=$kq_sad
+            return 0
+        done
     fi
     # The wishes.
     kq_cands_clear
@@ -506,7 +595,8 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     paced_log=${KQ_PACE_LOG:-$shots/clicks.tsv}
     : >"$paced_log"
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
-    moved=() svc_try=()
+    moved=() svc_try=() free_said=() present_btn=() faces=()
+    cashier="" present_for="" presents=0
     mixed_for="" ended="" focus=none picked="" follow="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
     paced_clicks=0 wasted=0 refused=0 held=0 serves=() misses=0 last_x=-1 last_y=-1
@@ -572,6 +662,8 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
                     if [[ -n "${drink[$act_serial]:-}" ]]; then cocktails=$((cocktails + 1)); else rentals=$((rentals + 1)); fi
                     ;;
                 item) items=$((items + 1)) follow=$act_serial ;;
+                gift) present_for=$act_target ;;
+                present) presents=$((presents + 1)) ;;
                 drink) drinks=$((drinks + 1)) mixed_for=$act_serial ;;
                 bill)
                     bills=$((bills + 1)) await_kind=""

@@ -43,7 +43,7 @@ figure() {  # figure PROFILE KEY [BASE]
 
 # Median and 90th percentile of the gaps between the floor clicks of a click file.
 gaps() {  # gaps FILE
-    awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click)$/ { if (n++) g[n - 1] = $1 - last; last = $1 }
+    awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click|gift|present)$/ { if (n++) g[n - 1] = $1 - last; last = $1 }
         END {
             m = n - 1
             if (m < 1) { print "no gaps"; exit }
@@ -136,7 +136,7 @@ night() {  # night LEVEL
         "(lost $(figure "$p" stats.tips-lost)), chain $(figure "$p" stats.chain-bonus), score $(figure "$p" stats.total-score "$base_score");" \
         "clicks $(figure "$p" stats.mouse_clicks), on a full service $(figure "$p" client.service_busy), sent where not wished $(figure "$p" client.service_wrong)"
     local c="$outdir/$tag.clicks.tsv"
-    echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
+    echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click|gift|present)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
         "missed $misses, wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
     echo "   $(gaps "$c")"
     if [[ -n "${KQ_PACE_STAMPS:-}" ]]; then

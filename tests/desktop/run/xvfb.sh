@@ -178,10 +178,15 @@ kq_nights_won() {
     echo "map.levels.opened=$level"
     echo "play.level=$level"
     for ((n = 1; n < level; n++)); do echo "map.levels.level$n=1"; done
-    # The offers of the nights before, each kind at the highest level offered.
+    # The offers of the nights before, each kind at the highest level offered; the woofer's other
+    # pieces grow with it, as the shop grows them.
     for ((n = 1; n < level; n++)); do
         grep -o '<param[^>]* upgrades="[^"]*"' "$data/screen/game/level.$n.xml" | sed 's/.* upgrades="\([^"]*\)"/\1/' | tr ' ' '\n'
-    done | awk -F: 'NF == 2 { if (!($1 in top) || $2 > top[$1]) top[$1] = $2 } END { for (k in top) print "upgrades." k "=" top[k] }' | sort
+    done | awk -F: 'NF == 2 { if (!($1 in top) || $2 > top[$1]) top[$1] = $2 }
+        END {
+            if ("woofer" in top) { top["woofer-right"] = top["woofer"]; top["woofer-s"] = top["woofer"]; top["woofer-s-right"] = top["woofer"] }
+            for (k in top) print "upgrades." k "=" top[k]
+        }' | sort
 }
 
 # ---- the game area ----

@@ -6,7 +6,9 @@
 // point of a cocktail a guest at the bar wishes: a press there picks that cocktail in the mixer,
 // where the guest's bobbing wish balloon comes near the mixer's lowest row and the HUD's band lies
 // over the top of its first; and the balloon takes a press on its middle. And the point of the
-// item a guest at the rental wishes, also when the guest before wished that item too.
+// item a guest at the rental wishes, also when the guest before wished that item too. And the
+// places of a service said free, one fewer once a guest is booked there: a player from outside
+// that guessed them sent guests to full services.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "engine/event/Events.h"
 #include "engine/event/KQEvent.h"
 #include "engine/event/MouseEvent.h"
+#include "engine/ivo/IVObject.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/vo/VOAnimation.h"
 #include "game/game/TutorialHint.h"
@@ -127,6 +130,15 @@ protected:
         }
         return out;
     }
+    // The free places last said for service `name` ("clickable places <name> <free>"), or -1.
+    int32_t placesSaid(const std::string& name) const {
+        int32_t said = -1;
+        const std::string head = "clickable places " + name + " ";
+        for (const auto& line : log.lines('D')) {
+            if (const auto at = line.find(head); at != std::string::npos) said = std::stoi(line.substr(at + head.size()));
+        }
+        return said;
+    }
 };
 
 TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheGuestThere) {
@@ -137,8 +149,8 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
     const auto scene = play->getScene();
     const auto line = keptLine;
     const auto points = reportedServices();
-    // The services a guest is sent to by a click that the level has; the rental's first report
-    // is its counter.
+    // The services a guest is sent to by a click that the level has (the rental's report is its
+    // counter's).
     for (const std::string name : {"bar", "cafe", "ahockey", "rent", "mgolf", "darts"}) {
         SCOPED_TRACE(name);
         if (!std::dynamic_pointer_cast<vo::Service>(scene->getByName(name))) continue;
@@ -149,10 +161,15 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
         ASSERT_NE(guest, nullptr);
         ASSERT_EQ(env.manager->top(), play) << "no hint over the floor: " << typeid(*env.manager->top()).name();
         ASSERT_EQ(guest->getService(), line);
+        // The places said free are the service's, and one fewer once the guest is booked.
+        const int32_t freeBefore = placesSaid(name);
+        EXPECT_GT(freeBefore, 0);
         // The balloon's click picks the guest.
         scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
         ASSERT_EQ(scene->getFocusClient(), guest);
         click(x, y);
+        frames(100);
+        EXPECT_EQ(placesSaid(name), freeBefore - 1) << "the press at " << x << "," << y;
         // Booked: a point of the service holds the guest from the click on, before the walk.
         std::string booked = "nowhere";
         for (int32_t i = 0; i < scene->size(); ++i) {
@@ -166,6 +183,47 @@ TEST_P(ServiceClickPoints, AGuestPickedAndAPressAtAServicesReportedPointBookTheG
         guest->deleteVO();
         frames(200);
     }
+}
+
+// A service's point is said again once something that takes a press stands over the one said
+// (a guest's balloon, a bill, a control): a press there reached that instead (a balloon's guest
+// was picked), and a player from outside lost the click. The new point takes a guest sent there.
+TEST_P(ServiceClickPoints, AServicesPointIsSaidAgainOnceSomethingThatTakesAPressStandsOverIt) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(level));
+    const auto play = kept;
+    const auto scene = play->getScene();
+    const auto first = reportedServices();
+    ASSERT_EQ(first.count("bar"), 1u);
+    const auto [x, y] = first.at("bar");
+    // Over everything on the floor, 60 px square around the point said, taking presses there.
+    class Cover : public kq::ivo::IVObject {
+    public:
+        Cover() : IVObject(0, 0, 100000, 60, 60) {}
+        void draw(kq::core::Render&, int, int) override {}
+    };
+    auto cover = std::make_shared<Cover>();
+    scene->add(cover);
+    const auto r = cover->getAbsRect(nullptr);
+    cover->move(cover->getPos().x + x - 30 - r.x, cover->getPos().y + y - 30 - r.y);
+    ASSERT_TRUE(cover->getAbsRect(nullptr).contains(x, y));
+    log.clear();
+    frames(300);
+    const auto again = reportedServices();
+    ASSERT_EQ(again.count("bar"), 1u) << "said again: " << ::testing::PrintToString(log.lines('D'));
+    const auto [nx, ny] = again.at("bar");
+    EXPECT_FALSE(cover->getAbsRect(nullptr).contains(nx, ny)) << nx << "," << ny;
+    // A guest picked and a press at the new point: booked at the bar.
+    const auto guest = queueGuest(*play, *keptLine);
+    ASSERT_NE(guest, nullptr);
+    ASSERT_EQ(env.manager->top(), play);
+    scene->dispatch(std::make_shared<kq::event::KQEvent>(guest, 1));
+    ASSERT_EQ(scene->getFocusClient(), guest);
+    click(nx, ny);
+    const auto bar = std::dynamic_pointer_cast<vo::Service>(scene->getByName("bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->getPoint(guest.get()), nullptr) << "the press at " << nx << "," << ny;
 }
 
 // The serial of the guest a balloon's click picked, as "clickable focus <n>", and "none" once
