@@ -128,20 +128,53 @@ const kq::vo::VObject* pressTaker(kq::vo::VObject& o, const std::shared_ptr<kq::
 // A guest's balloon bobs a few pixels up and down: a point this near one's edge is not clear.
 constexpr int32_t kBalloonBob = 12;
 
-// Whether a press at (px, py), and a balloon's bob above and below it, reaches `service` itself
-// from the top of the floor's screen (not a balloon, bill, control or other service over it).
-bool reachesService(Scene& scene, const Service& service, int32_t px, int32_t py) {
+// What lies over the floor's services and takes a press: the guests' balloons (as far as they
+// bob) and the bills. Gathered once for the many points a search tries.
+std::vector<kq::geom::Rectangle> coversOf(Scene& scene) {
+    std::vector<kq::geom::Rectangle> out;
+    for (const auto& c : Client::GetClients()) {
+        const auto& b = c ? c->getBaloon() : nullptr;
+        if (!b || !b->visible()) continue;
+        auto r = b->getAbsRect(nullptr);
+        r.y -= kBalloonBob;
+        r.height += 2 * kBalloonBob;
+        out.push_back(r);
+    }
+    for (int32_t i = 0; i < scene.size(); ++i) {
+        const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene.get(i));
+        if (!bill || std::dynamic_pointer_cast<Service>(bill) || bill->deleted() || !bill->enabled() || !bill->getEvent()) {
+            continue;
+        }
+        const int32_t id = bill->getEvent()->getID();
+        if (id == Scene::EVENT_CASH_CHARGED || id == Scene::EVENT_TIPS_CHARGED) out.push_back(bill->getAbsRect(nullptr));
+    }
+    return out;
+}
+
+// Whether a press at (px, py) reaches `service` itself as the floor's screen routes it, from
+// its top (not a balloon, bill, control or other service over it), and no balloon of `covers`
+// bobs there.
+bool reachesService(Scene& scene, const Service& service, const std::vector<kq::geom::Rectangle>& covers, int32_t px,
+                    int32_t py) {
+    if (std::any_of(covers.begin(), covers.end(), [&](const kq::geom::Rectangle& r) { return r.contains(px, py); })) {
+        return false;
+    }
     kq::vo::VObject* top = &scene;
     for (auto p = std::dynamic_pointer_cast<kq::vo::VObject>(top->getParent()); p;
          p = std::dynamic_pointer_cast<kq::vo::VObject>(p->getParent())) {
         top = p.get();
     }
-    for (const int32_t dy : {0, -kBalloonBob, kBalloonBob}) {
-        const auto press = std::make_shared<kq::event::MouseEvent>(
-            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py + dy, 1);
-        if (pressTaker(*top, press) != &service) return false;
-    }
-    return true;
+    const auto press = std::make_shared<kq::event::MouseEvent>(kq::core::ObjectWeak{},
+                                                               kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
+    return pressTaker(*top, press) == &service;
+}
+
+// A service a guest is sent to by a click: the only ones whose point is said again (the queue,
+// the desk, the guard, the rental's machine and exit and the decorations are not clicked so).
+bool sentToByClick(const Service& s) {
+    return !s.isDecor() && !dynamic_cast<const srv::Cashdesk*>(&s) && !dynamic_cast<const srv::Line*>(&s) &&
+           !dynamic_cast<const srv::Guard*>(&s) && !dynamic_cast<const srv::Rent::Exit*>(&s) &&
+           !dynamic_cast<const srv::Rent::Machine*>(&s);
 }
 
 }  // namespace
@@ -164,13 +197,14 @@ bool ClickReport::servicePoint(Scene& scene, const std::shared_ptr<Service>& ser
     // Clients stand and their balloons float in front of a service's lower part.
     if (!service) return false;
     const auto others = servicesOf(scene);
+    const auto covers = coversOf(scene);
     const auto p = ClickPoint::find(*service, 0.5f, 0.25f, [&](int32_t px, int32_t py) {
         const auto press = std::make_shared<kq::event::MouseEvent>(
             kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
         return !heldControlTakesPress(*service, press) &&
                std::none_of(others.begin(), others.end(),
                             [&](const std::shared_ptr<Service>& o) { return takesPressOver(*service, *o, px, py); }) &&
-               reachesService(scene, *service, px, py);
+               reachesService(scene, *service, covers, px, py);
     });
     if (p) {
         x = p->x;
@@ -181,14 +215,15 @@ bool ClickReport::servicePoint(Scene& scene, const std::shared_ptr<Service>& ser
 
 void ClickReport::reportServices(Scene& scene) {
     ++frames;
+    const auto covers = coversOf(scene);
     for (const auto& s : servicesOf(scene)) {
         // The rental's machine and exit take no click (the exit also bears the rental's name).
         if (dynamic_cast<const srv::Rent::Exit*>(s.get()) || dynamic_cast<const srv::Rent::Machine*>(s.get())) continue;
         auto& said = servicesSaid[s.get()];
         // A point said is kept while a press there still reaches the service; once something
         // stands over it (a guest's balloon, a bill, a control), another is looked for, every
-        // few frames while none is found.
-        if (said.said && reachesService(scene, *s, said.x, said.y)) continue;
+        // few frames while none is found. The searches cost: only services guests are sent to.
+        if (said.said && (!sentToByClick(*s) || reachesService(scene, *s, covers, said.x, said.y))) continue;
         if (said.said && frames - said.looked < kLookAgainFrames) continue;
         said.looked = frames;
         int32_t x = 0;

@@ -78,7 +78,7 @@ private:
         int32_t x = 0, y = 0;
         int64_t looked = 0;
     };
-    static constexpr int64_t kLookAgainFrames = 15;
+    static constexpr int64_t kLookAgainFrames = 30;
     int64_t frames = 0;
     std::map<const Service*, Said> servicesSaid;
     int32_t serials = 0;

@@ -139,6 +139,12 @@ night() {  # night LEVEL
     echo "   floor clicks: $paced_clicks ($(awk -F'\t' '$2 ~ /^(balloon|service|item|drink|pay|bill|re-click|gift|present)$/ { n[$2]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c"))" \
         "missed $misses, wasted $wasted ($(awk -F'\t' '$2 == "wasted" { n[$4 " " $5]++ } END { for (k in n) printf "%s %d, ", k, n[k] }' "$c")), another guest took $wrong_picks"
     echo "   $(gaps "$c")"
+    # The game's clock against the wall's: a frame longer than the game's longest step loses
+    # game time, and a player paced by the wall then plays quicker than its pace.
+    local played wall
+    played=$(grep -o 'time-played=[0-9.]*' "$outdir/$tag.log.txt" | tail -n1 | cut -d= -f2)
+    wall=$(awk -F'\t' 'NR == 1 { a = $1 } { b = $1 } END { printf "%.1f", (b - a) / 1000 }' "$c")
+    echo "   game clock: ${played:-?} s played in $wall s of the night's clicks on the wall clock"
     if [[ -n "${KQ_PACE_STAMPS:-}" ]]; then
         echo "   the game took: $(taken "$c" "$KQ_STAMPS" service sent); $(taken "$c" "$KQ_STAMPS" bill bill-taken)"
     fi

@@ -256,14 +256,15 @@ look() {  # look [SCREEN BUTTON]
 }
 # A hint (tutorial or trophy) on top is clicked away once, as a player does, once it has come
 # to rest: a click anywhere on it closes it. (A second click would reach the screen under the
-# closing hint.)
-clicked_hint="" hints=0
+# closing hint.) A hint still on top 3 s after its click did not take it (a click while it was
+# still coming in, on a busy machine) and is clicked again.
+clicked_hint="" clicked_hint_at=0 hints=0
 away_hint() {
     case "$top_screen" in
     TutorialHint | TrophyHint)
-        if [[ "$clicked_hint" != "$mark:$top_line" ]]; then
-            clicked_hint="$mark:$top_line"
-            hints=$((hints + 1))
+        if [[ "$clicked_hint" != "$mark:$top_line" ]] || ((SECONDS - clicked_hint_at >= 3)); then
+            [[ "$clicked_hint" != "$mark:$top_line" ]] && hints=$((hints + 1))
+            clicked_hint="$mark:$top_line" clicked_hint_at=$SECONDS
             sleep 0.3
             # shellcheck disable=SC2086
             click $top_point
