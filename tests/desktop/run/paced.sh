@@ -280,7 +280,8 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
     *)
         kq_paced_note wasted "$await_serial" "$await_kind" not-taken
         wasted=$((wasted + 1))
-        [[ "$await_kind" == gift ]] && present_for=""
+        # A present whose click the pane did not take was given already: it is left.
+        [[ "$await_kind" == gift ]] && { present_for=""; unset "present_btn[$await_serial]"; }
         ;;
     esac
     await_kind="" await_serial=""
