@@ -69,18 +69,21 @@ bool heldControlTakesPress(const kq::vo::VOList& holder, const std::shared_ptr<k
 }
 
 // A point of `target` that no other of `others` takes (services overlap on the floor), nor a
-// control the target holds.
+// control the target holds, and that `also` accepts when given (tried last: the costliest).
 bool clickPoint(kq::vo::VObject& target, const std::vector<std::shared_ptr<Service>>& others, float fx, float fy,
-                int32_t& x, int32_t& y) {
+                int32_t& x, int32_t& y, const ClickPoint::Usable& also = {}) {
     const auto* service = dynamic_cast<const Service*>(&target);
     const auto p = ClickPoint::find(target, fx, fy, [&](int32_t px, int32_t py) {
-        if (service == nullptr) return true;
-        const auto press = std::make_shared<kq::event::MouseEvent>(
-            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
-        return !heldControlTakesPress(*service, press) &&
-               std::none_of(others.begin(), others.end(), [&](const std::shared_ptr<Service>& o) {
-                   return takesPressOver(*service, *o, px, py);
-               });
+        if (service != nullptr) {
+            const auto press = std::make_shared<kq::event::MouseEvent>(
+                kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
+            if (heldControlTakesPress(*service, press) ||
+                std::any_of(others.begin(), others.end(),
+                            [&](const std::shared_ptr<Service>& o) { return takesPressOver(*service, *o, px, py); })) {
+                return false;
+            }
+        }
+        return !also || also(px, py);
     });
     if (p) {
         x = p->x;
@@ -196,21 +199,9 @@ std::vector<std::shared_ptr<Service>> servicesOf(Scene& scene) {
 bool ClickReport::servicePoint(Scene& scene, const std::shared_ptr<Service>& service, int32_t& x, int32_t& y) {
     // Clients stand and their balloons float in front of a service's lower part.
     if (!service) return false;
-    const auto others = servicesOf(scene);
     const auto covers = coversOf(scene);
-    const auto p = ClickPoint::find(*service, 0.5f, 0.25f, [&](int32_t px, int32_t py) {
-        const auto press = std::make_shared<kq::event::MouseEvent>(
-            kq::core::ObjectWeak{}, kq::event::MouseEvent::MOUSE_PRESSED, 0, 0, px, py, 1);
-        return !heldControlTakesPress(*service, press) &&
-               std::none_of(others.begin(), others.end(),
-                            [&](const std::shared_ptr<Service>& o) { return takesPressOver(*service, *o, px, py); }) &&
-               reachesService(scene, *service, covers, px, py);
-    });
-    if (p) {
-        x = p->x;
-        y = p->y;
-    }
-    return p.has_value();
+    return clickPoint(*service, servicesOf(scene), 0.5f, 0.25f, x, y,
+                      [&](int32_t px, int32_t py) { return reachesService(scene, *service, covers, px, py); });
 }
 
 void ClickReport::reportServices(Scene& scene) {
