@@ -402,7 +402,12 @@ void ClickReport::update(Scene& scene) {
     std::erase_if(wishes, [&](const auto& w) {
         return std::none_of(balloons.begin(), balloons.end(), [&](const auto& b) { return b.second.first == w.first; });
     });
-    std::erase_if(bills, [](const auto& b) { return b.expired(); });
+    std::erase_if(bills, [&](const auto& b) {
+        const auto bill = b.first.lock();
+        if (bill && !bill->deleted() && bill->enabled()) return false;
+        Log::debug(&scene, "clickable bill " + std::to_string(b.second) + " none");
+        return true;
+    });
     for (int32_t i = 0; i < scene.size(); ++i) {
         const auto bill = std::dynamic_pointer_cast<kq::ivo::VListButton>(scene.get(i));
         if (!bill || std::dynamic_pointer_cast<Service>(bill) || bill->deleted() || !bill->enabled() ||
@@ -413,8 +418,8 @@ void ClickReport::update(Scene& scene) {
         if (id != Scene::EVENT_CASH_CHARGED && id != Scene::EVENT_TIPS_CHARGED) {
             continue;
         }
-        const std::weak_ptr<kq::vo::VObject> w = bill;
-        if (std::any_of(bills.begin(), bills.end(), [&](const auto& b) { return b.lock() == bill; })) {
+        const std::weak_ptr<kq::ivo::VListButton> w = bill;
+        if (std::any_of(bills.begin(), bills.end(), [&](const auto& b) { return b.first.lock() == bill; })) {
             continue;
         }
         int32_t x = 0;
@@ -422,8 +427,8 @@ void ClickReport::update(Scene& scene) {
         if (!clickPoint(*bill, {}, 0.5f, 0.5f, x, y)) {
             continue;
         }
-        bills.push_back(w);
-        Log::debug(&scene, "clickable bill " + std::to_string(++serials) + " " + point(x, y));
+        bills.emplace_back(w, ++serials);
+        Log::debug(&scene, "clickable bill " + std::to_string(serials) + " " + point(x, y));
     }
 }
 

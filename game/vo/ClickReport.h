@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-namespace kq::vo {
-class VObject;
+namespace kq::ivo {
+class VListButton;
 }
 
 namespace game::vn::vo {
@@ -28,6 +28,9 @@ class Service;
 //                                             client; written again when wish or place change,
 //                                             and as "clickable balloon <n> none" once it is not)
 //   "clickable bill <n> <x> <y>"              a bill waiting to be picked up, once
+//   "clickable bill <n> none"                 that bill is taken (it flies to the score) or
+//                                             off the floor: a click after which it still
+//                                             lies there was taken by something over it
 //   "clickable item <n> <x> <y>"              the item client n wishes in the rental's pane,
 //                                             to be picked before its balloon is clicked
 //   "clickable drink <n> <x> <y>"             the cocktail client n wishes in the bar's mixer
@@ -83,7 +86,8 @@ private:
     std::map<const Service*, Said> servicesSaid;
     int32_t serials = 0;
     std::vector<std::pair<std::weak_ptr<Client>, std::pair<int32_t, std::string>>> balloons;
-    std::vector<std::weak_ptr<kq::vo::VObject>> bills;
+    // The bills said, with their serials.
+    std::vector<std::pair<std::weak_ptr<kq::ivo::VListButton>, int32_t>> bills;
     // The last wish click said for each client's serial.
     std::map<int32_t, std::string> wishes;
     // The serial of the picked client last said (0: none).

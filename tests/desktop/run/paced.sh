@@ -23,7 +23,9 @@
 # person sees: a service whose places are all taken gets no guest (the empty places as the floor
 # says them; without that line, the places of the service's picture less the guests it sent
 # there and has not seen leave), a guest the game took is
-# not clicked again, a bill that faded is left, a service is not clicked where a done guest's
+# not clicked again, a bill that faded is left, a bill still lying there a moment after its
+# click (something over it took the press) is clicked again a second later, once, a service is
+# not clicked where a done guest's
 # balloon covers its point (that click is the balloon's), a service that did not take a press is
 # pressed at another part of it the next time. While the cashier waits at the desk and no guest
 # is picked, it gives a present (after the money, before the wishes) to the service with two
@@ -70,7 +72,7 @@ kq_paced_places() {  # kq_paced_places DATA PROFILE
     return 0
 }
 
-declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
+declare -A guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=() bill_again=() bill_spent=()
 # The serving clicks made on each guest's rental or cocktail (two at most).
 declare -A serves=()
 paced_clicks=0 wasted=0 refused=0 await_kind="" await_serial="" await_target="" await_t=0 await_said=0
@@ -238,6 +240,12 @@ kq_paced_read() {
                 await_kind="" await_serial=""
             fi
             ;;
+        *"Scene : clickable bill "*" none")
+            # Taken (it flies to the score) or faded.
+            read -r serial _ <<<"${line##*clickable bill }"
+            unset "bill[$serial]" "billseen[$serial]" "bill_again[$serial]" "bill_spent[$serial]"
+            [[ "$await_kind" == bill && "$await_serial" == "$serial" ]] && await_kind="" await_serial=""
+            ;;
         *"Scene : clickable bill "*)
             read -r serial x y <<<"${line##*clickable bill }"
             bill[$serial]="$x $y"
@@ -280,6 +288,16 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
     *)
         kq_paced_note wasted "$await_serial" "$await_kind" not-taken
         wasted=$((wasted + 1))
+        # A bill that still lies there (something over it took the press: a guest walking by)
+        # is clicked again a second later, once; what stays over it keeps it.
+        if [[ "$await_kind" == bill ]]; then
+            bill_spent[$await_serial]=$((${bill_spent[$await_serial]:-0} + 1))
+            if ((bill_spent[$await_serial] >= 2)); then
+                unset "bill[$await_serial]" "billseen[$await_serial]"
+            else
+                bill_again[$await_serial]=$((kq_t + 1000))
+            fi
+        fi
         # A present whose click the pane did not take was given already: it is left.
         [[ "$await_kind" == gift ]] && { present_for=""; unset "present_btn[$await_serial]"; }
         ;;
@@ -501,6 +519,7 @@ kq_paced_choose() {
     # Bills.
     kq_cands_clear
     for s in "${!bill[@]}"; do
+        ((kq_t < ${bill_again[$s]:-0})) && continue
         # shellcheck disable=SC2086
         kq_seen "${billseen[$s]}" ${bill[$s]} && kq_cand bill "$s" "${bill[$s]}" ""
     done
@@ -596,7 +615,7 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
     paced_log=${KQ_PACE_LOG:-$shots/clicks.tsv}
     : >"$paced_log"
     pending=() item=() drink=() guest_at=() gone=() seen=() bill=() billseen=() item_done=() blocked=() tried=()
-    moved=() svc_try=() free_said=() present_btn=() faces=()
+    bill_again=() bill_spent=() moved=() svc_try=() free_said=() present_btn=() faces=()
     cashier="" present_for="" presents=0
     mixed_for="" ended="" focus=none picked="" follow="" await_kind="" await_serial=""
     balloons=0 services=0 bills=0 items=0 drinks=0 cocktails=0 rentals=0 wrong_picks=0
@@ -667,8 +686,8 @@ kq_paced_night() {  # kq_paced_night LEVEL LIMIT SHOT
                 present) presents=$((presents + 1)) ;;
                 drink) drinks=$((drinks + 1)) mixed_for=$act_serial ;;
                 bill)
-                    bills=$((bills + 1)) await_kind=""
-                    unset "bill[$act_serial]" "billseen[$act_serial]"
+                    # Awaits the floor's word that it was taken ("clickable bill N none").
+                    bills=$((bills + 1))
                     ;;
                 esac
                 printf '%s\t%s\t%s\t%s\t%s\n' "$last" "$kind" "$act_serial" "$x" "$y" >>"$paced_log"

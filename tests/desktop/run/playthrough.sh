@@ -195,6 +195,7 @@ while [[ -z "$ended" ]] && ((t++ < 3000)); do
             pending[$serial]=$rest
             serve "$serial"
             ;;
+        *"Scene : clickable bill "*" none") ;;
         *"Scene : clickable bill "*)
             kq_click_bill "$line"
             ;;

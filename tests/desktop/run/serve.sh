@@ -126,6 +126,7 @@ kq_night_read() {
             drink[$serial]=$rest
             night_fresh+=("$serial")
             ;;
+        *"Scene : clickable bill "*" none") ;;
         *"Scene : clickable bill "*)
             kq_click_bill "$line"
             ;;

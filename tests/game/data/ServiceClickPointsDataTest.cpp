@@ -27,6 +27,7 @@
 #include "engine/ivo/IVObject.h"
 #include "engine/ivo/VRadioList.h"
 #include "engine/vo/VOAnimation.h"
+#include "game/game/ClientEvent.h"
 #include "game/game/TutorialHint.h"
 #include "game/screen/Play.h"
 #include "game/srv/Bar.h"
@@ -224,6 +225,67 @@ TEST_P(ServiceClickPoints, AServicesPointIsSaidAgainOnceSomethingThatTakesAPress
     const auto bar = std::dynamic_pointer_cast<vo::Service>(scene->getByName("bar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->getPoint(guest.get()), nullptr) << "the press at " << nx << "," << ny;
+}
+
+// A bill said is said gone ("clickable bill <n> none") once a press at its point took it, and
+// once it faded; a press that something over it took leaves it on the floor, unsaid: a player
+// from outside sees the bill still lying there and clicks it again, where it had been lost.
+TEST_P(ServiceClickPoints, ABillIsSaidGoneOnceTakenOrFadedAndNotWhileAPressOverItLeftIt) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(level));
+    const auto play = kept;
+    const auto scene = play->getScene();
+    const auto def = play->getDataRes()->getRefData("M1");
+    ASSERT_NE(def, nullptr);
+    // A guest served for 40 pays at the desk: a bill drops in front of it. The bill said, as
+    // its serial and point.
+    const auto billDropped = [&](int32_t& x, int32_t& y) {
+        auto guest = std::make_shared<vo::Client>();
+        scene->add(guest);
+        guest->init(*def, play->getDataRes());
+        guest->setServed(40, 0.0f);
+        log.clear();
+        scene->process(std::make_shared<game::ClientEvent>(guest, guest, game::ClientEvent::PAY));
+        frames(100);
+        std::string serial;
+        for (const auto& line : log.lines('D')) {
+            const auto at = line.find("clickable bill ");
+            if (at != std::string::npos) std::istringstream(line.substr(at + 15)) >> serial >> x >> y;
+        }
+        return serial;
+    };
+    const auto saidGone = [&](const std::string& serial) {
+        const std::string gone = "clickable bill " + serial + " none";
+        const auto lines = log.lines('D');
+        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(gone) != std::string::npos; });
+    };
+    int32_t x = 0;
+    int32_t y = 0;
+    const std::string taken = billDropped(x, y);
+    ASSERT_FALSE(taken.empty()) << "said: " << ::testing::PrintToString(log.lines('D'));
+    EXPECT_FALSE(saidGone(taken));
+    click(x, y);
+    frames(100);
+    EXPECT_TRUE(saidGone(taken)) << "the press at " << x << "," << y;
+    // Over everything on the floor, around the next bill's point, taking presses there.
+    const std::string covered = billDropped(x, y);
+    ASSERT_FALSE(covered.empty());
+    class Cover : public kq::ivo::IVObject {
+    public:
+        Cover() : IVObject(0, 0, 100000, 60, 60) {}
+        void draw(kq::core::Render&, int, int) override {}
+    };
+    auto cover = std::make_shared<Cover>();
+    scene->add(cover);
+    const auto r = cover->getAbsRect(nullptr);
+    cover->move(cover->getPos().x + x - 30 - r.x, cover->getPos().y + y - 30 - r.y);
+    click(x, y);
+    frames(1000);
+    EXPECT_FALSE(saidGone(covered)) << "the bill lies there still";
+    cover->deleteVO();
+    frames(20000);
+    EXPECT_TRUE(saidGone(covered)) << "faded";
 }
 
 // The serial of the guest a balloon's click picked, as "clickable focus <n>", and "none" once
