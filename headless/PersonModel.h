@@ -25,6 +25,11 @@ public:
     static constexpr int32_t kSmallWidth = 40;
     // A balloon that moved this recently is a moving target.
     static constexpr int64_t kMovedWithinMs = 300;
+    // A bill whose click something drawn over it took (a guest walking by) still lies there: it
+    // is clicked again once this long has passed, and left after kBillTries spent clicks (what
+    // stands over it stays).
+    static constexpr int64_t kBillAgainMs = 1000;
+    static constexpr int32_t kBillTries = 2;
     // The joy meter's frames: frame 0 the grumpiest face, the last one the happiest.
     static constexpr int32_t kFaces = 10;
 

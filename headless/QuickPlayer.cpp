@@ -235,7 +235,8 @@ void QuickPlayer::watch(const std::shared_ptr<vo::Scene>& scene, int64_t nowMs) 
         const auto was = shown_.find(who.get());
         if (was != shown_.end() && was->second.who.lock() == who) {
             if (was->second.state == now.state) now.since = was->second.since;
-            now.givenUp = was->second.givenUp;
+            now.spent = was->second.spent;
+            now.againAt = was->second.againAt;
             now.movedAt = now.x != was->second.x || now.y != was->second.y ? nowMs : was->second.movedAt;
         }
         seen[who.get()] = std::move(now);
@@ -266,9 +267,9 @@ bool QuickPlayer::noticed(const void* what, double x, double y, int64_t nowMs, i
     return shownMs >= PersonModel::noticeMs(away(x, y));
 }
 
-bool QuickPlayer::givenUp(const void* what) const {
+bool QuickPlayer::leftFor(const void* what, int64_t nowMs) const {
     const auto at = shown_.find(what);
-    return at != shown_.end() && at->second.givenUp;
+    return at != shown_.end() && (at->second.spent >= PersonModel::kBillTries || nowMs < at->second.againAt);
 }
 
 bool QuickPlayer::moved(const void* what, int64_t nowMs) const {
@@ -296,16 +297,21 @@ void QuickPlayer::press(const Target& target) {
     target.take();
 }
 
-void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill) {
+void QuickPlayer::takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill,
+                           int64_t nowMs) {
     const bool cash = bill->getEvent()->getID() == vo::Scene::EVENT_CASH_CHARGED;
     // A person's click lands where the bill is drawn: what is drawn uppermost there takes it.
     if (person_) {
         if (!clickAt(scene, bill)) {
             ++clicks["missed bill"];
-            // A person sees the click did nothing there and leaves that bill (the real-click
-            // player does the same): something drawn over it is in the way.
+            // A person sees the click did nothing there: something drawn over it was in the way.
+            // The bill still lies there, and is clicked again a moment later, once (the
+            // real-click player does the same); what stays over it keeps it.
             const auto at = shown_.find(bill.get());
-            if (at != shown_.end()) at->second.givenUp = true;
+            if (at != shown_.end()) {
+                ++at->second.spent;
+                at->second.againAt = nowMs + PersonModel::kBillAgainMs;
+            }
             return;
         }
     } else {
@@ -432,11 +438,11 @@ bool QuickPlayer::clickOnce(const std::shared_ptr<vo::Scene>& scene, const std::
     }
     for (const auto& b : billsShown(scene)) {
         Candidate one;
-        one.target = targetAt(b, [this, scene, b] { takeBill(scene, b); });
+        one.target = targetAt(b, [this, scene, b, nowMs] { takeBill(scene, b, nowMs); });
         // A bill is a small target whatever its picture's width.
         one.target.width = std::min(one.target.width, PersonModel::kSmallWidth - 1);
         one.distance = away(one.target.x, one.target.y);
-        if (givenUp(b.get())) continue;
+        if (leftFor(b.get(), nowMs)) continue;
         if (noticed(b.get(), one.target.x, one.target.y, nowMs, one.shownMs)) bills.push_back(std::move(one));
     }
     for (const auto& c : vo::Client::GetClients()) {

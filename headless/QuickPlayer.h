@@ -138,8 +138,9 @@ private:
     // Whether `what` at (x, y) has shown long enough to be noticed; its time shown in `shownMs`
     // (always noticed, for a perfect picker).
     bool noticed(const void* what, double x, double y, int64_t nowMs, int64_t& shownMs) const;
-    // Whether a person gave up `what`, a bill a click on which something drawn over it took.
-    bool givenUp(const void* what) const;
+    // Whether a person leaves `what` at `nowMs`, a bill a click on which something drawn over it
+    // took: for a moment, and for good after PersonModel::kBillTries such clicks.
+    bool leftFor(const void* what, int64_t nowMs) const;
     // Whether the balloon `what` moved within the last moments.
     bool moved(const void* what, int64_t nowMs) const;
     // The distance of (x, y) from the last click's point.
@@ -150,7 +151,8 @@ private:
     // misses now and then (the click spent, nothing taken).
     void press(const Target& target);
     // The click on a bill: a person's where it is drawn, a perfect picker's on the bill itself.
-    void takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
+    void takeBill(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill,
+                  int64_t nowMs);
     // A person's click on `bill` where it is drawn; answers whether the bill took it.
     static bool clickAt(const std::shared_ptr<vo::Scene>& scene, const std::shared_ptr<kq::ivo::VListButton>& bill);
     // A press and a release at (x, y) of the game area, routed as a window's click.
@@ -162,7 +164,9 @@ private:
         int64_t since = 0;
         double x = 0, y = 0;
         int64_t movedAt = -1;
-        bool givenUp = false;
+        // A bill's clicks that something over it took, and when it is tried again.
+        int32_t spent = 0;
+        int64_t againAt = 0;
     };
 
     int32_t pace_ = 0;

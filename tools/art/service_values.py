@@ -31,7 +31,7 @@ VALUES = {
             "cost": [30, 40, 50, 60, 70], "prepare": [None, None, 3000, 2000, 2000],
             "cocktails": [None, None, 50, 60, 70]},
     "cafe": {"time": [6.0, 6.0, 6.0, 5.0, 4.0], "joy": [1.0, 1.0, 1.0, 1.0, 1.5],
-             "cost": [40, 50, 70, 90, 120]},
+             "cost": [40, 50, 70, 90, 150]},
     "ahockey": {"time": [7.0, 6.0, 6.0, 5.0], "joy": [1.0, 1.0, 1.0, 1.5],
                 "cost": [50, 65, 80, 95]},
     # The return counter (rentexit) charges and cheers for the rental, so its price and joy

@@ -883,22 +883,48 @@ void addSceneCoverTakingEveryEvent(Scene& scene) {
     scene.add(cover);
 }
 
-// A person's click on a bill that something drawn over it takes is spent, and the person leaves
-// that bill rather than clicking the same spot again and again while it lies there.
-TEST_F(SceneTest, APersonLeavesABillWhoseClickSomethingDrawnOverItTook) {
-    const ScreenOf1000 sized;
-    withoutStartingClients();
-    test::QuickPlayer player(50, {1});
-    pay(payingClient(10, 0.5f));
-    ASSERT_EQ(bills(Scene::EVENT_CASH_CHARGED).size(), 1u);
-    // Over everything: takes every press and release.
-    addSceneCoverTakingEveryEvent(*scene);
-    for (int64_t now = 0; now <= 4000; now += 10) {
-        player.act(scene, hud, now);
-        step(10, 10);
+// A person's click on a bill that something drawn over it takes is spent. The bill still lies
+// there: the person clicks it again a moment later, and takes it once what stood over it has
+// gone (a guest walking by); what stays over it keeps it after a second spent click, rather than
+// the same spot being clicked again and again while it lies there.
+TEST_F(SceneTest, APersonClicksABillAgainOnceAfterSomethingDrawnOverItTookTheClick) {
+    for (const bool coverStays : {true, false}) {
+        SCOPED_TRACE(coverStays ? "the cover stays" : "the cover goes after the first click");
+        SetUp();
+        const ScreenOf1000 sized;
+        // A bill that lies long enough for a second click.
+        std::string level = variant("clientsAtStart=\"2\"", "clientsAtStart=\"0\"");
+        const std::string life = "<ref.cash class=\"listbutton\" killtime=\"1000\"";
+        ASSERT_NE(level.find(life), std::string::npos);
+        level.replace(level.find(life), life.size(), "<ref.cash class=\"listbutton\" killtime=\"6000\"");
+        load(level);
+        test::QuickPlayer player(50, {1});
+        pay(payingClient(10, 0.5f));
+        ASSERT_EQ(bills(Scene::EVENT_CASH_CHARGED).size(), 1u);
+        // Over everything: takes every press and release.
+        addSceneCoverTakingEveryEvent(*scene);
+        const auto cover = scene->get(scene->size() - 1);
+        int64_t spentAt = -1;
+        int64_t takenAt = -1;
+        for (int64_t now = 0; now <= 6000; now += 10) {
+            player.act(scene, hud, now);
+            if (spentAt < 0 && player.clicks["missed bill"] == 1) {
+                spentAt = now;
+                if (!coverStays) cover->deleteVO();
+            }
+            if (takenAt < 0 && player.clicks["cash bill"] == 1) takenAt = now;
+            step(10, 10);
+        }
+        ASSERT_GE(spentAt, 0);
+        if (coverStays) {
+            EXPECT_EQ(player.clicks["missed bill"], test::PersonModel::kBillTries);
+            EXPECT_EQ(player.clicks["cash bill"], 0);
+        } else {
+            EXPECT_EQ(player.clicks["missed bill"], 1);
+            EXPECT_EQ(player.clicks["cash bill"], 1) << "the bill left after the first spent click";
+            EXPECT_GE(takenAt - spentAt, test::PersonModel::kBillAgainMs);
+        }
     }
-    EXPECT_EQ(player.clicks["missed bill"], 1);
-    EXPECT_EQ(player.clicks["cash bill"], 0);
 }
 
 TEST_F(SceneTest, NeighboursBalloonsStandApartAndTakeTheirPressFirst) {
