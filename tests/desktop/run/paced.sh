@@ -300,6 +300,9 @@ kq_paced_settle() {  # kq_paced_settle CUTOFF
         fi
         # A present whose click the pane did not take was given already: it is left.
         [[ "$await_kind" == gift ]] && { present_for=""; unset "present_btn[$await_serial]"; }
+        # A service that did not take the present's press is pressed at another part of it the
+        # next time, as for a guest sent there.
+        [[ "$await_kind" == present ]] && svc_try[$await_target]=$((${svc_try[$await_target]:-0} + 1))
         ;;
     esac
     await_kind="" await_serial=""
