@@ -31,6 +31,7 @@
 #include "game/game/TutorialHint.h"
 #include "game/screen/Play.h"
 #include "game/srv/Bar.h"
+#include "game/srv/Cashdesk.h"
 #include "game/srv/DrinkMachine.h"
 #include "game/srv/ServiceKit.h"
 #include "game/srv/Line.h"
@@ -412,6 +413,51 @@ TEST_F(RentalClickPoints, EachGuestAtTheRentalIsToldTheItemItWishesThoughTheGues
 // Nights with the bar's cocktail mixer and the rental on the three floors, the mixer's three
 // kinds.
 INSTANTIATE_TEST_SUITE_P(BarAndRental, ServiceClickPoints, ::testing::Values(10, 23, 47));
+
+// A present picked in the pane and then a press at the point said for a service where guests
+// stand sends the cashier there: the two clicks a player from outside gives a present with.
+class PresentClickPoints : public ServiceClickPoints {};
+
+TEST_P(PresentClickPoints, APresentPickedAndAPressAtAServicesSaidPointSendTheCashierThere) {
+    const int level = GetParam();
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_NO_FATAL_FAILURE(openKeptFloor(level));
+    const auto play = kept;
+    const auto scene = play->getScene();
+    const auto bar = std::dynamic_pointer_cast<vo::Service>(scene->getByName("bar"));
+    const auto desk = std::dynamic_pointer_cast<srv::Cashdesk>(scene->getByName("cashdesk"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(desk, nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(guestSentTo(*play, *keptLine, *bar), nullptr);
+    ASSERT_LT(bar->getNumOfFreePoints(), bar->getNumOfSrvPoints());
+    ASSERT_TRUE(desk->isWaiting());
+    // A present's button shown in the pane, pressed at its middle; the bar at its last point said.
+    int32_t px = -1, py = -1, bx = -1, by = -1;
+    for (const std::string name : {"present-flowers", "present-balloons", "present-icecream", "present-gift"}) {
+        const auto button = std::dynamic_pointer_cast<kq::ivo::IVObject>(play->getByName(name));
+        if (px < 0 && button && button->visible() && button->enabled()) {
+            const auto at = button->getAbsCenter();
+            px = at.x;
+            py = at.y;
+        }
+    }
+    for (const auto& line : log.lines('D')) {
+        if (const auto at = line.find("clickable service bar "); at != std::string::npos) {
+            std::istringstream(line.substr(at + 22)) >> bx >> by;
+        }
+    }
+    ASSERT_GE(px, 0) << "no present shown";
+    ASSERT_GE(bx, 0);
+    click(px, py);
+    frames(100);
+    ASSERT_TRUE(desk->isAvailable()) << "the present's press at " << px << "," << py;
+    click(bx, by);
+    frames(100);
+    EXPECT_FALSE(desk->isAvailable()) << "the bar's press at " << bx << "," << by;
+    EXPECT_FALSE(desk->isWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presents, PresentClickPoints, ::testing::Values(23, 47));
 
 class MixerClickPoints : public ServiceClickPoints {};
 
