@@ -117,6 +117,19 @@ protected:
         top->dispatch(std::make_shared<MouseEvent>(top, id, 0, 0, x, y, 1));
         while (kq::event::Events::hasItems()) kq::event::Events::dispatch(env.manager);
     }
+    // Over everything on the floor, a 60 px square around (x, y) that takes presses there.
+    static std::shared_ptr<kq::ivo::IVObject> coverAround(vo::Scene& scene, int32_t x, int32_t y) {
+        class Cover : public kq::ivo::IVObject {
+        public:
+            Cover() : IVObject(0, 0, 100000, 60, 60) {}
+            void draw(kq::core::Render&, int, int) override {}
+        };
+        auto cover = std::make_shared<Cover>();
+        scene.add(cover);
+        const auto r = cover->getAbsRect(nullptr);
+        cover->move(cover->getPos().x + x - 30 - r.x, cover->getPos().y + y - 30 - r.y);
+        return cover;
+    }
     // "clickable service <name> <x> <y>" lines: the first point said for each name.
     std::map<std::string, std::pair<int32_t, int32_t>> reportedServices() const {
         std::map<std::string, std::pair<int32_t, int32_t>> out;
@@ -200,15 +213,7 @@ TEST_P(ServiceClickPoints, AServicesPointIsSaidAgainOnceSomethingThatTakesAPress
     ASSERT_EQ(first.count("bar"), 1u);
     const auto [x, y] = first.at("bar");
     // Over everything on the floor, 60 px square around the point said, taking presses there.
-    class Cover : public kq::ivo::IVObject {
-    public:
-        Cover() : IVObject(0, 0, 100000, 60, 60) {}
-        void draw(kq::core::Render&, int, int) override {}
-    };
-    auto cover = std::make_shared<Cover>();
-    scene->add(cover);
-    const auto r = cover->getAbsRect(nullptr);
-    cover->move(cover->getPos().x + x - 30 - r.x, cover->getPos().y + y - 30 - r.y);
+    const auto cover = coverAround(*scene, x, y);
     ASSERT_TRUE(cover->getAbsRect(nullptr).contains(x, y));
     log.clear();
     frames(300);
@@ -272,15 +277,7 @@ TEST_P(ServiceClickPoints, ABillIsSaidGoneOnceTakenOrFadedAndNotWhileAPressOverI
     // Over everything on the floor, around the next bill's point, taking presses there.
     const std::string covered = billDropped(x, y);
     ASSERT_FALSE(covered.empty());
-    class Cover : public kq::ivo::IVObject {
-    public:
-        Cover() : IVObject(0, 0, 100000, 60, 60) {}
-        void draw(kq::core::Render&, int, int) override {}
-    };
-    auto cover = std::make_shared<Cover>();
-    scene->add(cover);
-    const auto r = cover->getAbsRect(nullptr);
-    cover->move(cover->getPos().x + x - 30 - r.x, cover->getPos().y + y - 30 - r.y);
+    const auto cover = coverAround(*scene, x, y);
     click(x, y);
     frames(1000);
     EXPECT_FALSE(saidGone(covered)) << "the bill lies there still";
